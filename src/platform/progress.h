@@ -1,4 +1,5 @@
-// The progress window shown while a file is read or written on the one thread.
+// The progress window (the form "prog_bar") shown while a file is read, written or copied on the
+// one thread. Every change lets the window paint and take input.
 #pragma once
 
 #include <memory>
@@ -12,24 +13,31 @@ public:
     progress_window(const progress_window&) = delete;
     progress_window& operator=(const progress_window&) = delete;
 
-    // Shows the window with its caption and label; the bar starts at 0 of 100.
+    // Shows the window with its caption and label; the bar starts at 0 of 0..100.
     void open(const std::string& caption, const std::string& label);
+    void set_caption(const std::string& caption);
     void set_label(const std::string& label);
-    // Moves the bar (0..100) and lets the window paint and take input.
-    void set_position(int percent);
+    // A range of its own (most users keep 0..100); the position is held inside it.
+    void set_range(int minimum, int maximum);
+    void set_position(int position);
+    // Moves the bar on by `by` (1 when not given).
+    void step(int by = 1);
+    // Removes the window.
     void close();
 
     bool is_open() const { return open_; }
     const std::string& caption() const { return caption_; }
     const std::string& label() const { return label_; }
     int position() const { return position_; }
+    int minimum() const { return minimum_; }
+    int maximum() const { return maximum_; }
 
 private:
     struct impl;
     std::unique_ptr<impl> impl_;
     bool open_ = false;
     std::string caption_, label_;
-    int position_ = 0;
+    int position_ = 0, minimum_ = 0, maximum_ = 100;
 };
 
 // Tests: every caption and label any progress window showed, and the last positions.

@@ -1,75 +1,128 @@
-#include "progress.h"
 #include "app_services.h"
+#include "form.h"
 #include "main_window_ref.h"
+#include "progress.h"
 #include "qt_text.h"
 #include "responder.h"
 
-#include <QDialog>
+#include <QFont>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 std::vector<progress_log_entry> log_entries;
+
+// The modeless form "prog_bar": its text line `label_1` above the bar `bar`.
+class prog_bar : public form_base {
+public:
+    explicit prog_bar(QWidget* parent) : form_base(parent) {
+        setObjectName("prog_bar");
+        setModal(false);
+        QFont caption_font(QStringLiteral("Times New Roman"), 12);
+        caption_font.setBold(true);
+        setFont(caption_font);
+        auto* layout = new QVBoxLayout(this);
+        label_1 = new QLabel(this);
+        label_1->setObjectName("label_1");
+        QFont label_font(QStringLiteral("MS Sans Serif"), 8);
+        label_font.setBold(true);
+        label_1->setFont(label_font);
+        label_1->setMinimumWidth(320);
+        bar = new QProgressBar(this);
+        bar->setObjectName("bar");
+        bar->setTextVisible(false);
+        layout->addWidget(label_1);
+        layout->addWidget(bar);
+        // A close request only hides the window: the operation it shows goes on.
+        set_event_handlers(this, {{CloseEvent,
+                                   [this](QObject*, event_data&) {
+                                       hide();
+                                       return true;
+                                   }},
+                                  {NullEvent, nullptr}});
+        create_form();
+    }
+    void reject() override { hide(); }
+
+    QLabel* label_1 = nullptr;
+    QProgressBar* bar = nullptr;
+};
+} // namespace
+
+const std::vector<progress_log_entry>& progress_log() {
+    return log_entries;
+}
+void clear_progress_log() {
+    log_entries.clear();
 }
 
-const std::vector<progress_log_entry>& progress_log() { return log_entries; }
-void clear_progress_log() { log_entries.clear(); }
-
 struct progress_window::impl {
-    QDialog* dialog = nullptr;
-    QLabel* label = nullptr;
-    QProgressBar* bar = nullptr;
+    prog_bar* form = nullptr;
 };
 
 progress_window::progress_window() : impl_(std::make_unique<impl>()) {}
-progress_window::~progress_window() { close(); }
+progress_window::~progress_window() {
+    close();
+}
 
 void progress_window::open(const std::string& caption, const std::string& label) {
     close();
     open_ = true;
     caption_ = caption;
     label_ = label;
+    minimum_ = 0;
+    maximum_ = 100;
     position_ = 0;
     log_entries.push_back({caption_, label_, 0});
     if (active_responder()) return; // nothing on screen under a scripted test
-    impl_->dialog = new QDialog(dialog_parent());
-    impl_->dialog->setObjectName("prog_bar");
-    impl_->dialog->setWindowTitle(to_qstring(caption));
-    auto* layout = new QVBoxLayout(impl_->dialog);
-    impl_->label = new QLabel(to_qstring(label), impl_->dialog);
-    impl_->label->setObjectName("label_1");
-    impl_->bar = new QProgressBar(impl_->dialog);
-    impl_->bar->setObjectName("bar_1");
-    impl_->bar->setRange(0, 100);
-    layout->addWidget(impl_->label);
-    layout->addWidget(impl_->bar);
-    impl_->dialog->setModal(false);
-    impl_->dialog->show();
+    impl_->form = new prog_bar(dialog_parent());
+    impl_->form->setWindowTitle(to_qstring(caption));
+    impl_->form->label_1->setText(to_qstring(label));
+    impl_->form->bar->setRange(minimum_, maximum_);
+    impl_->form->bar->setValue(position_);
+    impl_->form->show();
+    process_pending_events();
+}
+
+void progress_window::set_caption(const std::string& caption) {
+    caption_ = caption;
+    if (impl_->form) impl_->form->setWindowTitle(to_qstring(caption));
     process_pending_events();
 }
 
 void progress_window::set_label(const std::string& label) {
     label_ = label;
-    if (!log_entries.empty()) log_entries.push_back({caption_, label_, position_});
-    if (impl_->label) impl_->label->setText(to_qstring(label));
+    if (open_) log_entries.push_back({caption_, label_, position_});
+    if (impl_->form) impl_->form->label_1->setText(to_qstring(label));
     process_pending_events();
 }
 
-void progress_window::set_position(int percent) {
-    position_ = percent < 0 ? 0 : percent > 100 ? 100 : percent;
-    if (!log_entries.empty()) log_entries.back().position = position_;
-    if (impl_->bar) impl_->bar->setValue(position_);
+void progress_window::set_range(int minimum, int maximum) {
+    minimum_ = minimum;
+    maximum_ = std::max(minimum, maximum);
+    if (impl_->form) impl_->form->bar->setRange(minimum_, maximum_);
+    set_position(position_);
+}
+
+void progress_window::set_position(int position) {
+    position_ = std::clamp(position, minimum_, maximum_);
+    if (open_ && !log_entries.empty()) log_entries.back().position = position_;
+    if (impl_->form) impl_->form->bar->setValue(position_);
     process_pending_events();
+}
+
+void progress_window::step(int by) {
+    long long next = static_cast<long long>(position_) + by;
+    set_position(static_cast<int>(std::clamp<long long>(next, minimum_, maximum_)));
 }
 
 void progress_window::close() {
-    if (impl_ && impl_->dialog) {
-        impl_->dialog->close();
-        delete impl_->dialog;
-        impl_->dialog = nullptr;
-        impl_->label = nullptr;
-        impl_->bar = nullptr;
+    if (impl_ && impl_->form) {
+        delete impl_->form; // takes its label and bar with it
+        impl_->form = nullptr;
     }
     open_ = false;
 }
