@@ -7,8 +7,24 @@
 // Starts another program file, shown normally, without parameters. False when it cannot start.
 bool start_program_file(const std::string& path);
 
-// Lets the window handle pending input and paint while a long operation runs on the one thread.
+// Lets the windows paint and timers run while a long operation runs on the one thread. User
+// input stays queued until the operation is over.
 void process_pending_events();
+
+// A long operation (reading or writing a game, drawing the map) while it is in scope. Meanwhile
+// the windows that hold the game put off their commands, clicks, timers and posted events until
+// the last such operation ended, so nothing reaches the game half read, half written or half
+// drawn. Scopes nest.
+class long_operation {
+public:
+    long_operation();
+    ~long_operation();
+    long_operation(const long_operation&) = delete;
+    long_operation& operator=(const long_operation&) = delete;
+};
+bool long_operation_running();
+// Runs `work` from the event loop once no long operation runs (soon, when none runs now).
+void after_long_operation(std::function<void()> work);
 
 // Waits the given time while still handling window events.
 void wait_ms(int ms);
