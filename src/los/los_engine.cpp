@@ -38,6 +38,29 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) {
     return q;
 }
 
+// floor_div by a pitch: the two pitches a board has are divided by as constants (the walk asks
+// for a hex at every step).
+std::int64_t floor_div_pitch(std::int64_t a, int pitch) {
+    if (pitch == 100) return floor_div(a, 100);
+    if (pitch == 80) return floor_div(a, 80);
+    return floor_div(a, pitch);
+}
+
+// std::lround without the library call: half away from zero, exact (the part after the point of
+// a double is exact, and so is its difference from the truncated value).
+std::int64_t round_half_away(double x) {
+    if (!(std::fabs(x) < 4.0e18)) return std::lround(x);
+    const auto whole = static_cast<std::int64_t>(x);
+    const double rest = x - static_cast<double>(whole);
+    return rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
+}
+
+// The length of (dx, dy) rounded to a whole number: the root of an exact integer, which rounds as
+// the hypotenuse does (a root of a whole number is never within rounding error of a half).
+std::int32_t rounded_length(std::int64_t dx, std::int64_t dy) {
+    return static_cast<std::int32_t>(round_half_away(std::sqrt(static_cast<double>(dx * dx + dy * dy))));
+}
+
 // The overlay records of each hex, in list order, found without scanning the list: built once
 // for a board's overlay list (the list is rebuilt, never edited in place, when the board changes).
 struct overlay_index {
@@ -118,13 +141,13 @@ std::int32_t los_hex_at_point(std::int64_t x, std::int64_t y) {
     const int px = x_pitch(), py = y_pitch();
     std::int64_t column = 0, row = 0;
     if (board->grid_type == 2) {
-        row = floor_div(y - 50 + py / 2, py);
+        row = floor_div_pitch(y - 50 + py / 2, py);
         if (row % 2 == 1) x -= 50;
-        column = floor_div(x - 50 + px / 2, px);
+        column = floor_div_pitch(x - 50 + px / 2, px);
     } else {
-        column = floor_div(x - 50 + px / 2, px);
+        column = floor_div_pitch(x - 50 + px / 2, px);
         if (board->grid_type == 1 && column % 2 == 1) y -= 50;
-        row = floor_div(y - 50 + py / 2, py);
+        row = floor_div_pitch(y - 50 + py / 2, py);
     }
     if (column < 0 || row < 0 || column >= board->map_columns || row >= board->map_rows) return los_no_hex;
     const std::int64_t hex = row * board->map_columns + column;
@@ -181,6 +204,13 @@ std::int32_t los_entry_block_points(std::int32_t hex, std::int32_t ground, std::
 }
 
 namespace {
+
+// What smoothing does to the ground where it changes by `step`: a cliff's top is lowered (or its
+// foot raised) a little; smaller steps keep their ground.
+float cliff_adjustment(float step, bool rising, float cliff) {
+    if (step < cliff) return 0.0F;
+    return rising ? -0.3F : 0.3F;
+}
 
 // The entries between a and b (exclusive) take a straight line from a's ground to b's.
 void ramp(los_path_struct& path, int a, int b) {
@@ -242,14 +272,14 @@ void smooth_los_ground(los_path_struct& path) {
         auto& entry = e[static_cast<std::size_t>(i)];
         if (entry.hex == los_no_hex) continue;
         const float difference = entry.ground - reference;
-        const float step = std::fabs(std::round(difference));
+        const float step = static_cast<float>(std::llabs(round_half_away(difference)));
         if (step == 0) continue;
         const bool rising = difference > 0;
         if (trend == 0 || trend == (rising ? 1 : -1))
             ramp(path, last_change, i);
         else
             shape_peak(path, last_change, i, /*hill=*/!rising, step);
-        if (step >= cliff) entry.ground += rising ? -0.3F : 0.3F;
+        entry.ground += cliff_adjustment(step, rising, cliff);
         reference = entry.ground;
         trend = rising ? 1 : -1;
         last_change = i;
@@ -271,26 +301,61 @@ los_point point_on_line(const walk_setup& w, std::int64_t along) {
     los_point p;
     if (w.along_x) {
         p.x = static_cast<std::int32_t>(along);
-        p.y = static_cast<std::int32_t>(std::lround(w.slope * static_cast<double>(along) + w.intercept));
+        p.y = static_cast<std::int32_t>(round_half_away(w.slope * static_cast<double>(along) + w.intercept));
     } else {
         p.y = static_cast<std::int32_t>(along);
-        p.x = static_cast<std::int32_t>(std::lround((static_cast<double>(along) - w.intercept) / w.slope));
+        p.x = static_cast<std::int32_t>(round_half_away((static_cast<double>(along) - w.intercept) / w.slope));
     }
     return p;
 }
 
-std::int32_t distance_from(los_point a, los_point b) {
-    return static_cast<std::int32_t>(std::lround(std::hypot(double(b.x) - a.x, double(b.y) - a.y)));
+// The hex under the line at a position along the walk's axis (and the point there), or
+// los_no_hex where the line leaves the board.
+std::int32_t hex_on_line(const walk_setup& w, std::int64_t along, los_point& p) {
+    p = point_on_line(w, along);
+    if (p.x < 0 || p.y < 0) return los_no_hex;
+    return los_hex_at_point(p.x, p.y);
 }
 
-void record(los_path_entry_struct& entry, std::int32_t hex, std::int32_t distance) {
+std::int32_t distance_from(los_point a, los_point b) {
+    return rounded_length(std::int64_t{b.x} - a.x, std::int64_t{b.y} - a.y);
+}
+
+// Where the walk entered each entry's hex. Its distance from the spotter is worked out from it
+// when the check needs it: a check with nothing to show stops where its line is blocked.
+thread_local std::array<los_point, los_path_capacity> entry_points;
+// The entries this thread's last check wrote (all of them before the first check).
+thread_local int written_from = 0, written_to = los_path_capacity - 1;
+
+// The entries of a stretch of equal ground that wait for its end (a check with nothing to show).
+std::vector<int>& waiting_entries() {
+    thread_local std::vector<int> waiting;
+    return waiting;
+}
+
+void clear_path() {
+    auto& e = los_path.entries;
+    for (int i = std::max(written_from, 0); i <= std::min(written_to, los_path_capacity - 1); ++i)
+        e[static_cast<std::size_t>(i)] = los_path_entry_struct{};
+    los_path.first_entry = los_path.last_entry = los_spotter_entry;
+    los_path.target_entry = -1;
+    written_from = los_path_capacity;
+    written_to = -1;
+}
+
+void record(int slot, std::int32_t hex, los_point p) {
+    los_path_entry_struct& entry = los_path.entries[static_cast<std::size_t>(slot)];
     entry.hex = hex;
     entry.ground = static_cast<float>(get_hex_ground_level(hex));
-    entry.distance = distance;
+    entry_points[static_cast<std::size_t>(slot)] = p;
+}
+
+void fill_distance(const walk_setup& w, std::size_t slot) {
+    los_path.entries[slot].distance = distance_from(w.spotter, entry_points[slot]);
 }
 
 void walk_path(const walk_setup& w, std::int32_t spotter_hex, std::int32_t target_hex) {
-    los_path = los_path_struct{};
+    clear_path();
     auto& e = los_path.entries;
     const std::int64_t start = w.along_x ? w.spotter.x : w.spotter.y;
 
@@ -299,17 +364,16 @@ void walk_path(const walk_setup& w, std::int32_t spotter_hex, std::int32_t targe
     int slot = los_spotter_entry;
     for (std::int64_t along = start - w.sign; slot > 0;) {
         along -= static_cast<std::int64_t>(w.sign) * w.step;
-        const los_point p = point_on_line(w, along);
-        if (p.x < 0 || p.y < 0) break;
-        const std::int32_t hex = los_hex_at_point(p.x, p.y);
+        los_point p;
+        const std::int32_t hex = hex_on_line(w, along, p);
         if (hex == los_no_hex) break;
         if (hex == previous) continue;
         previous = hex;
-        record(e[static_cast<std::size_t>(--slot)], hex, distance_from(w.spotter, p));
+        record(--slot, hex, p);
     }
     los_path.first_entry = slot;
 
-    record(e[los_spotter_entry], spotter_hex, 0);
+    record(los_spotter_entry, spotter_hex, w.spotter);
 
     // Towards and beyond the target.
     previous = spotter_hex;
@@ -318,19 +382,20 @@ void walk_path(const walk_setup& w, std::int32_t spotter_hex, std::int32_t targe
     if (spotter_hex == target_hex) los_path.target_entry = los_spotter_entry;
     for (std::int64_t along = start; slot < los_last_forward_entry && beyond < 4;) {
         along += static_cast<std::int64_t>(w.sign) * w.step;
-        const los_point p = point_on_line(w, along);
-        if (p.x < 0 || p.y < 0) break;
-        const std::int32_t hex = los_hex_at_point(p.x, p.y);
+        los_point p;
+        const std::int32_t hex = hex_on_line(w, along, p);
         if (hex == los_no_hex) break;
         if (hex == previous) continue;
         previous = hex;
-        record(e[static_cast<std::size_t>(++slot)], hex, distance_from(w.spotter, p));
+        record(++slot, hex, p);
         if (los_path.target_entry >= 0)
             ++beyond;
         else if (hex == target_hex)
             los_path.target_entry = slot;
     }
     los_path.last_entry = slot;
+    written_from = los_path.first_entry;
+    written_to = std::min(slot + 1, los_path_capacity - 1);
     if (slot + 1 < los_path_capacity && e[static_cast<std::size_t>(slot + 1)].ground == 0)
         e[static_cast<std::size_t>(slot + 1)].ground = e[static_cast<std::size_t>(slot)].ground;
 }
@@ -351,11 +416,179 @@ bool silhouette_test(float hs, float ht, std::int32_t d, bool exchanged) {
         // Behind the first end the line runs on away from the target.
         const std::int32_t signed_distance = exchanged ? -entry.distance : entry.distance;
         const float sight = sight_at(hs, ht, signed_distance, d);
-        if (los_entry_block_points(entry.hex, static_cast<std::int32_t>(std::lround(entry.ground)),
-                                   static_cast<std::int32_t>(std::lround(sight))) != 0)
+        if (los_entry_block_points(entry.hex, static_cast<std::int32_t>(round_half_away(entry.ground)),
+                                   static_cast<std::int32_t>(round_half_away(sight))) != 0)
             return false;
     }
     return true;
+}
+
+// The ground an entry ends with after smoothing, known exactly or as bounds. Smoothing changes
+// the ground only at the entries where it changes (a cliff's top or foot by 0.3) and between two
+// of them (ramps; a broad top or bottom rounded off by at most 0.6; a lone top raised by 0.6 of
+// its step): an entry where the ground changes ends with exactly its own ground and adjustment,
+// one within a stretch of equal ground somewhere between its ground and the next different one.
+struct ground_bounds {
+    float low = 0, high = 0;
+};
+
+ground_bounds ground_where_it_changes(std::int32_t ground, std::int32_t before) {
+    float g = static_cast<float>(ground);
+    if (los_settings.ground_smoothing != 0) {
+        const float step = static_cast<float>(std::llabs(std::int64_t{ground} - before));
+        g += cliff_adjustment(step, ground > before, static_cast<float>(los_settings.cliff_elevation));
+    }
+    return {g, g};
+}
+
+// `next` is the next different ground along the path, or none (the stretch runs to the path's end
+// and keeps its ground). The margins cover the float arithmetic of the ramps.
+ground_bounds ground_within_a_stretch(std::int32_t ground, const std::int32_t* next) {
+    const float g = static_cast<float>(ground);
+    if (los_settings.ground_smoothing == 0 || !next) return {g, g};
+    const float n = static_cast<float>(*next);
+    return {std::min(g, n) - 1.0F, std::max(g, n) + 0.6F * std::fabs(g - n) + 1.0F};
+}
+
+// Whether a check with nothing to show is blocked, told from the part of the line up to where it
+// is blocked: the ground of each entry as bounds (the lowest it can end with), the sight line
+// from the highest its ends can be. Block points fall as the line rises and grow with the ground,
+// so a line blocked this way is blocked when the whole path is worked out; one that is not yet
+// blocked at the target (or is beside the path's rules) is left to the whole check. Block points
+// and their percentages are never negative (the file and the forms hold none).
+bool blocked_before_the_target(const walk_setup& w, std::int32_t spotter_hex, std::int32_t target_hex,
+                               std::int32_t spotter_height, std::int32_t target_height, std::int32_t d,
+                               std::int64_t degrade, std::int32_t points_to_block) {
+    if (spotter_hex == target_hex) return false;
+    const std::int64_t start = w.along_x ? w.spotter.x : w.spotter.y;
+    const los_point target_centre = los_hex_centre(target_hex);
+    const std::int64_t target_along = w.along_x ? target_centre.x : target_centre.y;
+    const std::int64_t stride = static_cast<std::int64_t>(w.sign) * w.step;
+    if ((target_along - start) % w.step != 0) return false; // the target's centre is not on the walk
+    los_point p;
+
+    // The target's ground: the hex before it on the line (a line crosses a hex's cells in one go),
+    // and the next different ground beyond it, within the four hexes the path keeps past it.
+    std::int64_t along = target_along;
+    std::int32_t before_target = target_hex;
+    while (before_target == target_hex) {
+        along -= stride;
+        if ((along - start) * w.sign < 0) return false;
+        before_target = hex_on_line(w, along, p);
+        if (before_target == los_no_hex) return true; // the line leaves the board before the target
+    }
+    const std::int32_t target_ground = get_hex_ground_level(target_hex);
+    std::int32_t beyond_ground = 0;
+    bool beyond_differs = false;
+    std::int32_t previous = target_hex;
+    along = target_along;
+    for (int beyond = 0; beyond < 4 && !beyond_differs;) {
+        along += stride;
+        const std::int32_t hex = hex_on_line(w, along, p);
+        if (hex == los_no_hex) break;
+        if (hex == previous) continue;
+        previous = hex;
+        ++beyond;
+        beyond_ground = get_hex_ground_level(hex);
+        beyond_differs = beyond_ground != target_ground;
+    }
+    const std::int32_t before_target_ground = get_hex_ground_level(before_target);
+    const ground_bounds target_bounds =
+        before_target_ground != target_ground
+            ? ground_where_it_changes(target_ground, before_target_ground)
+            : ground_within_a_stretch(target_ground, beyond_differs ? &beyond_ground : nullptr);
+    const float ht = static_cast<float>(target_height) + target_bounds.high + 0.05F;
+
+    // The entries from the spotter on, as the whole walk records them. An entry within a stretch
+    // of equal ground waits for the stretch's end; the spotter's own waits like any other.
+    std::int32_t behind = spotter_hex; // the hex just behind the spotter's, if any
+    along = start - w.sign;
+    while (behind == spotter_hex) {
+        along -= stride;
+        behind = hex_on_line(w, along, p);
+    }
+    clear_path();
+    written_from = written_to = los_spotter_entry;
+    record(los_spotter_entry, spotter_hex, w.spotter);
+    auto& e = los_path.entries;
+    std::int32_t stretch_ground = static_cast<std::int32_t>(e[los_spotter_entry].ground);
+    std::vector<int>& waiting = waiting_entries();
+    waiting.clear();
+    float low[los_path_capacity];
+    bool hs_known = false;
+    float hs = 0;
+    std::int64_t sum = 0;
+    int evaluated = los_spotter_entry; // entries before this one are summed
+
+    // Sums the entries whose ground is known, in order, once the spotter's is.
+    auto sum_ready = [&](int ready_to) -> bool {
+        if (!hs_known) return false;
+        for (; evaluated <= ready_to; ++evaluated) {
+            const auto i = static_cast<std::size_t>(evaluated);
+            fill_distance(w, i);
+            e[i].sight = sight_at(hs, ht, e[i].distance, d);
+            if (e[i].sight < low[i]) return true;
+            e[i].block = los_entry_block_points(e[i].hex, static_cast<std::int32_t>(round_half_away(low[i])),
+                                                static_cast<std::int32_t>(round_half_away(e[i].sight)));
+            sum += e[i].block;
+            if (sum + degrade >= points_to_block) return true;
+        }
+        return false;
+    };
+    auto settle = [&](int slot, ground_bounds b) {
+        low[static_cast<std::size_t>(slot)] = b.low;
+        if (slot == los_spotter_entry) {
+            hs = static_cast<float>(spotter_height) + b.high + 0.05F;
+            hs_known = true;
+        }
+    };
+    // The spotter's entry: the first of the path when nothing lies behind it (it keeps its
+    // ground), a change of ground, or within a stretch.
+    if (behind == los_no_hex)
+        settle(los_spotter_entry, {e[los_spotter_entry].ground, e[los_spotter_entry].ground});
+    else if (const std::int32_t g = get_hex_ground_level(behind); g != stretch_ground)
+        settle(los_spotter_entry, ground_where_it_changes(stretch_ground, g));
+    else
+        waiting.push_back(los_spotter_entry);
+
+    previous = spotter_hex;
+    int slot = los_spotter_entry;
+    along = start;
+    while (true) {
+        along += stride;
+        const std::int32_t hex = hex_on_line(w, along, p);
+        if (hex == los_no_hex) return true; // the line leaves the board before the target
+        if (hex == previous) continue;
+        previous = hex;
+        if (slot >= los_last_forward_entry) return true; // the target lies past what a path holds
+        record(++slot, hex, p);
+        los_path.last_entry = slot;
+        written_to = std::min(slot + 1, los_path_capacity - 1);
+        const auto ground = static_cast<std::int32_t>(e[static_cast<std::size_t>(slot)].ground);
+        const bool changes = ground != stretch_ground;
+        if (changes) {
+            for (int k : waiting)
+                settle(k, ground_within_a_stretch(stretch_ground, &ground));
+            waiting.clear();
+        }
+        if (hex == target_hex) break;
+        if (changes) {
+            settle(slot, ground_where_it_changes(ground, stretch_ground));
+            stretch_ground = ground;
+        } else {
+            waiting.push_back(slot);
+        }
+        if (sum_ready(waiting.empty() ? slot : waiting.front() - 1)) return true;
+    }
+    if (e[static_cast<std::size_t>(slot - 1)].hex != before_target) return false; // not the line assumed
+    // At the target: the stretch before it ends there or runs on past it.
+    const std::int32_t* next = target_ground != stretch_ground ? &target_ground
+                               : beyond_differs                ? &beyond_ground
+                                                               : nullptr;
+    for (int k : waiting)
+        settle(k, ground_within_a_stretch(stretch_ground, next));
+    waiting.clear();
+    return sum_ready(slot - 1);
 }
 
 } // namespace
@@ -366,7 +599,7 @@ int check_line_of_sight(std::int32_t spotter_hex, std::int32_t target_hex, std::
     if (los_settings.points_to_block < 1) los_settings.points_to_block = 1;
     const std::int32_t points_to_block = los_settings.points_to_block;
     if (!on_board(spotter_hex) || !on_board(target_hex)) {
-        los_path = los_path_struct{};
+        clear_path();
         los_result.percent_blocked = 100;
         return -1;
     }
@@ -395,7 +628,7 @@ int check_line_of_sight(std::int32_t spotter_hex, std::int32_t target_hex, std::
     else if (dy == 0)
         d = static_cast<std::int32_t>(std::llabs(dx));
     else
-        d = static_cast<std::int32_t>(std::lround(std::hypot(double(dx), double(dy))));
+        d = rounded_length(dx, dy);
     los_result.distance = d;
 
     // Compared unsigned, so a negative maximum range (-1) is unlimited.
@@ -430,8 +663,20 @@ int check_line_of_sight(std::int32_t spotter_hex, std::int32_t target_hex, std::
             ? 40
             : 50;
 
+    if (!show_result && !test_silhouette &&
+        blocked_before_the_target(w, spotter_hex, target_hex, spotter_height, target_height, d, degrade,
+                                  points_to_block)) {
+        los_result.percent_blocked = 100;
+        return -1;
+    }
     walk_path(w, spotter_hex, target_hex);
     auto& e = los_path.entries;
+    // A check with something to show keeps the whole path; one with nothing to show needs the
+    // distances (and sight heights) only up to where its line is blocked.
+    const bool whole_path = show_result || test_silhouette;
+    if (whole_path)
+        for (int i = los_path.first_entry; i <= los_path.last_entry; ++i)
+            fill_distance(w, static_cast<std::size_t>(i));
     if (los_path.target_entry < 0) {
         // The line is longer than the path holds: it cannot be judged, so it counts as blocked.
         los_result.percent_blocked = 100;
@@ -442,21 +687,26 @@ int check_line_of_sight(std::int32_t spotter_hex, std::int32_t target_hex, std::
     const auto te = static_cast<std::size_t>(los_path.target_entry);
     const float hs = static_cast<float>(spotter_height) + e[los_spotter_entry].ground + 0.05F;
     const float ht = static_cast<float>(target_height) + e[te].ground + 0.05F;
-    for (std::size_t i = los_spotter_entry; i < te; ++i)
-        e[i].sight = sight_at(hs, ht, e[i].distance, d);
+    if (whole_path)
+        for (std::size_t i = los_spotter_entry; i < te; ++i)
+            e[i].sight = sight_at(hs, ht, e[i].distance, d);
     e[te].sight = ht;
 
     std::int64_t sum = 0;
     for (std::size_t i = los_spotter_entry; i < te; ++i) {
+        if (!whole_path) {
+            fill_distance(w, i);
+            e[i].sight = sight_at(hs, ht, e[i].distance, d);
+        }
         if (e[i].sight < e[i].ground) {
             sum = std::int64_t{points_to_block} + 1;
             break;
         }
-        e[i].block = los_entry_block_points(e[i].hex, static_cast<std::int32_t>(std::lround(e[i].ground)),
-                                            static_cast<std::int32_t>(std::lround(e[i].sight)));
+        e[i].block = los_entry_block_points(e[i].hex, static_cast<std::int32_t>(round_half_away(e[i].ground)),
+                                            static_cast<std::int32_t>(round_half_away(e[i].sight)));
         sum += e[i].block;
         // Nothing to show: once the line is blocked the rest of it cannot change the answer.
-        if (!show_result && !test_silhouette && sum + degrade >= points_to_block) break;
+        if (!whole_path && sum + degrade >= points_to_block) break;
     }
     const std::int64_t percent = std::min<std::int64_t>((sum + degrade) * 100 / points_to_block, 100);
     los_result.percent_blocked = static_cast<std::int32_t>(std::max<std::int64_t>(percent, 0));

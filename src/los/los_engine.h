@@ -67,7 +67,9 @@ double hex_los_top_height(std::int32_t hex, double ground);
 void prepare_los_engine();
 
 // Percent blocked (0..99: visible) or -1 (blocked; or beyond the maximum range when the result
-// is not shown). Heights are above ground, in elevation units.
+// is not shown). Heights are above ground, in elevation units. A check that neither shows its
+// result nor tests the silhouette fills the path's distances, sight heights and block points only
+// as far as it had to look.
 int check_line_of_sight(std::int32_t spotter_hex, std::int32_t target_hex, std::int32_t spotter_height,
                         std::int32_t target_height, bool show_result, bool test_silhouette);
 

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
+#include <atomic>
 
 namespace {
 
@@ -40,6 +40,28 @@ bool sees(std::int32_t from, std::int32_t to) {
 bool may_find(int target_owner, int finder_owner) {
     if (target_owner == owner_nobody) return finder_owner != owner_nobody;
     return reveal_is_allowed(target_owner, finder_owner);
+}
+
+// The pieces standing in one hex.
+struct hex_group {
+    std::int32_t hex;
+    los_point centre;
+    std::vector<candidate> members;
+};
+
+std::vector<hex_group> group_by_hex(std::vector<candidate> list) {
+    std::stable_sort(list.begin(), list.end(), [](const candidate& a, const candidate& b) { return a.hex < b.hex; });
+    std::vector<hex_group> groups;
+    for (const candidate& c : list) {
+        if (groups.empty() || groups.back().hex != c.hex) groups.push_back({c.hex, los_hex_centre(c.hex), {}});
+        groups.back().members.push_back(c);
+    }
+    return groups;
+}
+
+std::int64_t squared_distance(los_point a, los_point b) {
+    const std::int64_t dx = std::int64_t{a.x} - b.x, dy = std::int64_t{a.y} - b.y;
+    return dx * dx + dy * dy;
 }
 
 int piece_end() {
@@ -78,47 +100,60 @@ void apply_los_reveal(bool naive) {
             }
         return;
     }
-    // The answer depends on the two hexes only: each pair of hexes is asked once, and a target
-    // is done at the first spotter that sees it. The engine keeps its path, result and asked
-    // hexes per thread and only reads the board and settings, so the targets are shared out over
-    // the cores; each thread writes the hidden states of its own targets only.
-    std::vector<std::size_t> targets;
-    for (std::size_t t = 0; t < spotters.size(); ++t)
-        if (pieces[static_cast<std::size_t>(spotters[t].piece)].hidden == 2) targets.push_back(t);
+    // The answer depends on the two hexes only: the pieces are grouped by hex, each pair of hexes
+    // is asked at most once, and a target hex is done when all its pieces are found. A target
+    // looks at the nearest spotters first (whoever finds it usually stands near). The engine
+    // keeps its path, result and asked hexes per thread and only reads the board and settings,
+    // so the target hexes are shared out over the cores; each thread writes the hidden states of
+    // its own targets only.
+    std::vector<candidate> targets;
+    for (const candidate& c : spotters)
+        if (pieces[static_cast<std::size_t>(c.piece)].hidden == 2) targets.push_back(c);
     if (targets.empty()) return;
+    const std::vector<hex_group> looking = group_by_hex(spotters);
+    const std::vector<hex_group> found = group_by_hex(targets);
     prepare_los_engine(); // what the engine keeps of the board, built once before the threads
-    auto work = [&](std::size_t first, std::size_t step) {
+    std::atomic<std::size_t> next_group{0};
+    auto work = [&] {
         const bool writes = los_writes_check_hexes;
         los_writes_check_hexes = false; // the check's hexes are shared: no thread writes them
-        std::unordered_map<std::uint64_t, bool> asked;
-        for (std::size_t k = first; k < targets.size(); k += step) {
-            const candidate& b = spotters[targets[k]];
-            for (const candidate& a : spotters) {
-                if (!may_find(b.owner, a.owner)) continue;
-                const std::uint64_t key =
-                    (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a.hex)) << 32) |
-                    static_cast<std::uint32_t>(b.hex);
-                auto at = asked.find(key);
-                if (at == asked.end()) at = asked.emplace(key, sees(a.hex, b.hex)).first;
-                if (at->second) {
+        std::vector<std::pair<std::int64_t, std::uint32_t>> order(looking.size());
+        std::vector<candidate> left;
+        for (std::size_t g; (g = next_group.fetch_add(1)) < found.size();) {
+            const hex_group& target = found[g];
+            left.assign(target.members.begin(), target.members.end());
+            for (std::size_t k = 0; k < looking.size(); ++k)
+                order[k] = {squared_distance(looking[k].centre, target.centre), static_cast<std::uint32_t>(k)};
+            const std::size_t nearest = std::min<std::size_t>(order.size(), 64);
+            std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(nearest), order.end());
+            for (const auto& [distance, k] : order) {
+                const hex_group& spotter = looking[k];
+                auto findable = [&](const candidate& b) {
+                    return std::any_of(spotter.members.begin(), spotter.members.end(),
+                                       [&](const candidate& a) { return may_find(b.owner, a.owner); });
+                };
+                if (std::none_of(left.begin(), left.end(), findable) || !sees(spotter.hex, target.hex)) continue;
+                std::erase_if(left, [&](const candidate& b) {
+                    if (!findable(b)) return false;
                     pieces[static_cast<std::size_t>(b.piece)].hidden = 0;
-                    break;
-                }
+                    return true;
+                });
+                if (left.empty()) break;
             }
         }
         los_writes_check_hexes = writes;
     };
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads = std::min(cores, std::max<std::size_t>(1, targets.size() / 16));
+    const std::size_t threads = std::min(cores, std::max<std::size_t>(1, found.size() / 16));
     std::vector<std::thread> pool;
     for (std::size_t t = 1; t < threads; ++t) {
         try {
-            pool.emplace_back(work, t, threads);
+            pool.emplace_back(work);
         } catch (const std::system_error&) {
-            work(t, threads); // no thread to be had: this share on this one
+            break; // no more threads to be had: the others share the work
         }
     }
-    work(0, threads);
+    work();
     for (std::thread& t : pool)
         t.join();
 }

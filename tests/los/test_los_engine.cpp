@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -149,7 +150,7 @@ TEST_F(los_engine_test, second_terrain_and_overlays_add_their_points) {
 
 TEST_F(los_engine_test, path_entries_of_a_row) {
     make_board(3, 6, 1);
-    check_line_of_sight(2, 4, 0, 0, false, false);
+    check_line_of_sight(2, 4, 0, 0, false, true); // the silhouette keeps the whole path
     EXPECT_EQ(los_path.first_entry, 8);
     EXPECT_EQ(los_path.last_entry, 13); // the board ends after one hex past the target
     EXPECT_EQ(path_hexes(), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
@@ -338,6 +339,67 @@ TEST_F(los_engine_test, hexes_off_the_board_are_blocked_not_read) {
     EXPECT_EQ(check_line_of_sight(0, 0, 0, 0, false, true), 0);
     EXPECT_EQ(los_result.distance, 0);
     EXPECT_EQ(los_entry_block_points(60001, 0, 0), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A check with nothing to show stops where its line is blocked; it must answer what the whole
+// check answers. Random boards of every grid type, with and without smoothing, steep and gentle
+// ground, second terrains and overlays, ranges and degrade.
+TEST(los_engine_lazy_check, a_check_with_nothing_to_show_answers_what_the_whole_check_answers) {
+    std::mt19937 rng(123);
+    int blocked = 0, seen = 0;
+    for (int round = 0; round < 120; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        new_game();
+        make_plain_board(3 + static_cast<int>(rng() % 40), 3 + static_cast<int>(rng() % 40), 1 + round % 3);
+        symbols->hex_shape = static_cast<std::uint8_t>((round / 3) % 2);
+        los_settings = los_settings_struct{};
+        los_settings.ground_smoothing = static_cast<std::uint8_t>((round / 6) % 2 == 0);
+        los_settings.cliff_elevation = 1 + static_cast<int>(rng() % 3);
+        los_settings.maximum_range = rng() % 3 == 0 ? static_cast<int>(rng() % 30) : -1;
+        los_settings.degrade_for_range = static_cast<std::uint8_t>(rng() % 2);
+        los_settings.points_to_block = static_cast<int>(rng() % 3) * 50;
+        los_settings.terrain_ground_levels_in_use = static_cast<std::uint8_t>(rng() % 4 == 0);
+        terrain_los_array.assign(4, terrain_los_struct{});
+        for (std::size_t t = 1; t < 4; ++t) {
+            terrain_los_array[t].block_points = static_cast<int>(rng() % 80);
+            terrain_los_array[t].height_above_ground = static_cast<int>(rng() % 4);
+            terrain_los_array[t].ground_level = static_cast<int>(rng() % 5);
+        }
+        const int steep = static_cast<int>(rng() % 5); // 0: flat
+        const bool stretches = rng() % 2 == 0;          // runs of equal ground
+        int run_left = 0, run_ground = 0;
+        for (auto& h : board->hex_array) {
+            h.terrain = rng() % 3 == 0 ? static_cast<int>(rng() % 4) : 0;
+            if (rng() % 5 == 0) h.second_terrain = static_cast<int>(rng() % 4);
+            if (run_left-- <= 0) {
+                run_left = stretches ? static_cast<int>(rng() % 6) : 0;
+                run_ground = steep != 0 ? static_cast<int>(rng() % static_cast<unsigned>(steep + 1)) : 0;
+            }
+            h.elevation = run_ground;
+        }
+        if (rng() % 3 == 0)
+            for (int h = 0; h < board->hex_count; h += 3) {
+                board->hex_overlay_array.push_back({h, static_cast<int>(rng() % 4)});
+                board->hex_array[static_cast<std::size_t>(h)].flags = 8;
+            }
+        for (int k = 0; k < 200; ++k) {
+            const int s = static_cast<int>(rng() % static_cast<unsigned>(board->hex_count));
+            const int t = static_cast<int>(rng() % static_cast<unsigned>(board->hex_count));
+            const int sh = static_cast<int>(rng() % 3), th = static_cast<int>(rng() % 3);
+            const int lazy = check_line_of_sight(s, t, sh, th, false, false);
+            const int whole = check_line_of_sight(s, t, sh, th, false, true);
+            ASSERT_EQ(lazy, whole) << "from " << s << " to " << t;
+            (whole == -1 ? blocked : seen)++;
+        }
+        terrain_los_array.clear();
+    }
+    // Both answers are common, so the comparison means something.
+    EXPECT_GT(blocked, 4000);
+    EXPECT_GT(seen, 4000);
 }
 
 } // namespace
