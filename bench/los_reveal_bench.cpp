@@ -10,7 +10,9 @@
 
 #include "bench_main.h"
 
+#include <algorithm>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -62,6 +64,7 @@ void los_reveal(benchmark::State& state) {
         game->piece_array = start;
         apply_los_reveal(naive);
     }
+    state.counters["cores"] = naive ? 1 : std::max(1u, std::thread::hardware_concurrency());
 }
 // The shared-out reveal against the naive loop on the 200-a-side board, once.
 void fast_equals_naive(benchmark::State& state) {
@@ -87,6 +90,8 @@ BENCHMARK(los_reveal)
     ->Args({200, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+// The naive loop on the large board, once (it asks the engine once per pair of pieces).
+BENCHMARK(los_reveal)->Args({2000, 1})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -18,6 +18,7 @@
 #include <new>
 
 std::unique_ptr<game_state> game = std::make_unique<game_state>();
+std::uint64_t game_serial = 0;
 std::unique_ptr<board_state> board = std::make_unique<board_state>();
 std::unique_ptr<symbol_state> symbols = std::make_unique<symbol_state>();
 std::uint8_t game_modified = 0;
@@ -400,6 +401,7 @@ void free_map() {
 }
 
 void free_game() {
+    ++game_serial;
     game_state& g = *game;
     g.class_array.clear();
     g.piece_array.clear();

@@ -187,5 +187,7 @@ int delete_class(int index);
 void put_class_on_top();
 
 // Lifecycle.
+// Counts the games freed (every new or opened game): what belongs to one game keys on it.
+extern std::uint64_t game_serial;
 void free_game();
 void new_game();

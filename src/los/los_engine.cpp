@@ -212,7 +212,9 @@ float cliff_adjustment(float step, bool rising, float cliff) {
     return rising ? -0.3F : 0.3F;
 }
 
-// The entries between a and b (exclusive) take a straight line from a's ground to b's.
+// The entries between a and b (exclusive) take a straight line from a's ground to b's. Our
+// reading: a ramp runs between two entries where the ground changes and leaves both of them as
+// they are (b's cliff adjustment comes after).
 void ramp(los_path_struct& path, int a, int b) {
     auto& e = path.entries;
     while (a < b && e[static_cast<std::size_t>(a)].hex == los_no_hex)
@@ -251,6 +253,8 @@ void shape_peak(los_path_struct& path, int a, int b, bool hill, float step) {
             (count >= 5 ? 60.0F : 40.0F) / static_cast<float>(half) / 100.0F * (hill ? 1.0F : -1.0F);
         for (int j = 0; j < half; ++j)
             e[static_cast<std::size_t>(top + j)].ground += rise * static_cast<float>(j + 1);
+        // Our reading: the rest of the top falls back by the steps it rose, so the rounded top
+        // is symmetric (with an odd count the rising half has the extra entry).
         const int rest = count - half;
         for (int j = 0; j < rest; ++j)
             e[static_cast<std::size_t>(top + half + j)].ground += rise * static_cast<float>(rest - j);
@@ -280,6 +284,8 @@ void smooth_los_ground(los_path_struct& path) {
         else
             shape_peak(path, last_change, i, /*hill=*/!rising, step);
         entry.ground += cliff_adjustment(step, rising, cliff);
+        // Our reading: after a cliff the next step is measured from the adjusted ground; rounded,
+        // it is still the difference of the two levels.
         reference = entry.ground;
         trend = rising ? 1 : -1;
         last_change = i;
@@ -375,7 +381,8 @@ void walk_path(const walk_setup& w, std::int32_t spotter_hex, std::int32_t targe
 
     record(los_spotter_entry, spotter_hex, w.spotter);
 
-    // Towards and beyond the target.
+    // Towards and beyond the target. Our reading: this walk starts at the spotter's centre
+    // itself (the walk behind it first moves one unit away).
     previous = spotter_hex;
     slot = los_spotter_entry;
     int beyond = 0;

@@ -39,11 +39,15 @@ area_window area_check_window(int c, int r, int n, int direction) {
 
 namespace {
 
+int hex_size_on_screen() {
+    return std::max(0, symbols->hex_size_by_zoom[std::clamp<int>(zoom_level, 0, 2)]);
+}
+
 void mark(std::int32_t hex, bool clear) {
     if (!screen_save_canvas) return;
     int x = 0, y = 0;
     hex_to_screen_xy(hex, x, y);
-    const int s = std::max(0, symbols->hex_size_by_zoom[std::clamp<int>(zoom_level, 0, 2)]);
+    const int s = hex_size_on_screen();
     const int box = std::max(4, s / 3);
     const int mx = x + (s - box) / 2, my = y + (s - box) / 2;
     canvas& c = *screen_save_canvas;
@@ -82,4 +86,19 @@ area_result run_area_los_check() {
     los_check.spotter_hex = -1;
     los_check.target_hex = -1;
     return out;
+}
+
+void draw_los_sight_line(std::int32_t from, std::int32_t to) {
+    if (!screen_save_canvas || from < 0 || to < 0 || from >= board->hex_count || to >= board->hex_count) return;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    hex_to_screen_xy(from, x1, y1);
+    hex_to_screen_xy(to, x2, y2);
+    const int half = hex_size_on_screen() / 2;
+    canvas& c = *screen_save_canvas;
+    // The look of the sight line in the cross-section: a light line on a dark one.
+    c.set_pen(map_colour(14), 3);
+    c.line(x1 + half, y1 + half, x2 + half, y2 + half);
+    c.set_pen(map_colour(16), 1);
+    c.line(x1 + half, y1 + half, x2 + half, y2 + half);
+    show_map_buffer();
 }

@@ -19,3 +19,7 @@ struct area_result {
     std::vector<std::int32_t> seen, blocked;
 };
 area_result run_area_los_check();
+
+// The sight line of a single check drawn on the screen from the centre of one hex to the centre
+// of the other, and shown; the next redraw of the map takes it away.
+void draw_los_sight_line(std::int32_t from, std::int32_t to);

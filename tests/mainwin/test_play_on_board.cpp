@@ -568,6 +568,66 @@ TEST(area_check_window_test, direction_1_with_radius_3_covers_seven_columns_and_
     EXPECT_TRUE(area_check_window(40, 40, 2, 5).empty());
 }
 
+TEST_F(play_on_board_test, a_single_check_shows_its_line_on_the_map_and_its_cross_section_with_the_legend) {
+    game_settings.use_elevations = 1;
+    // A terrain 2 levels high as the second terrain of the hexes between the two ends.
+    ASSERT_GT(terrain_los_array.size(), 1u);
+    terrain_los_struct& hedge = terrain_los_array[1];
+    hedge.height_above_ground = 2;
+    hedge.block_points = 10;
+    hedge.display_colour[0] = 250, hedge.display_colour[1] = 5, hedge.display_colour[2] = 5;
+    for (int column : {6, 7})
+        board->hex_array[static_cast<std::size_t>(hex(column, 3))].second_terrain = 1;
+    redraw_map();
+    when_modal<get_los_check_values_form>([](get_los_check_values_form& f) {
+        f.single_check()->click();
+        f.ok_button()->click();
+    });
+    form->menu_item(1129)->trigger();
+    click(hex(3, 3));
+    ASSERT_EQ(operation_mode, 9);
+    // Halfway between the two hex centres on the screen, away from the hexes redrawn.
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    hex_to_screen_xy(hex(3, 3), x1, y1);
+    hex_to_screen_xy(hex(11, 3), x2, y2);
+    const int half = symbols->hex_size_by_zoom[zoom_level] / 2;
+    const int mx = (x1 + x2) / 2 + half, my = (y1 + y2) / 2 + half;
+    const colour_rgb before = pixel_of(screen_save_bitmap, mx, my);
+    auto rgb = [](int i) { return qRgb(colour_table[i][0], colour_table[i][1], colour_table[i][2]); };
+    bool line_on_map = false;
+    when_modal<show_los_xsection_form>([&](show_los_xsection_form& f) {
+        // The sight line stands on the map while the result is shown.
+        for (int y = my - 1; y <= my + 1; ++y)
+            line_on_map = line_on_map || pixel_of(screen_save_bitmap, mx, y) == map_colour(16);
+        // The cross-section: a light line over a dark one, the terrain's band, and the terrain
+        // in the legend.
+        const QImage shot = f.display_frame()->grab().toImage();
+        int sight_line = 0, band = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 1; y + 1 < shot.height(); ++y) {
+                sight_line += shot.pixel(x, y) == rgb(16) && shot.pixel(x, y - 1) == rgb(14) &&
+                              shot.pixel(x, y + 1) == rgb(14);
+                band += shot.pixel(x, y) == qRgb(250, 5, 5);
+            }
+        EXPECT_GT(sight_line, 60) << "more than the letters of the two marks";
+        EXPECT_GT(band, 500);
+        const QImage legend = f.legend_frame()->grab().toImage();
+        EXPECT_EQ(legend.pixel(12, 12), qRgb(250, 5, 5));
+        EXPECT_EQ(legend.pixel(40, 40), rgb(42));
+        f.new_tgt()->click();
+    });
+    click(hex(11, 3));
+    EXPECT_TRUE(line_on_map);
+    EXPECT_EQ(operation_mode, 9);
+    EXPECT_EQ(pixel_of(screen_save_bitmap, mx, my), before) << "the redraw takes the line away";
+    operation_mode = 0;
+    EXPECT_EQ(los_legend_terrains(), std::vector<int>{1});
+    new_game();
+    EXPECT_TRUE(los_legend_terrains().empty()) << "another game starts its own legend";
+    game_settings.use_elevations = 0;
+    los_check = los_check_struct{};
+}
+
 TEST_F(play_on_board_test, line_of_sight_checks_from_the_menu_and_the_right_button) {
     game_settings.use_elevations = 1;
     // Cancel: no LOS mode starts.

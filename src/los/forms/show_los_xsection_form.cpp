@@ -28,13 +28,13 @@ QColor table_colour(int i) {
 
 constexpr std::size_t legend_max = 16;
 std::vector<int> legend;
-const game_state* legend_game = nullptr;
+std::uint64_t legend_game = 0;
 
-// The legend belongs to one game: a new game starts it empty.
+// The legend belongs to one game: a new or opened game starts it empty.
 std::vector<int>& legend_for_game() {
-    if (legend_game != game.get()) {
+    if (legend_game != game_serial) {
         legend.clear();
-        legend_game = game.get();
+        legend_game = game_serial;
     }
     return legend;
 }

@@ -38,6 +38,7 @@
 #include "history/undo.h"
 #include "los/forms/get_los_check_values_form.h"
 #include "los/forms/los_settings_forms.h"
+#include "los/los_engine.h"
 #include "mainwin/autosave.h"
 #include "mainwin/colour_table.h"
 #include "mainwin/forms/info_boxes.h"
@@ -45,6 +46,7 @@
 #include "mainwin/forms/map_view_paint.h"
 #include "mainwin/forms/preference_forms.h"
 #include "mainwin/game_open.h"
+#include "mainwin/los_checks.h"
 #include "mainwin/map_draw.h"
 #include "mainwin/preference_values.h"
 #include "mainwin/settings_files.h"
@@ -175,6 +177,12 @@ void install_play_hooks() {
     install_placement_hooks();
     install_pool_placement_hooks();
     install_facing_dial_hook();
+    // A check that shows its result first draws its sight line on the map for half a second
+    // (between the ends as the check ordered them).
+    los_show_result_hook = [](los_point, los_point) {
+        draw_los_sight_line(los_check.spotter_hex, los_check.target_hex);
+        wait_ms(500);
+    };
     // Undo's "view first": the one action in the replay player, with its own pause.
     undo_view_hook = [](std::size_t record_start) {
         const std::int32_t mode = operation_mode;

@@ -571,8 +571,9 @@ void main_form::los_mode_click(std::int32_t hex) {
 
 void main_form::run_single_check() {
     const std::int32_t spotter = los_check.spotter_hex, target = los_check.target_hex;
-    check_line_of_sight(spotter, target, los_check.spotter_height, los_check.target_height, false, true);
+    check_line_of_sight(spotter, target, los_check.spotter_height, los_check.target_height, true, true);
     const int choice = run_show_los_xsection_form();
+    redraw_map(); // the sight line goes
     // The hexes as clicked, whatever order the check drew them in.
     los_check.spotter_hex = spotter;
     los_check.target_hex = target;
