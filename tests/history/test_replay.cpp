@@ -18,6 +18,7 @@
 #include "play/piece_order.h"
 #include "play/placement.h"
 #include "play/removal.h"
+#include "play/los_reveal.h"
 #include "play/reveal.h"
 
 #include <functional>
@@ -132,6 +133,12 @@ TEST_F(replay_test, replaying_each_kind_of_record_reaches_the_board_the_play_lef
              game->piece_array[static_cast<std::size_t>(piece("Red Fusiliers"))].hidden = 2;
              clear_history();
              run_range_auto_reveal();
+         }},
+        {"reveal by line of sight", history_code_los_reveal,
+         [](replay_test&) {
+             game->piece_array[static_cast<std::size_t>(piece("Red Fusiliers"))].hidden = 1;
+             clear_history();
+             run_los_auto_reveal();
          }},
     };
     for (const script& s : scripts) {

@@ -167,6 +167,7 @@ TEST_F(undo_test, refused_and_unknown_actions_leave_the_history_as_it_is) {
         {[] { append_hidden_change_record(0, 1, 0, 2); }, "Last Action Revealed Hidden Pieces",
          "hidden value"},
         {[] { append_deck_shuffled_record(0); }, "Last Action Involved Cards", "Card actions"},
+        {[] { append_los_reveal_record(); }, "Last Action Was an Auto-Reveal", "Auto-Reveal actions"},
     };
     for (const auto& t : table) {
         SCOPED_TRACE(t.box);
