@@ -1,5 +1,7 @@
 #include "records.h"
 
+#include "data/card_sets.h"
+
 #include "board.h"
 #include "game_settings.h"
 #include "hooks.h"
@@ -413,6 +415,7 @@ void free_game() {
     g.history_stream.clear();
     g.turn_names.clear();
     g.piece_end_index = 0;
+    free_card_symbol_sets();
     if (close_game_windows_hook) close_game_windows_hook();
 }
 

@@ -1,6 +1,9 @@
 // The saved game file: hand-built files of every version, round trips, damaged files.
 #include "test_support.h"
 
+#include "cards/card_set_files.h"
+
+#include "data/card_sets.h"
 #include "data/encodings.h"
 #include "data/game_file.h"
 #include "data/game_settings.h"
@@ -469,7 +472,7 @@ TEST_P(hand_built_versions, load_the_records_of_the_file) {
 
     EXPECT_EQ(s.use_elevations, 1);
     EXPECT_EQ(rmb_mode, 3);
-    EXPECT_EQ(s.card_set_base_path, "C:\\CARDS\\DECK");
+    EXPECT_EQ(s.card_set_base_path, "") << "a game without a card class keeps no card set base";
     EXPECT_EQ(s.auto_reveal_moving_los, 1);
     EXPECT_EQ(s.reveal_during_combat, 0); // 2 in the file
     EXPECT_EQ(s.info_page_set_path, join_path(folder, "PAGES.IPX"));
@@ -509,6 +512,10 @@ TEST_F(saved_game_test, the_writer_gives_back_the_hand_built_file_with_the_reade
     std::copy(f.out.begin() + static_cast<std::ptrdiff_t>(f.at(28).start),
               f.out.begin() + static_cast<std::ptrdiff_t>(f.at(28).end),
               expected.begin() + static_cast<std::ptrdiff_t>(f.at(15).start));
+    // A game without a card class keeps no card set base: its section holds an empty text.
+    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(f.at(20).start),
+                   expected.begin() + static_cast<std::ptrdiff_t>(f.at(20).end));
+    expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(f.at(20).start), {0, 0xFE});
     ASSERT_EQ(written.size(), expected.size());
     // The password filler is random: any byte of 31..60.
     for (std::size_t at : f.password_at)
@@ -619,7 +626,17 @@ void build_full_game() {
     game_settings.draw_options[0] = 2;
     game_settings.draw_options[3] = 0;
     game_settings.symbols_per_hex[1] = 201;
-    game_settings.card_set_base_path = "/games/cards/WAR";
+    // A deck whose card set lies under the stored base, so that the base is kept on reading.
+    game_settings.card_set_base_path = join_path(folder_of(current_game_path), "WAR");
+    card_files::write_card_set(game_settings.card_set_base_path + "-C1", card_files::card_set({"Back", "Ace"}));
+    {
+        const int c = add_class();
+        class_struct& card = game->class_array[static_cast<std::size_t>(c)];
+        set_name(card.name, "Back");
+        card.symbol = 0;
+        card.owner = owner_all_players;
+        card.value_types[0] = value_type_card;
+    }
     game_settings.info_page_set_path = "/elsewhere/PAGES.IPX";
     zoom_level = 2;
     view_origin_hex = 321;
@@ -661,7 +678,12 @@ TEST_F(saved_game_test, write_read_write_gives_the_same_bytes_for_a_game_using_e
     new_game();
     ASSERT_TRUE(read_saved_game());
     EXPECT_FALSE(responder.saw("Game File Error"));
-    EXPECT_EQ(progress_log().back().label, "Loading ZEL saved game file, please wait...");
+    const auto& log = progress_log();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const auto& p) {
+        return p.label == "Loading ZEL saved game file, please wait...";
+    }));
+    EXPECT_EQ(log.back().label, "Loading card symbol files.  Please wait...") << "the deck's set, after the game";
+    EXPECT_EQ(card_symbol_count[0], 2);
     EXPECT_EQ(name_of(game->class_array[0].name), "Exactly twenty-five chars");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(game->player_array[0].password)), "SECRET-1");
     EXPECT_EQ(std::memcmp(game->player_array[1].password, "ABCDEFGHIJKLMNOPQRST", 20), 0);

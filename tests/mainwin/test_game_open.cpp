@@ -2,6 +2,8 @@
 // save as with the companion files, the "not saved" prompt.
 #include "test_support.h"
 
+#include "cards/card_set_files.h"
+
 #include "data/card_sets.h"
 #include "data/dialog_globals.h"
 #include "data/game_settings.h"
@@ -24,6 +26,8 @@
 #include <vector>
 
 namespace {
+
+using namespace card_files;
 
 void write_text(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -139,11 +143,9 @@ protected:
         linked_map_path.clear();
         symbol_set_path.clear();
         reset_game_settings();
-        card_symbol_count[0] = 2;
     }
     void TearDown() override {
-        for (auto& c : card_symbol_count)
-            c = -1;
+        free_card_symbol_sets();
         set_write_failure_after(-1);
     }
 
@@ -154,6 +156,8 @@ protected:
         write_tiles_set(root + "/sets");
         write_board(root + "/games/FIELD.MAP", 4, 3);
         write_game(root + "/games/Field.OPS", "C:\\OLD PLACE\\MAPS\\Field.map");
+        // Deck 1's card set beside the game: a back and one card (the card class names card 4).
+        write_card_set(root + "/games/Field-C1", card_set({"Back", "Ace"}), "x\n1\n2\n");
         free_symbol_set();
         free_map();
         new_game();
@@ -240,9 +244,8 @@ TEST_F(game_open_test, opens_through_the_map_fallback_and_the_set_chooser_and_li
 TEST_F(game_open_test, save_as_into_another_folder_copies_the_companion_files) {
     make_field_fixture();
     const std::string games = root + "/games";
-    // Card files of deck 1 and an info-page set beside the game.
-    for (const char* name : {"Field-C1.SET", "Field-C1.SDX", "Field-C11.BMP", "Field-C12.BMP",
-                             "Field-C13.BMP", "Field.IPX", "Field.T0", "Field.B3"})
+    // Deck 1's card files (made with the fixture) and an info-page set beside the game.
+    for (const char* name : {"Field.IPX", "Field.T0", "Field.B3"})
         write_text(games + "/" + name, name);
     {
         // The card set base is stored in the game.
@@ -292,8 +295,7 @@ TEST_F(game_open_test, save_as_into_another_folder_copies_the_companion_files) {
 TEST_F(game_open_test, save_as_reports_a_failed_copy_and_keeps_the_games_old_links) {
     make_field_fixture();
     const std::string games = root + "/games";
-    for (const char* name :
-         {"Field-C1.SET", "Field-C11.BMP", "Field-C12.BMP", "Field-C13.BMP", "Field.IPX", "Field.T0"})
+    for (const char* name : {"Field.IPX", "Field.T0"})
         write_text(games + "/" + name, name);
     ASSERT_TRUE(open_field());
     game_settings.card_set_base_path = games + "/Field";
