@@ -1,0 +1,76 @@
+// Cards, decks and hands on the game's own records: a card is a piece of a card class, a deck or
+// a hand a pool of type 3 or 2. Their order is piece order; the first card of a deck is its top.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// How the cards of a new deck start: face down for all, known to the current player only, or
+// known to all (the mode byte of the "New Deck Added" record).
+enum class card_start { hidden_to_all = 0, known_to_player = 1, known_to_all = 3 };
+
+// The cards lying in a pool, in piece order.
+std::vector<int> pool_cards(int pool);
+// Counts the pool's cards and stores the count as its piece count.
+int recount_pool_cards(int pool);
+// The pools of a type in pool order (decks 3, hands 2); free slots are neither.
+std::vector<int> pools_of_type(std::uint8_t type);
+// The pool of deck or hand number n (its place among the pools of its type), or -1.
+int deck_pool(int deck_number);
+int hand_pool(int hand_number);
+// The number of a deck's or hand's pool among those of its type, or -1.
+int pool_number(int pool);
+// The deck number of a card class (0..19), or -1 for no card class.
+int card_class_deck(int class_index);
+
+// The name of a card as the current player may see it: its own, or its deck's card back's.
+std::string get_card_name_for_player(int piece);
+// A card that has just entered a pool takes the hidden state of the pool's other cards, or
+// face down in a pool hidden to all and face up in any other.
+void set_card_visibility_in_pool(int piece, int pool);
+// Moves every card lying on the board into the pool, recording each (code 17); the number moved.
+int collect_board_cards_into_pool(int pool);
+
+// A card class of the deck from its card symbol (the deck's set must be loaded); -1 when no
+// class could be made.
+int create_card_class(int deck_number, int symbol);
+// Who a card of a new deck is known to, and its hidden state, by the deck's start. A visitor
+// knows nothing: "known to the current player" is then hidden to all.
+struct card_knowledge {
+    std::uint8_t who = 201;
+    std::uint8_t hidden = 2;
+};
+card_knowledge knowledge_for(card_start start);
+// The owner a deck takes from its start.
+std::uint8_t deck_owner_for(card_start start);
+// One new card of the class in the pool; the piece, or -1.
+int add_card_to_pool(int class_index, int pool, card_start start);
+// The standard fill of a deck: a new deck gets its classes (the back first, which becomes the
+// deck's card back) and `quantity` cards of every other one; a deck that has its classes gets
+// `quantity` more of each. False, with a box, when the deck's set is not loaded.
+bool fill_deck(int deck_number, int pool, int quantity, card_start start);
+
+// Shuffles the deck with the program's generator, one number per card with the bound falling
+// from the count to 1: the cards keep their records, their contents move. Records "Deck Shuffled".
+void shuffle_deck(int pool);
+// Frees every card of the pool (no record: the deck and its classes stay).
+void delete_pool_cards(int pool);
+
+// Moves a card from the pool it lies in into another pool (counts and hidden state follow).
+bool move_card_to_pool(int card, int target_pool);
+
+// Dealing: q cards to each of the hands, round-robin from the top of the deck. `quantity` is
+// ignored with `all`, which deals the deck evenly. Returns the number dealt to each hand.
+struct deal_plan {
+    int per_hand = 0;
+    int widow = 0;        // cards left over when dealing all
+    bool too_few = false; // q x hands is more than the deck holds: per_hand is then n div hands
+};
+deal_plan plan_deal(int deck_cards, int hands, int quantity, bool all);
+// Deals per_hand cards to each hand in order; records "Cards Dealt From Deck".
+int deal_cards(int deck_pool_index, const std::vector<int>& hand_pools, int per_hand, bool all);
+
+// Plays a card from the deck or hand it lies in onto a hex, recording code 15 sub-code 5 (deck)
+// or code 16 sub-code 6 (hand). False when the card is no card in a pool or the hex no hex.
+bool play_card_to_hex(int card, std::int32_t hex);
