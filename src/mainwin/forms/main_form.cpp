@@ -37,6 +37,7 @@
 #include "history/forms/comment_forms.h"
 #include "history/undo.h"
 #include "los/forms/get_los_check_values_form.h"
+#include "cards/forms/card_forms.h"
 #include "los/forms/los_settings_forms.h"
 #include "los/los_engine.h"
 #include "mainwin/autosave.h"
@@ -177,6 +178,8 @@ void install_play_hooks() {
     install_placement_hooks();
     install_pool_placement_hooks();
     install_facing_dial_hook();
+    install_card_hooks();
+    close_game_windows_hook = [] { close_card_windows(); };
     // A check that shows its result first draws its sight line on the map for half a second
     // (between the ends as the check ordered them).
     los_show_result_hook = [](los_point, los_point) {
@@ -334,6 +337,18 @@ void main_form::generated_setup() {
     set_event_handlers(menu_item(1024), {{ClickEvent, [this](QObject*, event_data&) {
                                               add_pieces_command();
                                               end_map_operation();
+                                              return false;
+                                          }}});
+    set_event_handlers(menu_item(1133), {{ClickEvent, [](QObject*, event_data&) {
+                                              run_card_deck_form();
+                                              return false;
+                                          }}});
+    set_event_handlers(menu_item(1134), {{ClickEvent, [](QObject*, event_data&) {
+                                              run_hands_form();
+                                              return false;
+                                          }}});
+    set_event_handlers(menu_item(1136), {{ClickEvent, [](QObject*, event_data&) {
+                                              remove_hands_and_decks();
                                               return false;
                                           }}});
     set_event_handlers(menu_item(1018), {{ClickEvent, [this](QObject*, event_data&) {
@@ -603,6 +618,7 @@ bool main_form::on_close() {
         closing_ = false;
         close_windows(info_page_windows, 10);
         close_windows(deck_windows, 20);
+        close_windows(hand_windows, 20);
         return true;
     }
     free_symbol_set();

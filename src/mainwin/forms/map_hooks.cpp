@@ -1,5 +1,7 @@
 #include "map_hooks.h"
 
+#include "cards/cards.h"
+
 #include "main_form.h"
 
 #include "data/game_settings.h"
@@ -37,7 +39,9 @@ void redraw_hex_hook(int hex) {
 void end_map_operation_hook() {
     if (main_window) main_window->end_map_operation();
 }
-void collect_board_cards_hook(int) {}
+void collect_board_cards_hook(int pool) {
+    collect_board_cards_into_pool(pool);
+}
 bool game_settings_grid_display_available() {
     return game_settings.draw_options[0] != 0;
 }
