@@ -6,6 +6,7 @@
 #include "appearance/stacks.h"
 #include "appearance/status_dots.h"
 #include "data/board.h"
+#include "data/card_sets.h"
 #include "data/command_state.h"
 #include "data/draw_marks.h"
 #include "data/game_settings.h"
@@ -651,14 +652,19 @@ void redraw_hex_area(std::int32_t hex, canvas&) {
     const int z = zoom();
     const int s = cell_size();
     if (s <= 0) return;
-    int columns = std::max(4, symbols->largest_piece_width[z] / s + 4);
-    int rows = std::max(4, symbols->largest_piece_height[z] / s + 4);
+    // The largest piece or card met, so that a redraw covers whatever stands over the hex.
+    int columns = std::max(4, std::max(symbols->largest_piece_width[z], card_max_width[z]) / s + 4);
+    int rows = std::max(4, std::max(symbols->largest_piece_height[z], card_max_height[z]) / s + 4);
     const std::int32_t mc = board->map_columns;
     std::int64_t col = hex % mc, row = hex / mc;
     if (game_settings.symbols_per_hex[z] < 200) {
         col -= 1;
         row -= 1;
     } else {
+        // Cards stand at a hex's corner and reach further: a larger, square block.
+        if (std::any_of(std::begin(card_symbol_tables), std::end(card_symbol_tables),
+                        [](const auto& t) { return !t.empty(); }))
+            columns = rows = rows * 3 / 2;
         col -= columns / 2;
         row -= rows / 2;
     }
@@ -1163,4 +1169,31 @@ void draw_status_dots(std::int32_t piece, int x, int y, int w, int h, canvas& c)
         c.ellipse(square->x, square->y, square->size, square->size);
     }
 }
-void draw_board_cards(std::int32_t, canvas&) {}
+void draw_board_cards(std::int32_t hex, canvas& c) {
+    const int z = zoom();
+    const auto& pieces = game->piece_array;
+    const int end = std::min<int>(game->piece_end_index, static_cast<int>(pieces.size()));
+    set_hex_screen_pos(hex);
+    int drawn = 0;
+    // In piece order, each a little lower and further right, so the last is the top card.
+    for (int i = 0; i < end; ++i) {
+        const piece_struct& p = pieces[static_cast<std::size_t>(i)];
+        if (!p.is_card() || p.in_pool() || p.location != hex) continue;
+        if (get_piece_visibility(i) <= 0) continue;
+        const class_struct* cls = p.class_index >= 0 && static_cast<std::size_t>(p.class_index) < game->class_array.size()
+                                      ? &game->class_array[static_cast<std::size_t>(p.class_index)]
+                                      : nullptr;
+        if (!cls || cls->value_types[1] >= max_decks) continue;
+        const int deck = cls->value_types[1];
+        const auto& table = card_symbol_tables[deck];
+        const int symbol = get_piece_display_symbol(i);
+        if (symbol < 0 || static_cast<std::size_t>(symbol) >= table.size()) continue;
+        const card_symbol_struct& face = table[static_cast<std::size_t>(symbol)];
+        const int w = symbol_extent(face.left[z], face.right[z]), h = symbol_extent(face.top[z], face.bottom[z]);
+        if (w <= 0 || h <= 0 || card_bitmaps[deck][z].is_null()) continue;
+        const int step = std::min(drawn, 4) * 3;
+        c.copy_bits(hex_screen_x + step, hex_screen_y + step, w, h, card_bitmaps[deck][z], face.left[z], face.top[z],
+                    raster_op::srccopy);
+        ++drawn;
+    }
+}

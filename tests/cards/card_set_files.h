@@ -72,16 +72,32 @@ inline void write_card_bytes(const std::string& path, const std::vector<std::uin
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The set and its three bitmaps under `name` (folder and deck name, no extension), and the order
-// file when one is given.
-inline void write_card_set(const std::string& name, const std::vector<std::uint8_t>& set,
-                           const std::string& sdx = {}) {
-    write_card_bytes(name + ".SET", set);
-    for (int z = 1; z <= 3; ++z) {
-        QImage img(200 * z, 40 * z, QImage::Format_RGB32);
-        img.fill(Qt::white);
-        ASSERT_TRUE(img.save(QString::fromStdString(name + std::to_string(z) + ".BMP"), "BMP"));
+// The colour card i is painted in.
+inline QRgb card_colour(int i) {
+    return qRgb(30 + 50 * i, 200 - 40 * i, 90);
+}
+
+// The card bitmap of zoom z (1..3): each card's box filled in its colour.
+inline QImage card_bitmap(int z, int cards = 8) {
+    QImage img(200 * z, 40 * z, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int i = 0; i < cards; ++i) {
+        const card_box b = box_of(i, z - 1);
+        for (int y = b.top; y <= b.bottom && y < img.height(); ++y)
+            for (int x = b.left; x <= b.right && x < img.width(); ++x)
+                img.setPixel(x, y, card_colour(i));
     }
+    return img;
+}
+
+// The set and its three bitmaps under `name` (folder and deck name, no extension), and the order
+// file when one is given. `bitmap_tail` names the bitmaps: "" for a deck's ("name1.BMP"), "-U" for
+// a symbol set's piece strips ("name-U1.BMP").
+inline void write_card_set(const std::string& name, const std::vector<std::uint8_t>& set,
+                           const std::string& sdx = {}, const std::string& bitmap_tail = {}) {
+    write_card_bytes(name + ".SET", set);
+    for (int z = 1; z <= 3; ++z)
+        ASSERT_TRUE(card_bitmap(z).save(QString::fromStdString(name + bitmap_tail + std::to_string(z) + ".BMP"), "BMP"));
     if (!sdx.empty()) std::ofstream(name + ".SDX") << sdx;
 }
 

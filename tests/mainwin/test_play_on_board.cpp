@@ -3,6 +3,13 @@
 #include "test_support.h"
 #include "window_fixture.h"
 
+#include "cards/card_set_files.h"
+#include "cards/cards.h"
+#include "cards/forms/card_forms.h"
+#include "data/card_sets.h"
+#include "data/history_stream.h"
+#include "platform/files.h"
+
 #include "data/command_state.h"
 #include "data/game_settings.h"
 #include "data/history_records.h"
@@ -29,6 +36,7 @@
 #include "ui_main_form.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -692,6 +700,121 @@ TEST_F(play_on_board_test, line_of_sight_checks_from_the_menu_and_the_right_butt
     rmb_mode = 0;
     game_settings.use_elevations = 0;
     los_check = los_check_struct{};
+}
+
+} // namespace
+
+namespace {
+
+using namespace card_files;
+
+// The codes and sub-codes of the history's card records, in order.
+std::vector<std::pair<int, int>> card_records() {
+    std::vector<std::pair<int, int>> out;
+    if (const auto records = walk_history(game->history_stream))
+        for (const auto& r : *records)
+            if (r.code >= history_code_deck && r.code <= history_code_board_card) out.emplace_back(r.code, r.sub);
+    return out;
+}
+
+TEST_F(play_on_board_test, a_deck_is_made_played_from_dealt_to_a_hand_and_its_card_flipped_and_returned) {
+    // The chosen set (its piece symbols are the cards: a back, the Ace and the King).
+    const std::string chosen = folder + "/Poker";
+    write_card_set(chosen, card_set({"Back", "Ace", "King"}), {}, "-U");
+    clear_history();
+
+    // Cards > Decks, Add New Deck: the set copied beside the game and two of each card made.
+    when_modal<card_deck_form>([&](card_deck_form& f) {
+        when_modal<set_num_cards_to_add_form>([](set_num_cards_to_add_form& a) {
+            EXPECT_EQ(a.label_1()->text(), "(2 card types + card back)");
+            a.updown_1()->setValue(2);
+            a.known_to_all()->click();
+            a.mainok()->click();
+        });
+        responder.answer_text(chosen + ".SET");
+        f.add_new_deck()->click();
+        EXPECT_EQ(f.decklist()->count(), 1);
+        f.done()->click();
+    });
+    form->menu_item(1133)->trigger();
+    const int deck = deck_pool(0);
+    ASSERT_GE(deck, 0);
+    EXPECT_EQ(pool_cards(deck).size(), 4u);
+    EXPECT_TRUE(path_is_readable_file(without_extension(current_game_path) + "-C1.SET"));
+    EXPECT_TRUE(path_is_readable_file(without_extension(current_game_path) + "-C13.BMP"));
+    EXPECT_EQ(card_records(), (std::vector<std::pair<int, int>>{{history_code_deck, 1}}));
+
+    // The deck's window: shuffle, then play the top card face up onto a hex.
+    open_deck_window(0);
+    auto* window = qobject_cast<deck_form*>(deck_windows[0].data());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->label_1()->text(), "This deck currently contains 4 cards.");
+    window->button("shuffle")->click();
+    window->faceup()->click();
+    const std::string top = name_of(game->piece_array[static_cast<std::size_t>(pool_cards(deck).front())].name);
+    window->button("play_top_card")->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(operation_mode, 10);
+    EXPECT_FALSE(window->isVisible());
+    click(hex(5, 5));
+    EXPECT_EQ(operation_mode, 0);
+    EXPECT_TRUE(window->isVisible()) << "the deck's window comes back";
+    const int played = game->piece_end_index - 1; // moved to the end of the piece order
+    EXPECT_EQ(game->piece_array[static_cast<std::size_t>(played)].location, hex(5, 5));
+    EXPECT_EQ(name_of(game->piece_array[static_cast<std::size_t>(played)].name), top);
+    EXPECT_EQ(count_cards_in_hex(hex(5, 5)), 1);
+    // Drawn at the hex's corner, face up: the colour of its card.
+    int x = 0, y = 0;
+    hex_to_screen_xy(hex(5, 5), x, y);
+    const int face = game->class_array[static_cast<std::size_t>(game->piece_array[static_cast<std::size_t>(played)].class_index)].symbol;
+    EXPECT_EQ(pixel_of(screen_save_bitmap, x + 2, y + 2), card_colour(face) & 0xFFFFFF);
+
+    // Cards > Hand, Add New Hand; then the deck deals two cards into it.
+    when_modal<hands_form>([](hands_form& f) {
+        when_modal<set_hand_owning_player_form>([](set_hand_owning_player_form& h) {
+            h.textb_1()->setText("Ann's hand");
+            h.ok_button()->click();
+        });
+        f.add_new_hand()->click();
+        EXPECT_EQ(f.handlist()->count(), 1);
+        f.done()->click();
+    });
+    form->menu_item(1134)->trigger();
+    const int hand = hand_pool(0);
+    ASSERT_GE(hand, 0);
+    when_modal<deal_cards_form>([](deal_cards_form& f) {
+        EXPECT_TRUE(f.check(1)->isChecked());
+        f.num_to_deal()->setValue(2);
+        EXPECT_TRUE(f.deal_some()->isChecked());
+        f.deal_now()->click();
+    });
+    window->button("deal")->click();
+    EXPECT_EQ(pool_cards(hand).size(), 2u);
+    EXPECT_EQ(pool_cards(deck).size(), 1u);
+
+    // The card on the board: the popup flips it face down, then returns it to the only deck.
+    click(hex(5, 5));
+    QMenu* menu = card_popup_menu();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->actions()[0]->text(), "&Flip This Card");
+    menu->actions()[0]->trigger();
+    menu->hide();
+    EXPECT_EQ(game->piece_array[static_cast<std::size_t>(played)].hidden, 2);
+    EXPECT_EQ(pixel_of(screen_save_bitmap, x + 2, y + 2), card_colour(0) & 0xFFFFFF) << "its back";
+    click(hex(5, 5));
+    menu->actions()[1]->trigger();
+    menu->hide();
+    EXPECT_EQ(count_cards_in_hex(hex(5, 5)), 0);
+    EXPECT_EQ(pool_cards(deck).size(), 2u);
+    EXPECT_EQ(card_records(), (std::vector<std::pair<int, int>>{{history_code_deck, 1},
+                                                                {history_code_deck, 2},
+                                                                {history_code_deck, 5},
+                                                                {history_code_hand, 5},
+                                                                {history_code_deck, 4},
+                                                                {history_code_board_card, 3},
+                                                                {history_code_board_card, 1}}));
+    close_card_windows();
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "platform/qt_text.h"
 #include "play/forms/unitactions.h"
 #include "play/piece_actions.h"
+#include "play/movement.h"
 #include "play/piece_order.h"
 #include "play/pools.h"
 #include "players/visibility.h"
@@ -1186,6 +1187,95 @@ int top_card_in_hex(int hex) {
     return -1;
 }
 
+namespace {
+
+// The card the popup menu was opened on, and its hex.
+int popup_card = -1;
+std::int32_t popup_hex = -1;
+QPointer<QMenu> card_menu;
+
+// The popup's card, when it still lies where the menu was opened.
+piece_struct* popup_card_record() {
+    auto& a = game->piece_array;
+    if (popup_card < 0 || static_cast<std::size_t>(popup_card) >= a.size()) return nullptr;
+    piece_struct& p = a[static_cast<std::size_t>(popup_card)];
+    return p.is_card() && !p.in_pool() && p.location == popup_hex ? &p : nullptr;
+}
+
+void lower_hex_count(std::int32_t hex) {
+    auto& counts = board->hex_piece_counts;
+    if (hex >= 0 && static_cast<std::size_t>(hex) < counts.size() && counts[static_cast<std::size_t>(hex)] > 0)
+        --counts[static_cast<std::size_t>(hex)];
+}
+
+void flip_popup_card() {
+    piece_struct* p = popup_card_record();
+    if (!p) return;
+    const int before = p->hidden == 0 ? 0 : 1;
+    p->hidden = p->hidden == 0 ? 2 : 0;
+    append_board_card_flip_record(popup_card, before, p->hidden == 0 ? 0 : 1);
+    game_modified = 1;
+    redraw_map_hex(popup_hex);
+}
+
+// Into a deck (picker mode 3) or a hand (mode 1), recorded as a card gathered from the board.
+void popup_card_to_pool(int picker_mode) {
+    if (!popup_card_record()) return;
+    const int target = run_generic_list_form(picker_mode);
+    piece_struct* p = popup_card_record();
+    if (target < 0 || !p) return;
+    append_board_card_to_deck_record(target, popup_card, popup_hex, p->hidden);
+    p->location = target;
+    p->flags |= piece_flag_in_pool;
+    ++game->pool_array[static_cast<std::size_t>(target)].piece_count;
+    set_card_visibility_in_pool(popup_card, target);
+    lower_hex_count(popup_hex);
+    refresh_window_of(target);
+    game_modified = 1;
+    redraw_map_hex(popup_hex);
+}
+
+void move_popup_card() {
+    if (!popup_card_record()) return;
+    const std::int32_t pieces[] = {popup_card, -1};
+    if (take_up_for_move(pieces) > 0) end_map_operation_hook();
+}
+
+// Removed from the game like any piece, with the removal record, so that the replay and the
+// saved game agree.
+void remove_popup_card() {
+    if (!popup_card_record()) return;
+    if (message_box("Confirm Deletion", "Permanently remove this card from the game?", box_buttons::ok_cancel,
+                    box_icon::question) != box_answer::ok)
+        return;
+    piece_struct* p = popup_card_record();
+    if (!p) return;
+    append_remove_piece_record(popup_card, popup_hex, 0, 0);
+    lower_hex_count(popup_hex);
+    p->location = location_free;
+    game_modified = 1;
+    redraw_map_hex(popup_hex);
+}
+
+} // namespace
+
+QMenu* card_popup_menu() {
+    if (!card_menu && main_window) {
+        card_menu = new QMenu(main_window);
+        card_menu->setObjectName("card_popup_menu");
+        QObject::connect(card_menu->addAction("&Flip This Card"), &QAction::triggered, flip_popup_card);
+        QObject::connect(card_menu->addAction("Return This Card to &Deck"), &QAction::triggered,
+                         [] { popup_card_to_pool(3); });
+        QObject::connect(card_menu->addAction("Put This Card in a &Hand"), &QAction::triggered,
+                         [] { popup_card_to_pool(1); });
+        QObject::connect(card_menu->addAction("&Move This Card on Board"), &QAction::triggered, move_popup_card);
+        QObject::connect(card_menu->addAction("&Remove This Card From Game"), &QAction::triggered, remove_popup_card);
+        QObject::connect(card_menu->addAction("Piece &Actions"), &QAction::triggered,
+                         [] { open_piece_actions(popup_hex); });
+    }
+    return card_menu;
+}
+
 void install_card_hooks() {
     map_mode_click_hook = [](int mode, std::int32_t hex) {
         const int card = pending_card;
@@ -1202,50 +1292,16 @@ void install_card_hooks() {
     };
     card_popup_hook = [](std::int32_t hex) {
         const int card = top_card_in_hex(hex);
-        if (card < 0) return;
+        QMenu* menu = card_popup_menu();
+        if (card < 0 || !menu) return;
+        popup_card = card;
+        popup_hex = hex;
         const bool several = count_cards_in_hex(hex) > 1;
-        QMenu menu(main_window);
-        menu.setObjectName("card_popup_menu");
-        QAction* flip = menu.addAction(several ? "&Flip Top Card" : "&Flip This Card");
-        QAction* to_deck = menu.addAction(several ? "Return Top Card to &Deck" : "Return This Card to &Deck");
-        QAction* to_hand = menu.addAction("Put Card in a &Hand");
-        QAction* remove = menu.addAction(several ? "&Remove Top Card From Game" : "&Remove This Card From Game");
-        QAction* actions = menu.addAction("Piece &Actions");
-        QAction* chosen = menu.exec(QCursor::pos());
-        piece_struct& p = game->piece_array[static_cast<std::size_t>(card)];
-        if (chosen == flip) {
-            const int before = p.hidden == 0 ? 0 : 1;
-            p.hidden = p.hidden == 0 ? 2 : 0;
-            append_board_card_flip_record(card, before, p.hidden == 0 ? 0 : 1);
-            game_modified = 1;
-        } else if (chosen == to_deck || chosen == to_hand) {
-            const int target = run_generic_list_form(chosen == to_deck ? 3 : 1);
-            if (target < 0) return;
-            append_board_card_to_deck_record(target, card, hex, p.hidden);
-            p.location = target;
-            p.flags |= piece_flag_in_pool;
-            ++game->pool_array[static_cast<std::size_t>(target)].piece_count;
-            set_card_visibility_in_pool(card, target);
-            auto& counts = board->hex_piece_counts;
-            if (static_cast<std::size_t>(hex) < counts.size() && counts[static_cast<std::size_t>(hex)] > 0)
-                --counts[static_cast<std::size_t>(hex)];
-            refresh_window_of(target);
-            game_modified = 1;
-        } else if (chosen == remove) {
-            if (message_box("Confirm Deletion", "Permanently remove this card from the game?", box_buttons::ok_cancel,
-                            box_icon::question) != box_answer::ok)
-                return;
-            auto& counts = board->hex_piece_counts;
-            if (static_cast<std::size_t>(hex) < counts.size() && counts[static_cast<std::size_t>(hex)] > 0)
-                --counts[static_cast<std::size_t>(hex)];
-            p.location = location_free;
-            game_modified = 1;
-        } else if (chosen == actions) {
-            open_piece_actions(hex);
-            return;
-        } else {
-            return;
-        }
-        redraw_map_hex(hex);
+        const QList<QAction*> items = menu->actions();
+        items[0]->setText(several ? "&Flip Top Card" : "&Flip This Card");
+        items[1]->setText(several ? "Return Top Card to &Deck" : "Return This Card to &Deck");
+        items[3]->setText(several ? "&Move Top Card on Board" : "&Move This Card on Board");
+        items[4]->setText(several ? "&Remove Top Card From Game" : "&Remove This Card From Game");
+        menu->popup(QCursor::pos());
     };
 }

@@ -15,6 +15,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QComboBox;
+class QMenu;
 
 // Picks a hand (mode 1), a card of a hand (2), a deck (3) or a card of a deck (4); the result is
 // a pool (1, 3) or a piece (2, 4), or -1. The picked position: 0 the first line, 2 the last, 1
@@ -211,5 +212,8 @@ void close_card_windows();
 void remove_hands_and_decks();
 // The main window's card work: the left click of modes 10 and 11, and the card popup of a hex.
 void install_card_hooks();
+// The card popup of a hex with cards (made with the main window): flip, return to a deck, put in
+// a hand, move on the board, remove from the game, the piece actions of the hex.
+QMenu* card_popup_menu();
 // The top card of a hex (the last in piece order), or -1.
 int top_card_in_hex(int hex);
