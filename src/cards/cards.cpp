@@ -10,6 +10,7 @@
 #include "data/options.h"
 #include "data/records.h"
 #include "platform/app_services.h"
+#include "play/piece_order.h"
 #include "players/visibility.h"
 
 #include <algorithm>
@@ -358,4 +359,50 @@ bool play_card_to_hex(int card, std::int32_t hex) {
     redraw_map_hex(hex);
     game_modified = 1;
     return true;
+}
+
+namespace {
+
+// Moves each card of the order to the end of the piece array in turn; the later entries follow
+// the records that shift down.
+void move_to_end_in_order(std::vector<int> order) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int moved = order[i];
+        if (moved < 0) continue;
+        move_piece_in_order(moved, game->piece_end_index - 1, true);
+        for (std::size_t k = i + 1; k < order.size(); ++k)
+            if (order[k] > moved) --order[k];
+    }
+}
+
+} // namespace
+
+void apply_deck_order(int pool, std::vector<int> placed, const std::vector<int>& left) {
+    if (!live_pool(pool)) return;
+    int by_user = 0;
+    for (int c : placed)
+        by_user += c >= 0 ? 1 : 0;
+    const int placement = (!placed.empty() && placed.front() >= 0 ? 1 : 0) + (!placed.empty() && placed.back() >= 0 ? 2 : 0);
+    int open = static_cast<int>(placed.size()) - by_user;
+    for (int card : left) {
+        if (card < 0) continue;
+        int r = random_below(open);
+        for (int& place : placed)
+            if (place < 0 && r-- == 0) {
+                place = card;
+                break;
+            }
+        --open;
+    }
+    move_to_end_in_order(placed);
+    append_deck_sorted_record(pool, by_user, recount_pool_cards(pool), placement);
+    game_modified = 1;
+}
+
+void apply_hand_order(std::vector<int> placed, const std::vector<int>& left) {
+    std::size_t next = 0;
+    for (int& place : placed)
+        if (place < 0 && next < left.size()) place = left[next++];
+    move_to_end_in_order(placed);
+    game_modified = 1;
 }

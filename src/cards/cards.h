@@ -74,3 +74,12 @@ int deal_cards(int deck_pool_index, const std::vector<int>& hand_pools, int per_
 // Plays a card from the deck or hand it lies in onto a hex, recording code 15 sub-code 5 (deck)
 // or code 16 sub-code 6 (hand). False when the card is no card in a pool or the hex no hex.
 bool play_card_to_hex(int card, std::int32_t hex);
+
+// The order forms' work. `placed` is the new order the user made (-1 an open place), `left` the
+// cards still in the current order. A deck's left cards go at random into the open places; a
+// hand's fill them in their order. Then every card, in the new order, moves to the end of the
+// piece array (a piece-order record each), so the pool's cards stand in that order. The deck's
+// "Deck Sorted" record follows with the number the user placed and the placement code (1 the
+// first place filled by the user, plus 2 the last).
+void apply_deck_order(int pool, std::vector<int> placed, const std::vector<int>& left);
+void apply_hand_order(std::vector<int> placed, const std::vector<int>& left);

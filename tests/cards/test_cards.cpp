@@ -12,6 +12,11 @@
 #include "data/history_records.h"
 #include "data/history_stream.h"
 #include "players/visibility.h"
+#include "cards/forms/card_forms.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <map>
@@ -235,6 +240,84 @@ TEST_F(cards_test, what_each_viewer_sees_of_a_card_by_where_it_lies) {
             EXPECT_EQ(get_card_name_for_player(p.card), seen) << "viewer " << viewer;
         }
     }
+}
+
+// Double-clicks line `row` of a list.
+void double_click(QListWidget* list, int row) {
+    list->setCurrentRow(row);
+    emit list->itemDoubleClicked(list->item(row));
+}
+
+TEST_F(cards_test, the_deck_order_puts_chosen_cards_on_top_and_a_cancel_shuffles_every_card) {
+    ASSERT_TRUE(fill_deck(0, deck, 2, card_start::known_to_all)); // Ace Ace King King Queen Queen
+    game->pool_array[static_cast<std::size_t>(deck)].owner = owner_all_players;
+    {
+        set_card_order_in_deck_form f(nullptr, 0, deck);
+        f.create_form();
+        double_click(f.oldlist(), 2); // a King on top
+        double_click(f.oldlist(), 3); // then a Queen (the list closed up) on top of it
+        f.bottom()->setChecked(true);
+        double_click(f.oldlist(), 0); // an Ace at the bottom
+        EXPECT_EQ(f.newlist()->item(0)->text(), "Queen");
+        EXPECT_EQ(f.newlist()->item(1)->text(), "King");
+        EXPECT_EQ(f.newlist()->item(2)->text(), "Open");
+        EXPECT_EQ(f.newlist()->item(5)->text(), "Ace");
+        EXPECT_EQ(f.oldlist()->count(), 3);
+        clear_history();
+        f.save_button()->click();
+        f.finish();
+    }
+    const auto order = names_in(deck);
+    ASSERT_EQ(order.size(), 6u);
+    EXPECT_EQ(order[0], "Queen");
+    EXPECT_EQ(order[1], "King");
+    EXPECT_EQ(order[5], "Ace");
+    const auto codes = records();
+    ASSERT_EQ(codes.size(), 7u) << "a piece-order record per card, then Deck Sorted";
+    EXPECT_EQ(codes.back(), std::make_pair(history_code_deck, 3));
+
+    // Closed without saving after a card was placed: the whole deck is shuffled, none lost.
+    {
+        set_card_order_in_deck_form f(nullptr, 0, deck);
+        f.create_form();
+        double_click(f.oldlist(), 0);
+        f.cancel()->click();
+        f.finish();
+    }
+    EXPECT_TRUE(responder.saw("Mandatory Deck Shuffle"));
+    auto names = names_in(deck);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Ace", "Ace", "King", "King", "Queen", "Queen"}));
+    EXPECT_EQ(recount_pool_cards(deck), 6);
+}
+
+TEST_F(cards_test, a_hand_order_places_picked_cards_first_and_keeps_the_rest_in_order) {
+    ASSERT_TRUE(fill_deck(0, deck, 1, card_start::known_to_all)); // Ace King Queen
+    const int hand = new_pool(pool_type_hand, "Ann's", owner_all_players);
+    for (int c : pool_cards(deck))
+        move_card_to_pool(c, hand);
+    {
+        set_card_order_in_hand_form f(nullptr, 0, hand);
+        f.create_form();
+        EXPECT_EQ(f.newlist()->item(0)->text(), "** PLACE CARD HERE **");
+        double_click(f.oldlist(), 2); // the Queen first
+        f.save_button()->click();
+    }
+    EXPECT_EQ(names_in(hand), (std::vector<std::string>{"Queen", "Ace", "King"}));
+    {
+        set_card_order_in_hand_form f(nullptr, 0, hand);
+        f.create_form();
+        double_click(f.oldlist(), 0);
+        double_click(f.newlist(), 0); // and back: after the cards still there
+        f.save_button()->click();
+    }
+    EXPECT_EQ(names_in(hand), (std::vector<std::string>{"Ace", "King", "Queen"}));
+    {
+        set_card_order_in_hand_form f(nullptr, 0, hand);
+        f.create_form();
+        f.save_button()->click();
+    }
+    EXPECT_EQ(names_in(hand), (std::vector<std::string>{"Ace", "King", "Queen"})) << "an unchanged order stays";
 }
 
 } // namespace

@@ -199,6 +199,52 @@ private:
 };
 void run_deal_cards_form(int deck_number, int pool);
 
+// Putting chosen cards of a deck on its top or bottom; the rest is shuffled into the open
+// places. Closed without saving, the whole deck is shuffled.
+class set_card_order_in_deck_form : public form_base {
+    Q_OBJECT
+public:
+    set_card_order_in_deck_form(QWidget* parent, int deck_number, int pool);
+    QListWidget* oldlist() const { return old_; }
+    QListWidget* newlist() const { return new_; }
+    QRadioButton* top() const { return top_; }
+    QRadioButton* bottom() const { return bottom_; }
+    QPushButton* save_button() const { return save_; }
+    QPushButton* cancel() const { return cancel_; }
+    // Applies the order (on every close).
+    void finish();
+
+private:
+    void place(int row);
+    void rebuild();
+    int pool_;
+    std::vector<int> current_, placed_;
+    bool saved_ = false, finished_ = false;
+    QListWidget *old_ = nullptr, *new_ = nullptr;
+    QRadioButton *top_ = nullptr, *bottom_ = nullptr;
+    QPushButton *save_ = nullptr, *cancel_ = nullptr;
+};
+void run_set_card_order_in_deck_form(int deck_number, int pool);
+
+// Rearranging the cards of a hand: picked cards go to the first open place; saved, the rest fill
+// the open places in their order. Cancel changes nothing.
+class set_card_order_in_hand_form : public form_base {
+    Q_OBJECT
+public:
+    set_card_order_in_hand_form(QWidget* parent, int hand_number, int pool);
+    QListWidget* oldlist() const { return old_; }
+    QListWidget* newlist() const { return new_; }
+    QPushButton* save_button() const { return save_; }
+    QPushButton* cancel() const { return cancel_; }
+
+private:
+    void rebuild();
+    std::vector<int> current_, placed_;
+    QListWidget *old_ = nullptr, *new_ = nullptr;
+    QPushButton *save_ = nullptr, *cancel_ = nullptr;
+};
+void run_set_card_order_in_hand_form(int hand_number, int pool);
+
 // The menu commands and what a deck or hand starts.
 void run_card_deck_form();
 void run_hands_form();
