@@ -13,6 +13,7 @@
 #include "data/history_stream.h"
 #include "players/visibility.h"
 #include "cards/forms/card_forms.h"
+#include "mainwin/forms/symbol_box.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -318,6 +319,37 @@ TEST_F(cards_test, a_hand_order_places_picked_cards_first_and_keeps_the_rest_in_
         f.save_button()->click();
     }
     EXPECT_EQ(names_in(hand), (std::vector<std::string>{"Ace", "King", "Queen"})) << "an unchanged order stays";
+}
+
+TEST_F(cards_test, a_card_is_drawn_scaled_into_a_box_or_leaves_it_empty) {
+    ASSERT_TRUE(fill_deck(0, deck, 1, card_start::known_to_all));
+    const int ace = card_back_class_table[0] + 1;
+    const QColor background(1, 2, 3);
+    struct box_case {
+        const char* name;
+        int cls, width, height;
+        bool drawn;
+    };
+    const int stray = create_card_class(0, 1);
+    game->class_array[static_cast<std::size_t>(stray)].value_types[1] = 1; // a deck with no set
+    const box_case cases[] = {
+        {"smaller than the box: enlarged", ace, 200, 200, true},
+        {"larger at every zoom: zoom 0 shrunk", ace, 10, 10, true},
+        {"a deck with no set", stray, 50, 50, false},
+        {"no class", -1, 50, 50, false},
+    };
+    for (const box_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage img = draw_class_symbol_in_box_on_colour(c.cls, c.width, c.height, background);
+        ASSERT_EQ(img.size(), QSize(c.width, c.height));
+        EXPECT_EQ(img.pixel(c.width / 2, c.height / 2), c.drawn ? card_colour(1) : background.rgb());
+        EXPECT_EQ(img.pixel(0, 0), background.rgb()) << "the shape is kept: the corners stay clear";
+    }
+    EXPECT_TRUE(responder.saw("Execution message:", "Decknum not initialized"));
+    // A card of no width draws nothing.
+    for (auto& z : card_symbol_tables[0][1].right)
+        z = -5;
+    EXPECT_EQ(draw_class_symbol_in_box_on_colour(ace, 50, 50, background).pixel(25, 25), background.rgb());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "mainwin/forms/edit_text_form.h"
 #include "mainwin/forms/form_colour.h"
 #include "mainwin/forms/main_form.h"
+#include "mainwin/forms/symbol_box.h"
 #include "mainwin/forms/map_hooks.h"
 #include "platform/boxes.h"
 #include "platform/choosers.h"
@@ -37,6 +38,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -302,6 +304,10 @@ set_num_cards_to_add_form::set_num_cards_to_add_form(QWidget* parent, int deck_n
     custom_quantity_->setValue(1);
     add_ = make_button(custom_part_, "add_this_card", "Add Card ");
     add_->setEnabled(false);
+    picture_ = new QLabel(custom_part_);
+    picture_->setObjectName("frame_4");
+    picture_->setFixedSize(60, 84);
+    custom_layout->addWidget(picture_, 0, 2, 3, 1);
     custom_layout->addWidget(l3, 0, 0);
     custom_layout->addWidget(card_name_, 0, 1);
     custom_layout->addWidget(l4, 1, 0);
@@ -401,6 +407,7 @@ void set_num_cards_to_add_form::offer_next() {
     }
     offered_class_ = next;
     card_name_->setText(mixed_to_qstring(name_of(game->class_array[static_cast<std::size_t>(next)].name)));
+    picture_->setPixmap(QPixmap::fromImage(draw_class_symbol_in_box(next, picture_->width(), picture_->height())));
 }
 
 bool run_set_num_cards_to_add_form(int deck_number, int pool) {
@@ -715,6 +722,10 @@ deck_form::deck_form(QWidget* parent, int deck_number) : form_base(parent), deck
     count_->setObjectName("label_1");
     faceup_ = new QCheckBox("Place cards on board FACE-UP", this);
     faceup_->setObjectName("faceup");
+    back_ = new QLabel(this);
+    back_->setObjectName("frame_1");
+    back_->setFixedSize(60, 84);
+    layout->addWidget(back_);
     layout->addWidget(count_);
     auto* grid = new QGridLayout;
     const struct {
@@ -835,6 +846,7 @@ void deck_form::refresh() {
     const int n = recount_pool_cards(p);
     count_->setText(QString("This deck currently contains %1 cards.").arg(n));
     faceup_->setChecked(location_word_odd(p));
+    back_->setPixmap(QPixmap::fromImage(draw_class_symbol_in_box(card_back_class_table[deck_], back_->width(), back_->height())));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -65,6 +65,7 @@ public:
     QLabel* card_name() const { return card_name_; }
     QSpinBox* qty_to_add() const { return custom_quantity_; }
     QPushButton* add_this_card() const { return add_; }
+    QLabel* frame_4() const { return picture_; }
     bool cancelled() const { return cancelled_; }
 
 private:
@@ -77,7 +78,7 @@ private:
     QLineEdit* name_ = nullptr;
     QRadioButton *standard_ = nullptr, *custom_ = nullptr, *hidden_ = nullptr, *player_ = nullptr, *all_ = nullptr;
     QSpinBox *quantity_ = nullptr, *custom_quantity_ = nullptr;
-    QLabel *count_ = nullptr, *card_name_ = nullptr;
+    QLabel *count_ = nullptr, *card_name_ = nullptr, *picture_ = nullptr;
     QPushButton *ok_ = nullptr, *cancel_ = nullptr, *add_ = nullptr;
     QWidget* custom_part_ = nullptr;
 };
@@ -108,6 +109,7 @@ public:
     deck_form(QWidget* parent, int deck_number);
     int deck_number() const { return deck_; }
     QLabel* label_1() const { return count_; }
+    QLabel* frame_1() const { return back_; }
     QCheckBox* faceup() const { return faceup_; }
     QPushButton* button(const std::string& name) const;
     void refresh();
@@ -116,6 +118,7 @@ private:
     int pool() const;
     int deck_;
     QLabel* count_ = nullptr;
+    QLabel* back_ = nullptr;
     QCheckBox* faceup_ = nullptr;
     std::vector<QPushButton*> buttons_;
 };
