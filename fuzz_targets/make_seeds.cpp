@@ -208,6 +208,14 @@ void set_seeds(const std::string& root) {
     std::string order = join_path(root, "fuzz_symbol_order");
     std::string lines = "\x05\x02\n1\n2\n3\n4\n5\n2\n1\n";
     put(order, "order.SDX", byte_vector(lines.begin(), lines.end()));
+    // A deck's card set: the length of its order file, the order file (one line per terrain
+    // symbol, then a place per card), then the set.
+    std::string deck_order = "x\nx\n3\n1\n2\n";
+    byte_vector deck{static_cast<std::uint8_t>(deck_order.size())};
+    deck.insert(deck.end(), deck_order.begin(), deck_order.end());
+    const byte_vector set = symbol_set_file_bytes(small_set(0), 1);
+    deck.insert(deck.end(), set.begin(), set.end());
+    put(join_path(root, "fuzz_card_set"), "deck.bin", deck);
 }
 // The demo game's three files go to the targets of their readers.
 void demo_seeds(const std::string& root) {

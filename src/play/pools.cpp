@@ -159,7 +159,10 @@ std::vector<std::string> pool_row_texts(const std::vector<std::int32_t>& listed_
         const piece_struct& p = game->piece_array[static_cast<std::size_t>(i)];
         if (!p.in_pool() || p.location < 0 || p.location >= n) continue;
         const auto k = static_cast<std::size_t>(p.location);
-        const bool is_known = get_pool_piece_visibility(i) >= visibility_info_hidden;
+        // How many cards a deck or hand holds is no secret, whatever a player knows of their faces.
+        const std::uint8_t type = game->pool_array[k].type;
+        const bool counted_card = p.is_card() && (type == pool_type_hand || type == pool_type_deck);
+        const bool is_known = counted_card || get_pool_piece_visibility(i) >= visibility_info_hidden;
         if (first_known[k] < 0) first_known[k] = is_known ? 1 : 0;
         if (is_known && !on_list[static_cast<std::size_t>(i)]) ++known[k];
     }

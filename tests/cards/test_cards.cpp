@@ -11,6 +11,7 @@
 #include "data/game_settings.h"
 #include "data/history_records.h"
 #include "data/history_stream.h"
+#include "play/pools.h"
 #include "players/visibility.h"
 #include "cards/forms/card_forms.h"
 #include "mainwin/forms/symbol_box.h"
@@ -350,6 +351,12 @@ TEST_F(cards_test, a_card_is_drawn_scaled_into_a_box_or_leaves_it_empty) {
     for (auto& z : card_symbol_tables[0][1].right)
         z = -5;
     EXPECT_EQ(draw_class_symbol_in_box_on_colour(ace, 50, 50, background).pixel(25, 25), background.rgb());
+}
+
+TEST_F(cards_test, the_pool_editor_counts_the_cards_of_a_deck_hidden_to_all) {
+    ASSERT_TRUE(fill_deck(0, deck, 1, card_start::hidden_to_all));
+    current_player = 1;
+    EXPECT_EQ(pool_row_texts({})[static_cast<std::size_t>(deck)], "Cards  (3 pieces)");
 }
 
 } // namespace

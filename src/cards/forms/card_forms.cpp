@@ -561,16 +561,16 @@ int new_card_hand() {
 // ---------------------------------------------------------------------------------------------
 // The deck and hand lists.
 
-card_deck_form::card_deck_form(QWidget* parent) : form_base(parent) {
-    setObjectName("card_deck_form");
-    setWindowTitle("Card Decks");
+card_pool_list_form::card_pool_list_form(QWidget* parent, const list_kind& kind) : form_base(parent), kind_(kind) {
+    setObjectName(kind.form_name);
+    setWindowTitle(kind.caption);
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel("Double Click on the deck list to open the window for an existing deck:", this);
+    auto* label = new QLabel(kind.label, this);
     label->setObjectName("label_1");
     list_ = new QListWidget(this);
-    list_->setObjectName("decklist");
+    list_->setObjectName(kind.list_name);
     done_ = make_button(this, "cb_1", "Done");
-    add_ = make_button(this, "cb_2", "Add New Deck");
+    add_ = make_button(this, "cb_2", kind.add_text);
     open_all_ = make_button(this, "cb_3", "Open All");
     layout->addWidget(label);
     layout->addWidget(list_);
@@ -588,27 +588,27 @@ card_deck_form::card_deck_form(QWidget* parent) : form_base(parent) {
                                     return true;
                                 }}});
     set_event_handlers(add_, {{ClickEvent, [this](QObject*, event_data&) {
-                                   if (new_card_deck() >= 0) fill();
+                                   if (kind_.add() >= 0) fill();
                                    raise();
                                    return true;
                                }}});
     set_event_handlers(open_all_, {{ClickEvent, [this](QObject*, event_data&) {
                                         const std::size_t n = pools_.size();
                                         accept();
-                                        for (std::size_t d = 0; d < n; ++d)
-                                            open_deck_window(static_cast<int>(d));
+                                        for (std::size_t i = 0; i < n; ++i)
+                                            kind_.open(static_cast<int>(i));
                                         return true;
                                     }}});
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] {
         const int picked_row = list_->currentRow();
         accept();
-        if (picked_row >= 0) open_deck_window(picked_row);
+        if (picked_row >= 0) kind_.open(picked_row);
     });
 }
 
-void card_deck_form::fill() {
+void card_pool_list_form::fill() {
     list_->clear();
-    pools_ = pools_of_type(pool_type_deck);
+    pools_ = pools_of_type(kind_.type);
     if (pools_.size() > 20) pools_.resize(20);
     for (int pool : pools_)
         list_->addItem(mixed_to_qstring(pool_line(pool)));
@@ -616,60 +616,15 @@ void card_deck_form::fill() {
     open_all_->setEnabled(!pools_.empty());
 }
 
-hands_form::hands_form(QWidget* parent) : form_base(parent) {
-    setObjectName("hands_form");
-    setWindowTitle("Card Hands");
-    auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel("Double Click on the card hand list to open the window for an existing card hand:", this);
-    label->setObjectName("label_1");
-    list_ = new QListWidget(this);
-    list_->setObjectName("handlist");
-    done_ = make_button(this, "cb_1", "Done");
-    add_ = make_button(this, "cb_2", "Add New Hand");
-    open_all_ = make_button(this, "cb_3", "Open All");
-    layout->addWidget(label);
-    layout->addWidget(list_);
-    auto* row = new QHBoxLayout;
-    for (QPushButton* b : {done_, add_, open_all_})
-        row->addWidget(b);
-    layout->addLayout(row);
-    fill();
-    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
-                                   return false;
-                               }}});
-    set_event_handlers(done_, {{ClickEvent, [this](QObject*, event_data&) {
-                                    accept();
-                                    return true;
-                                }}});
-    set_event_handlers(add_, {{ClickEvent, [this](QObject*, event_data&) {
-                                   if (new_card_hand() >= 0) fill();
-                                   raise();
-                                   return true;
-                               }}});
-    set_event_handlers(open_all_, {{ClickEvent, [this](QObject*, event_data&) {
-                                        const std::size_t n = pools_.size();
-                                        accept();
-                                        for (std::size_t h = 0; h < n; ++h)
-                                            open_hand_window(static_cast<int>(h));
-                                        return true;
-                                    }}});
-    connect(list_, &QListWidget::itemDoubleClicked, this, [this] {
-        const int picked_row = list_->currentRow();
-        accept();
-        if (picked_row >= 0) open_hand_window(picked_row);
-    });
-}
+card_deck_form::card_deck_form(QWidget* parent)
+    : card_pool_list_form(parent, {pool_type_deck, "card_deck_form", "Card Decks",
+                                   "Double Click on the deck list to open the window for an existing deck:",
+                                   "decklist", "Add New Deck", new_card_deck, open_deck_window}) {}
 
-void hands_form::fill() {
-    list_->clear();
-    pools_ = pools_of_type(pool_type_hand);
-    if (pools_.size() > 20) pools_.resize(20);
-    for (int pool : pools_)
-        list_->addItem(mixed_to_qstring(pool_line(pool)));
-    add_->setEnabled(pools_.size() < 20);
-    open_all_->setEnabled(!pools_.empty());
-}
+hands_form::hands_form(QWidget* parent)
+    : card_pool_list_form(parent, {pool_type_hand, "hands_form", "Card Hands",
+                                   "Double Click on the card hand list to open the window for an existing card hand:",
+                                   "handlist", "Add New Hand", new_card_hand, open_hand_window}) {}
 
 void run_card_deck_form() {
     card_deck_form f(dialog_parent());
@@ -713,47 +668,12 @@ void open_hand_window(int hand_number) {
 // ---------------------------------------------------------------------------------------------
 // A deck's window.
 
-deck_form::deck_form(QWidget* parent, int deck_number) : form_base(parent), deck_(deck_number) {
-    setObjectName("deck_form");
+card_pool_window::card_pool_window(QWidget* parent, const char* object_name) : form_base(parent) {
+    setObjectName(object_name);
     setModal(false);
     hold_while_long_operation();
-    auto* layout = new QVBoxLayout(this);
-    count_ = new QLabel(this);
-    count_->setObjectName("label_1");
     faceup_ = new QCheckBox("Place cards on board FACE-UP", this);
     faceup_->setObjectName("faceup");
-    back_ = new QLabel(this);
-    back_->setObjectName("frame_1");
-    back_->setFixedSize(60, 84);
-    layout->addWidget(back_);
-    layout->addWidget(count_);
-    auto* grid = new QGridLayout;
-    const struct {
-        const char *name, *text, *tip;
-    } buttons[] = {
-        {"deal", "Deal", "Deal cards to one or more hands."},
-        {"shuffle", "Shuffle", "Shuffle cards randomly."},
-        {"sort_cards", "Sort", "Place specific cards on the top or bottom of the deck."},
-        {"play_top_card", "Play Top Card", "Place the top card onto the table/board."},
-        {"delete_cards", "Delete Cards", "Permanently remove the cards in this deck from the game."},
-        {"pick_up_all", "Pick Up All", "Pick up all cards on the table/board."},
-        {"rename_this_deck", "Rename", "Rename this deck."},
-        {"add_new_cards", "Add Cards", "Add cards to this deck."},
-    };
-    int i = 0;
-    for (const auto& b : buttons) {
-        QPushButton* button = make_button(this, b.name, b.text, b.tip);
-        buttons_.push_back(button);
-        grid->addWidget(button, i / 4, i % 4);
-        ++i;
-    }
-    layout->addLayout(grid);
-    layout->addWidget(faceup_);
-    set_event_handlers(button("sort_cards"), {{ClickEvent, [this](QObject*, event_data&) {
-                                                   run_set_card_order_in_deck_form(deck_, pool());
-                                                   refresh();
-                                                   return true;
-                                               }}});
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
                                    apply_form_colour(this);
                                    refresh();
@@ -765,6 +685,69 @@ deck_form::deck_form(QWidget* parent, int deck_number) : form_base(parent), deck
                                    return false;
                                }}});
     connect(faceup_, &QCheckBox::clicked, this, [this](bool on) { set_location_word_odd(pool(), on); });
+}
+
+void card_pool_window::add_buttons(QVBoxLayout* layout, std::initializer_list<button_row> rows, int per_row) {
+    auto* grid = new QGridLayout;
+    int i = 0;
+    for (const button_row& b : rows) {
+        QPushButton* made = make_button(this, b.name, b.text, b.tip);
+        buttons_.push_back(made);
+        grid->addWidget(made, i / per_row, i % per_row);
+        ++i;
+    }
+    layout->addLayout(grid);
+    layout->addWidget(faceup_);
+}
+
+void card_pool_window::wire_shared_buttons(const char* rename_button, int slot) {
+    set_event_handlers(button(rename_button), {{ClickEvent, [this](QObject*, event_data&) {
+                                                   rename_card_pool(pool());
+                                                   refresh();
+                                                   return true;
+                                               }}});
+    // The main window gathers the cards (user event 10 for a deck, 11 for a hand), then shows
+    // this window again.
+    set_event_handlers(button("pick_up_all"), {{ClickEvent, [this, slot](QObject*, event_data&) {
+                                                    pending_card_pool = pool();
+                                                    pending_card_windows[slot] = this;
+                                                    post_to_main_window(10 + slot);
+                                                    return true;
+                                                }}});
+}
+
+QPushButton* card_pool_window::button(const std::string& name) const {
+    for (QPushButton* b : buttons_)
+        if (b->objectName().toStdString() == name) return b;
+    return nullptr;
+}
+
+deck_form::deck_form(QWidget* parent, int deck_number) : card_pool_window(parent, "deck_form"), deck_(deck_number) {
+    auto* layout = new QVBoxLayout(this);
+    count_ = new QLabel(this);
+    count_->setObjectName("label_1");
+    back_ = new QLabel(this);
+    back_->setObjectName("frame_1");
+    back_->setFixedSize(60, 84);
+    layout->addWidget(back_);
+    layout->addWidget(count_);
+    add_buttons(layout,
+                {
+                    {"deal", "Deal", "Deal cards to one or more hands."},
+                    {"shuffle", "Shuffle", "Shuffle cards randomly."},
+                    {"sort_cards", "Sort", "Place specific cards on the top or bottom of the deck."},
+                    {"play_top_card", "Play Top Card", "Place the top card onto the table/board."},
+                    {"delete_cards", "Delete Cards", "Permanently remove the cards in this deck from the game."},
+                    {"pick_up_all", "Pick Up All", "Pick up all cards on the table/board."},
+                    {"rename_this_deck", "Rename", "Rename this deck."},
+                    {"add_new_cards", "Add Cards", "Add cards to this deck."},
+                },
+                4);
+    set_event_handlers(button("sort_cards"), {{ClickEvent, [this](QObject*, event_data&) {
+                                                   run_set_card_order_in_deck_form(deck_, pool());
+                                                   refresh();
+                                                   return true;
+                                               }}});
     set_event_handlers(button("shuffle"), {{ClickEvent, [this](QObject*, event_data&) {
                                                 shuffle_deck(pool());
                                                 refresh();
@@ -780,7 +763,7 @@ deck_form::deck_form(QWidget* parent, int deck_number) : form_base(parent), deck
                                                       }
                                                       refresh();
                                                       game->piece_array[static_cast<std::size_t>(cards.front())].hidden =
-                                                          faceup_->isChecked() ? 0 : 2;
+                                                          faceup()->isChecked() ? 0 : 2;
                                                       pending_card = cards.front();
                                                       pending_card_windows[0] = this;
                                                       operation_mode = 10;
@@ -801,17 +784,7 @@ deck_form::deck_form(QWidget* parent, int deck_number) : form_base(parent), deck
                                                      refresh();
                                                      return true;
                                                  }}});
-    set_event_handlers(button("pick_up_all"), {{ClickEvent, [this](QObject*, event_data&) {
-                                                    pending_card_pool = pool();
-                                                    pending_card_windows[0] = this;
-                                                    post_to_main_window(10);
-                                                    return true;
-                                                }}});
-    set_event_handlers(button("rename_this_deck"), {{ClickEvent, [this](QObject*, event_data&) {
-                                                         rename_card_pool(pool());
-                                                         refresh();
-                                                         return true;
-                                                     }}});
+    wire_shared_buttons("rename_this_deck", 0);
     set_event_handlers(button("deal"), {{ClickEvent, [this](QObject*, event_data&) {
                                              run_deal_cards_form(deck_, pool());
                                              refresh();
@@ -822,12 +795,6 @@ deck_form::deck_form(QWidget* parent, int deck_number) : form_base(parent), deck
                                                       refresh();
                                                       return true;
                                                   }}});
-}
-
-QPushButton* deck_form::button(const std::string& name) const {
-    for (QPushButton* b : buttons_)
-        if (b->objectName().toStdString() == name) return b;
-    return nullptr;
 }
 
 int deck_form::pool() const {
@@ -845,69 +812,44 @@ void deck_form::refresh() {
                                     owner_text(rec.owner) + ")"));
     const int n = recount_pool_cards(p);
     count_->setText(QString("This deck currently contains %1 cards.").arg(n));
-    faceup_->setChecked(location_word_odd(p));
+    faceup()->setChecked(location_word_odd(p));
     back_->setPixmap(QPixmap::fromImage(draw_class_symbol_in_box(card_back_class_table[deck_], back_->width(), back_->height())));
 }
 
 // ---------------------------------------------------------------------------------------------
 // A hand's window.
 
-card_hand_form::card_hand_form(QWidget* parent, int hand_number) : form_base(parent), hand_(hand_number) {
-    setObjectName("card_hand_form");
-    setModal(false);
-    hold_while_long_operation();
+card_hand_form::card_hand_form(QWidget* parent, int hand_number)
+    : card_pool_window(parent, "card_hand_form"), hand_(hand_number) {
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel("Double-Click to place a card on the board; or select a card for action:", this);
     label->setObjectName("label_1");
     list_ = new QListWidget(this);
     list_->setObjectName("cardlist");
-    faceup_ = new QCheckBox("Place cards on board FACE-UP", this);
-    faceup_->setObjectName("faceup");
     layout->addWidget(label);
     layout->addWidget(list_);
-    auto* grid = new QGridLayout;
-    const struct {
-        const char *name, *text, *tip;
-    } buttons[] = {
-        {"return_card_to_deck", "Return", "Return a card to a deck."},
-        {"take_card_from_deck", "Take", "Take cards from a deck."},
-        {"sort_cards_in_hand", "Sort", "Sort cards in the hand."},
-        {"give_card_to_other_hand", "Give", "Give a card to another hand."},
-        {"play_card_to_board", "Play", "Play a card to the board/table."},
-        {"take_card_from_other_hand", "Take From Hand", "Take cards from another hand."},
-        {"rename_hand", "Rename", "Rename this hand."},
-        {"delete_hand", "Delete", "Permanently remove the cards in this hand from the game."},
-        {"pick_up_all", "Pick Up All", "Pick up all cards on the table/board."},
-    };
-    int i = 0;
-    for (const auto& b : buttons) {
-        QPushButton* button = make_button(this, b.name, b.text, b.tip);
-        buttons_.push_back(button);
-        grid->addWidget(button, i / 5, i % 5);
-        ++i;
-    }
-    layout->addLayout(grid);
-    layout->addWidget(faceup_);
+    add_buttons(layout,
+                {
+                    {"return_card_to_deck", "Return", "Return a card to a deck."},
+                    {"take_card_from_deck", "Take", "Take cards from a deck."},
+                    {"sort_cards_in_hand", "Sort", "Sort cards in the hand."},
+                    {"give_card_to_other_hand", "Give", "Give a card to another hand."},
+                    {"play_card_to_board", "Play", "Play a card to the board/table."},
+                    {"take_card_from_other_hand", "Take From Hand", "Take cards from another hand."},
+                    {"rename_hand", "Rename", "Rename this hand."},
+                    {"delete_hand", "Delete", "Permanently remove the cards in this hand from the game."},
+                    {"pick_up_all", "Pick Up All", "Pick up all cards on the table/board."},
+                },
+                5);
     set_event_handlers(button("sort_cards_in_hand"), {{ClickEvent, [this](QObject*, event_data&) {
                                                            run_set_card_order_in_hand_form(hand_, pool());
                                                            refresh();
                                                            return true;
                                                        }}});
-    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
-                                   refresh();
-                                   return false;
-                               }},
-                              {UserEvent, [this](QObject*, event_data&) {
-                                   refresh();
-                                   show();
-                                   return false;
-                               }}});
-    connect(faceup_, &QCheckBox::clicked, this, [this](bool on) { set_location_word_odd(pool(), on); });
     auto play = [this] {
         const int card = selected_card();
         if (card < 0) return;
-        game->piece_array[static_cast<std::size_t>(card)].hidden = faceup_->isChecked() ? 0 : 2;
+        game->piece_array[static_cast<std::size_t>(card)].hidden = faceup()->isChecked() ? 0 : 2;
         pending_card = card;
         pending_card_windows[1] = this;
         operation_mode = 11;
@@ -976,17 +918,7 @@ card_hand_form::card_hand_form(QWidget* parent, int hand_number) : form_base(par
                                                                   after_move(other);
                                                                   return true;
                                                               }}});
-    set_event_handlers(button("rename_hand"), {{ClickEvent, [this](QObject*, event_data&) {
-                                                    rename_card_pool(pool());
-                                                    refresh();
-                                                    return true;
-                                                }}});
-    set_event_handlers(button("pick_up_all"), {{ClickEvent, [this](QObject*, event_data&) {
-                                                    pending_card_pool = pool();
-                                                    pending_card_windows[1] = this;
-                                                    post_to_main_window(11);
-                                                    return true;
-                                                }}});
+    wire_shared_buttons("rename_hand", 1);
     set_event_handlers(button("delete_hand"), {{ClickEvent, [this](QObject*, event_data&) {
                                                     if (message_box("Confirm Deletion",
                                                                     "When a hand is deleted it has serveral effects.  First, all "
@@ -1014,12 +946,6 @@ card_hand_form::card_hand_form(QWidget* parent, int hand_number) : form_base(par
                                                     post_to_main_window(5); // every card window goes: their numbers changed
                                                     return true;
                                                 }}});
-}
-
-QPushButton* card_hand_form::button(const std::string& name) const {
-    for (QPushButton* b : buttons_)
-        if (b->objectName().toStdString() == name) return b;
-    return nullptr;
 }
 
 int card_hand_form::pool() const {
@@ -1067,7 +993,7 @@ void card_hand_form::refresh() {
     const int n = recount_pool_cards(p);
     setWindowTitle(mixed_to_qstring("Hand: " + name_of(rec.name) + " (" + owner_text(rec.owner) + ") " +
                                     std::to_string(n) + " Cards"));
-    faceup_->setChecked(location_word_odd(p));
+    faceup()->setChecked(location_word_odd(p));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 
 #include "platform/form.h"
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QVBoxLayout;
 class QComboBox;
 class QMenu;
 
@@ -85,59 +88,90 @@ private:
 // Runs the form for the deck; afterwards, unless it was cancelled, records "New Deck Added".
 bool run_set_num_cards_to_add_form(int deck_number, int pool);
 
-// The list of decks ("Card Decks").
-class card_deck_form : public form_base {
+// The list of decks or of hands: one line per pool, a new one added, one or all opened.
+class card_pool_list_form : public form_base {
     Q_OBJECT
 public:
-    explicit card_deck_form(QWidget* parent);
-    QListWidget* decklist() const { return list_; }
+    struct list_kind {
+        std::uint8_t type;
+        const char *form_name, *caption, *label, *list_name, *add_text;
+        int (*add)();
+        void (*open)(int number);
+    };
+    card_pool_list_form(QWidget* parent, const list_kind& kind);
+    QListWidget* list() const { return list_; }
     QPushButton* done() const { return done_; }
-    QPushButton* add_new_deck() const { return add_; }
     QPushButton* open_all() const { return open_all_; }
+
+protected:
+    QPushButton* add_button() const { return add_; }
 
 private:
     void fill();
+    list_kind kind_;
     std::vector<int> pools_;
     QListWidget* list_ = nullptr;
     QPushButton *done_ = nullptr, *add_ = nullptr, *open_all_ = nullptr;
 };
 
+// The list of decks ("Card Decks").
+class card_deck_form : public card_pool_list_form {
+    Q_OBJECT
+public:
+    explicit card_deck_form(QWidget* parent);
+    QListWidget* decklist() const { return list(); }
+    QPushButton* add_new_deck() const { return add_button(); }
+};
+
+// What a deck's and a hand's window share: their buttons by name, the face-up box (the lowest bit
+// of the pool's location word), and showing their cards again when asked.
+class card_pool_window : public form_base {
+    Q_OBJECT
+public:
+    QCheckBox* faceup() const { return faceup_; }
+    QPushButton* button(const std::string& name) const;
+    virtual void refresh() = 0;
+
+protected:
+    struct button_row {
+        const char *name, *text, *tip;
+    };
+    card_pool_window(QWidget* parent, const char* object_name);
+    // The buttons in rows of `per_row`, then the face-up box.
+    void add_buttons(QVBoxLayout* layout, std::initializer_list<button_row> rows, int per_row);
+    // Rename and Pick Up All; `slot` 0 for a deck's window, 1 for a hand's.
+    void wire_shared_buttons(const char* rename_button, int slot);
+    virtual int pool() const = 0;
+
+private:
+    QCheckBox* faceup_ = nullptr;
+    std::vector<QPushButton*> buttons_;
+};
+
 // The window of one deck ("Card Deck"): kept per deck and hidden when closed.
-class deck_form : public form_base {
+class deck_form : public card_pool_window {
     Q_OBJECT
 public:
     deck_form(QWidget* parent, int deck_number);
     int deck_number() const { return deck_; }
     QLabel* label_1() const { return count_; }
     QLabel* frame_1() const { return back_; }
-    QCheckBox* faceup() const { return faceup_; }
-    QPushButton* button(const std::string& name) const;
-    void refresh();
+    void refresh() override;
 
 private:
-    int pool() const;
+    int pool() const override;
     int deck_;
     QLabel* count_ = nullptr;
     QLabel* back_ = nullptr;
-    QCheckBox* faceup_ = nullptr;
-    std::vector<QPushButton*> buttons_;
 };
 
 // The list of hands ("Card Hands").
-class hands_form : public form_base {
+class hands_form : public card_pool_list_form {
     Q_OBJECT
 public:
     explicit hands_form(QWidget* parent);
-    QListWidget* handlist() const { return list_; }
-    QPushButton* done() const { return done_; }
-    QPushButton* add_new_hand() const { return add_; }
-    QPushButton* open_all() const { return open_all_; }
-
-private:
-    void fill();
-    std::vector<int> pools_;
-    QListWidget* list_ = nullptr;
-    QPushButton *done_ = nullptr, *add_ = nullptr, *open_all_ = nullptr;
+    QListWidget* handlist() const { return list(); }
+    QPushButton* add_new_hand() const { return add_button(); }
 };
 
 // A new hand's name and owner ("Select Name and Player for New Hand").
@@ -159,23 +193,19 @@ private:
 };
 
 // The window of one hand ("Card Hand"): kept per hand and hidden when closed.
-class card_hand_form : public form_base {
+class card_hand_form : public card_pool_window {
     Q_OBJECT
 public:
     card_hand_form(QWidget* parent, int hand_number);
     QListWidget* cardlist() const { return list_; }
-    QCheckBox* faceup() const { return faceup_; }
-    QPushButton* button(const std::string& name) const;
-    void refresh();
+    void refresh() override;
 
 private:
-    int pool() const;
+    int pool() const override;
     int selected_card();
     void after_move(int other_pool);
     int hand_;
     QListWidget* list_ = nullptr;
-    QCheckBox* faceup_ = nullptr;
-    std::vector<QPushButton*> buttons_;
 };
 
 // Dealing the cards of a deck into the hands ("Deal Cards").
