@@ -818,3 +818,90 @@ TEST_F(play_on_board_test, a_deck_is_made_played_from_dealt_to_a_hand_and_its_ca
 }
 
 } // namespace
+
+namespace {
+
+using namespace card_files;
+
+TEST_F(play_on_board_test, a_hand_window_takes_gives_returns_and_plays_its_cards) {
+    // A deck of three known cards beside the game, and two hands.
+    write_card_set(without_extension(current_game_path) + "-C1", card_set({"Back", "Ace", "King", "Queen"}));
+    ASSERT_TRUE(load_card_symbol_set(1));
+    auto pool = [](std::uint8_t type, const char* name, int owner) {
+        const int p = allocate_pool_slot();
+        pool_struct& rec = game->pool_array[static_cast<std::size_t>(p)];
+        set_name(rec.name, name);
+        rec.type = type;
+        rec.location = location_end;
+        rec.piece_count = 0;
+        rec.owner = static_cast<std::uint8_t>(owner);
+        return p;
+    };
+    const int deck = pool(pool_type_deck, "Deck", owner_all_players);
+    ASSERT_TRUE(fill_deck(0, deck, 1, card_start::known_to_all));
+    const int mine = pool(pool_type_hand, "Mine", owner_all_players);
+    const int theirs = pool(pool_type_hand, "Theirs", owner_all_players);
+    clear_history();
+    open_hand_window(0);
+    auto* window = qobject_cast<card_hand_form*>(hand_windows[0].data());
+    ASSERT_TRUE(window);
+
+    // Take from the only deck: straight to its cards, the King picked.
+    when_modal<generic_list_form>([](generic_list_form& f) {
+        EXPECT_EQ(f.windowTitle(), "Select Card From Deck");
+        ASSERT_EQ(f.list()->count(), 3);
+        f.list()->setCurrentRow(1);
+        f.ok_button()->click();
+    });
+    window->button("take_card_from_deck")->click();
+    ASSERT_EQ(window->cardlist()->count(), 1);
+    EXPECT_EQ(window->cardlist()->item(0)->text(), "King");
+    EXPECT_EQ(pool_cards(deck).size(), 2u);
+    // Give it to the other hand (chosen from the two).
+    when_modal<generic_list_form>([](generic_list_form& f) {
+        EXPECT_EQ(f.windowTitle(), "Select Hand");
+        f.list()->setCurrentRow(1);
+        f.ok_button()->click();
+    });
+    window->button("give_card_to_other_hand")->click();
+    EXPECT_EQ(window->cardlist()->count(), 0);
+    ASSERT_EQ(pool_cards(theirs).size(), 1u);
+    // Nothing selected: the box says so.
+    when_modal<generic_list_form>([](generic_list_form& f) {
+        f.list()->setCurrentRow(0);
+        f.ok_button()->click();
+    });
+    window->button("take_card_from_deck")->click();
+    when_modal<generic_list_form>([](generic_list_form& f) {
+        f.list()->setCurrentRow(0);
+        f.ok_button()->click();
+    });
+    window->button("take_card_from_deck")->click();
+    window->cardlist()->setCurrentRow(-1);
+    window->button("return_card_to_deck")->click();
+    EXPECT_TRUE(responder.saw("No Card Selected"));
+    // Return the first to the deck (one deck: no question), then play the other face down.
+    window->cardlist()->setCurrentRow(0);
+    window->button("return_card_to_deck")->click();
+    EXPECT_EQ(pool_cards(deck).size(), 1u);
+    ASSERT_EQ(window->cardlist()->count(), 1);
+    window->button("play_card_to_board")->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(operation_mode, 11);
+    click(hex(6, 6));
+    EXPECT_EQ(operation_mode, 0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(count_cards_in_hex(hex(6, 6)), 1);
+    EXPECT_TRUE(pool_cards(mine).empty());
+    const int played = game->piece_end_index - 1;
+    EXPECT_EQ(game->piece_array[static_cast<std::size_t>(played)].hidden, 2) << "face down: the box was clear";
+    EXPECT_EQ(card_records(), (std::vector<std::pair<int, int>>{{history_code_hand, 1},
+                                                                {history_code_hand, 3},
+                                                                {history_code_hand, 1},
+                                                                {history_code_hand, 1},
+                                                                {history_code_hand, 2},
+                                                                {history_code_hand, 6}}));
+    close_card_windows();
+}
+
+} // namespace
