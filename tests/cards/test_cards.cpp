@@ -11,6 +11,7 @@
 #include "data/game_settings.h"
 #include "data/history_records.h"
 #include "data/history_stream.h"
+#include "data/saved_game.h"
 #include "play/pools.h"
 #include "players/visibility.h"
 #include "cards/forms/card_forms.h"
@@ -357,6 +358,29 @@ TEST_F(cards_test, the_pool_editor_counts_the_cards_of_a_deck_hidden_to_all) {
     ASSERT_TRUE(fill_deck(0, deck, 1, card_start::hidden_to_all));
     current_player = 1;
     EXPECT_EQ(pool_row_texts({})[static_cast<std::size_t>(deck)], "Cards  (3 pieces)");
+}
+
+TEST_F(cards_test, a_saved_game_reopens_with_its_deck_hand_and_card_on_the_board) {
+    ASSERT_TRUE(fill_deck(0, deck, 1, card_start::hidden_to_all));
+    const int hand = new_pool(pool_type_hand, "Ann's", 0);
+    const std::vector<int> cards = pool_cards(deck);
+    move_card_to_pool(cards[0], hand);
+    play_card_to_hex(cards[1], 9);
+    game->pool_array[static_cast<std::size_t>(deck)].location |= 1; // face up on the board
+    ASSERT_TRUE(write_saved_game());
+    const std::string base = game_settings.card_set_base_path;
+
+    new_game();
+    free_card_symbol_sets();
+    ASSERT_TRUE(read_saved_game());
+    EXPECT_EQ(game_settings.card_set_base_path, base);
+    EXPECT_EQ(card_symbol_count[0], 4) << "the deck's set found beside the game";
+    EXPECT_EQ(names_in(deck), std::vector<std::string>{"Queen"});
+    EXPECT_EQ(names_in(hand), std::vector<std::string>{"Ace"});
+    EXPECT_EQ(game->pool_array[static_cast<std::size_t>(deck)].location & 1, 1) << "face-up kept in the location word";
+    rebuild_hex_piece_counts();
+    EXPECT_EQ(board->hex_piece_counts[9], 1);
+    EXPECT_EQ(name_of(game->class_array[static_cast<std::size_t>(card_back_class_table[0])].name), "Back");
 }
 
 } // namespace
