@@ -1,5 +1,7 @@
 #include "map_file.h"
 
+#include "data/base_maps.h"
+
 #include "data/version1_files.h"
 #include "dialog_globals.h"
 #include "file_forms.h"
@@ -19,8 +21,6 @@
 
 std::string linked_map_path;
 bool load_for_game = false;
-std::function<void()> free_base_maps_hook;
-std::function<void()> load_base_maps_hook;
 
 const hexline_type_struct* hexline_type_of(const board_state& b, std::uint8_t type) {
     if (type >= b.hexline_type_array.size()) return nullptr;
@@ -640,10 +640,10 @@ bool read_map_file() {
 
     // The whole read went well: the new set and board replace the old ones.
     install_symbol_set(std::move(fresh_set));
-    if (free_base_maps_hook) free_base_maps_hook();
+    free_base_maps();
     *board = std::move(fresh_board);
     board->map_file_version = converted ? 1 : 2;
-    if (load_whole_map_bitmaps_hook) load_whole_map_bitmaps_hook();
+    load_whole_map_bitmaps();
     if (set_chosen_by_user && !converted) write_map_file();
 
     derive_hex_cell_sizes(*board, symbols->hex_size_by_zoom, symbols->hex_shape != 0);
@@ -683,7 +683,7 @@ bool read_map_file() {
         write_map_file();
     }
 
-    if (load_base_maps_hook) load_base_maps_hook();
+    load_base_maps();
     game_modified = 0;
     return true;
 }

@@ -34,6 +34,3 @@ void derive_hex_cell_sizes(board_state& b, const std::int32_t hex_size_by_zoom[3
 // Moves the hexline direction bits of a converted board to the standard connecting angles.
 void remap_hexline_angles(board_state& b);
 
-// Hooks filled by the base-map code: free the board's base-map list, load the new one.
-extern std::function<void()> free_base_maps_hook;
-extern std::function<void()> load_base_maps_hook;

@@ -1,5 +1,7 @@
 #include "symbol_set.h"
 
+#include "data/base_maps.h"
+
 #include "board.h"
 #include "data/version1_files.h"
 #include "file_forms.h"
@@ -15,7 +17,6 @@
 #include <utility>
 
 std::string symbol_set_path;
-std::function<void()> load_whole_map_bitmaps_hook;
 
 const symbol_struct* symbol_state::terrain_symbol(std::int64_t n) const {
     return n >= 0 && n < terrain_symbol_count && static_cast<std::size_t>(n) < terrain_symbols.size()
@@ -395,7 +396,7 @@ bool load_symbol_set() {
     symbol_state fresh;
     if (!prepare_symbol_set(fresh)) return false;
     install_symbol_set(std::move(fresh));
-    if (load_whole_map_bitmaps_hook) load_whole_map_bitmaps_hook();
+    load_whole_map_bitmaps();
     return true;
 }
 

@@ -43,6 +43,3 @@ std::optional<std::vector<int>> read_symbol_order(const std::string& set_path, i
 bool prepare_symbol_set(symbol_state& fresh);
 // Puts a prepared set in memory: the set replaces the old one, the map and game are freed.
 void install_symbol_set(symbol_state&& fresh);
-
-// Hook: loads the whole-map bitmaps of the new set (filled by the base-map code).
-extern std::function<void()> load_whole_map_bitmaps_hook;

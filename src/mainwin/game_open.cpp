@@ -1,5 +1,6 @@
 #include "game_open.h"
 
+#include "data/base_maps.h"
 #include "data/board.h"
 #include "data/card_sets.h"
 #include "data/dialog_globals.h"
@@ -74,9 +75,9 @@ struct held_game {
         symbol_set_path = set_path;
         view_ready = ready;
         load_for_game = for_game;
-        if (free_base_maps_hook) free_base_maps_hook();
-        if (load_whole_map_bitmaps_hook) load_whole_map_bitmaps_hook();
-        if (load_base_maps_hook) load_base_maps_hook();
+        free_base_maps();
+        load_whole_map_bitmaps();
+        load_base_maps();
     }
 };
 

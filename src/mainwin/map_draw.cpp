@@ -5,6 +5,7 @@
 #include "appearance/facing.h"
 #include "appearance/stacks.h"
 #include "appearance/status_dots.h"
+#include "data/base_maps.h"
 #include "data/board.h"
 #include "data/card_sets.h"
 #include "data/command_state.h"
@@ -1129,7 +1130,37 @@ bool draw_entire_board(canvas& c) {
     return true;
 }
 
-void draw_base_map_block(canvas&, int, int, int, int) {}
+namespace {
+// Copies the part of a board picture placed at (px, py) in board pixels that falls in the
+// canvas box (x, y, width, height); the canvas's (0, 0) is the board pixel (ox, oy).
+void copy_board_picture(canvas& c, const bitmap& picture, std::int64_t px, std::int64_t py, std::int64_t ox,
+                        std::int64_t oy, int x, int y, int width, int height) {
+    if (picture.is_null()) return;
+    // The box in board pixels, cut to the picture.
+    const std::int64_t left = std::max<std::int64_t>(ox + x, px), top = std::max<std::int64_t>(oy + y, py);
+    const std::int64_t right = std::min<std::int64_t>(ox + x + width, px + picture.width());
+    const std::int64_t bottom = std::min<std::int64_t>(oy + y + height, py + picture.height());
+    if (right <= left || bottom <= top) return;
+    c.copy_bits(static_cast<int>(left - ox), static_cast<int>(top - oy), static_cast<int>(right - left),
+                static_cast<int>(bottom - top), picture, static_cast<int>(left - px), static_cast<int>(top - py),
+                raster_op::srccopy);
+}
+} // namespace
+
+void draw_base_map_block(canvas& c, int x, int y, int width, int height) {
+    const int z = zoom();
+    // Board pixels: a hex's cell stands at its column x cell width, row x cell height (odd
+    // columns or rows half a cell on), so the view's origin hex starts the canvas.
+    const std::int64_t ox = std::int64_t{view_origin_column()} * cell_width();
+    const std::int64_t oy = std::int64_t{view_origin_row()} * cell_height();
+    if (!whole_map_bitmaps[z].is_null()) {
+        copy_board_picture(c, whole_map_bitmaps[z], 0, 0, ox, oy, x, y, width, height);
+        return;
+    }
+    for (const base_maps_struct& t : base_maps)
+        copy_board_picture(c, t.pictures[z], static_cast<std::int64_t>(t.x[z]), static_cast<std::int64_t>(t.y[z]), ox,
+                           oy, x, y, width, height);
+}
 void draw_facing_mark(std::int32_t piece, int box_x, int box_y, int box_w, int box_h, int hex_x, int hex_y,
                       canvas& c) {
     const piece_struct& p = game->piece_array[static_cast<std::size_t>(piece)];

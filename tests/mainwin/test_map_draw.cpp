@@ -2,6 +2,7 @@
 
 #include "data/current_player.h"
 
+#include "data/base_maps.h"
 #include "data/command_state.h"
 #include "data/draw_marks.h"
 #include "data/game_settings.h"
@@ -20,6 +21,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+
+#include <fstream>
 
 #include <algorithm>
 #include <cstring>
@@ -1236,4 +1239,119 @@ TEST_F(map_draw_test, a_stack_symbol_takes_the_last_slot_of_a_crowded_hex_or_lie
         }
     }
 }
+// An .SML file written out by hand: the tile count (first x 200 + second), then each tile's name
+// and 0 and its six places (x, y per zoom) in four base-250 digits.
+struct sml_tile {
+    std::string name;
+    int places[6];
+};
+std::vector<std::uint8_t> sml_bytes(int hi, int lo, const std::vector<sml_tile>& tiles) {
+    std::vector<std::uint8_t> v{static_cast<std::uint8_t>(hi), static_cast<std::uint8_t>(lo)};
+    for (const sml_tile& t : tiles) {
+        v.insert(v.end(), t.name.begin(), t.name.end());
+        v.push_back(0);
+        for (int n : t.places)
+            for (int d : {15625000, 62500, 250, 1}) {
+                v.push_back(static_cast<std::uint8_t>(n / d));
+                n %= d;
+            }
+    }
+    return v;
+}
+
+TEST(base_map_list_test, the_tile_count_names_and_places_are_checked_against_the_bytes) {
+    const sml_tile west{"west", {0, 0, 0, 0, 0, 0}}, far{"far", {300, 20, 600, 40, 900, 62501}};
+    struct list_case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        int tiles; // -1 damaged
+    };
+    std::vector<sml_tile> two_hundred(200, west);
+    std::vector<std::uint8_t> unended = sml_bytes(0, 1, {});
+    unended.insert(unended.end(), 200, 'x');
+    unended.insert(unended.end(), 24, 0);
+    std::vector<std::uint8_t> cut = sml_bytes(0, 2, {west, far});
+    cut.pop_back();
+    const list_case cases[] = {
+        {"two tiles", sml_bytes(0, 2, {west, far}), 2},
+        {"count bytes 1 and 0 hold 200 tiles", sml_bytes(1, 0, two_hundred), 200},
+        {"no tile", sml_bytes(0, 0, {}), 0},
+        {"a count the file cannot hold", sml_bytes(1, 0, {west}), -1},
+        {"a name with no end", unended, -1},
+        {"the last place cut off", cut, -1},
+        {"no count", {}, -1},
+    };
+    for (const list_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto tiles = parse_base_map_list(c.bytes);
+        ASSERT_EQ(tiles.has_value(), c.tiles >= 0);
+        if (tiles) {
+            EXPECT_EQ(static_cast<int>(tiles->size()), c.tiles);
+        }
+    }
+    const auto tiles = parse_base_map_list(sml_bytes(0, 2, {west, far}));
+    EXPECT_EQ((*tiles)[1].name, "far");
+    EXPECT_EQ((*tiles)[1].x[1], 600.0F);
+    EXPECT_EQ((*tiles)[1].y[2], 62501.0F);
+}
+
+TEST_F(map_draw_test, base_map_tiles_lie_under_the_hexes_and_a_whole_map_picture_takes_its_zoom) {
+    scene(1);
+    for (auto& h : board->hex_array)
+        h.terrain = 9999; // no terrain symbol: what lies under the hexes shows
+    const std::string folder = make_temp_folder();
+    linked_map_path = folder + "/Board.MAP";
+    symbol_set_path = folder + "/Tiles.SET";
+    // Two tiles side by side at every zoom: west under columns 0..3, east from column 4 on.
+    std::vector<sml_tile> tiles = {{"west", {}}, {"east", {}}};
+    for (int z = 0; z < 3; ++z) {
+        const int w = board->hex_width_by_zoom[z], h = board->hex_height_by_zoom[z];
+        tiles[1].places[2 * z] = 4 * w;
+        for (const auto& [name, colour] : {std::pair{"west", Qt::darkGreen}, std::pair{"east", Qt::darkYellow}}) {
+            QImage picture(4 * w, 7 * h, QImage::Format_RGB32);
+            picture.fill(colour);
+            ASSERT_TRUE(picture.save(QString::fromStdString(folder + "/" + name + "-L" + std::to_string(z + 1) + ".BMP"),
+                                     "BMP"));
+        }
+    }
+    const auto list = sml_bytes(0, 2, tiles);
+    std::ofstream(folder + "/Board.SML", std::ios::binary)
+        .write(reinterpret_cast<const char*>(list.data()), static_cast<std::streamsize>(list.size()));
+    // The whole-map picture of the second zoom only.
+    QImage whole(2000, 2000, QImage::Format_RGB32);
+    whole.fill(Qt::darkMagenta);
+    ASSERT_TRUE(whole.save(QString::fromStdString(folder + "/Tiles-Z2.BMP"), "BMP"));
+    load_base_maps();
+    load_whole_map_bitmaps();
+    ASSERT_EQ(base_maps.size(), 2u);
+    const colour_rgb west = QColor(Qt::darkGreen).rgb() & 0xFFFFFF, east = QColor(Qt::darkYellow).rgb() & 0xFFFFFF,
+                     picture = QColor(Qt::darkMagenta).rgb() & 0xFFFFFF;
+    for (int z = 0; z < 3; ++z) {
+        SCOPED_TRACE(z);
+        zoom_level = z;
+        derive_hex_cell_sizes(*board, symbols->hex_size_by_zoom, symbols->hex_shape != 0);
+        redraw_map();
+        EXPECT_EQ(centre(9), z == 1 ? picture : west);  // column 1, row 1
+        EXPECT_EQ(centre(12), z == 1 ? picture : east); // column 4, row 1
+    }
+    // A view scrolled on: the tiles stay under their hexes.
+    zoom_level = 0;
+    view_origin_hex = 3;
+    redraw_map();
+    EXPECT_EQ(centre(11), west); // column 3
+    EXPECT_EQ(centre(12), east);
+    view_origin_hex = 0;
+
+    // A damaged list is reported and loads no tile.
+    const auto damaged = sml_bytes(0, 9, tiles);
+    std::ofstream(folder + "/Board.SML", std::ios::binary)
+        .write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
+    load_base_maps();
+    EXPECT_TRUE(base_maps.empty());
+    EXPECT_TRUE(responder.saw("Map File Error", "base map"));
+    free_base_maps();
+    linked_map_path.clear();
+    symbol_set_path.clear();
+}
+
 } // namespace
