@@ -20,6 +20,7 @@
 #include "los/forms/show_los_xsection_form.h"
 #include "los/los_engine.h"
 #include "mainwin/colour_table.h"
+#include "mainwin/forms/adjust_map_size_form.h"
 #include "mainwin/forms/edit_text_form.h"
 #include "mainwin/forms/map_hooks.h"
 #include "mainwin/los_checks.h"
@@ -902,6 +903,41 @@ TEST_F(play_on_board_test, a_hand_window_takes_gives_returns_and_plays_its_cards
                                                                 {history_code_hand, 2},
                                                                 {history_code_hand, 6}}));
     close_card_windows();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(play_on_board_test, resizing_the_board_backs_up_clears_the_history_and_keeps_every_piece_on_its_hex) {
+    const std::int32_t rifles = piece_named("1st Rifles");
+    const int columns = board->map_columns, rows = board->map_rows;
+    const std::int32_t pieces[] = {rifles, -1};
+    ASSERT_EQ(take_up_for_move(pieces), 1);
+    click(hex(6, 6));
+    form->controls().ok_button->click();
+    ASSERT_FALSE(history_codes().empty());
+    // Too narrow first: the form says so and stays; then two rows at the top.
+    responder.answer(box_answer::ok); // "Utility Warning"
+    when_modal<adjust_map_size_form>([&](adjust_map_size_form& f) {
+        EXPECT_EQ(f.current_size()->text(),
+                  QString("Current Playing Area Measurements (W x H): %1  x  %2").arg(columns).arg(rows));
+        f.optb(8)->click(); // trim at the right
+        f.updown(4)->setValue(columns - 3);
+        f.ok_button()->click();
+        EXPECT_TRUE(responder.saw("Size Error", "less than 5 hexes wide"));
+        EXPECT_TRUE(f.isVisible());
+        f.updown(4)->setValue(0);
+        f.updown(1)->setValue(2); // add at the top
+        f.ok_button()->click();
+    });
+    form->menu_item(1117)->trigger();
+    EXPECT_EQ(board->map_rows, rows + 2);
+    EXPECT_EQ(game->piece_array[static_cast<std::size_t>(rifles)].location, hex(6, 8)) << "two rows lower";
+    EXPECT_TRUE(history_codes().empty()) << "the history holds only its header";
+    EXPECT_TRUE(path_is_readable_file(without_extension(linked_map_path) + "(BACKUP).MAP"));
+    EXPECT_TRUE(path_is_readable_file(without_extension(current_game_path) + "(BACKUP).OPS"));
+    EXPECT_EQ(game_modified, 0) << "the resized game was saved";
 }
 
 } // namespace

@@ -41,6 +41,7 @@
 #include "los/forms/los_settings_forms.h"
 #include "los/los_engine.h"
 #include "mainwin/autosave.h"
+#include "mainwin/forms/adjust_map_size_form.h"
 #include "mainwin/colour_table.h"
 #include "mainwin/forms/info_boxes.h"
 #include "mainwin/forms/map_hooks.h"
@@ -337,6 +338,10 @@ void main_form::generated_setup() {
     set_event_handlers(menu_item(1024), {{ClickEvent, [this](QObject*, event_data&) {
                                               add_pieces_command();
                                               end_map_operation();
+                                              return false;
+                                          }}});
+    set_event_handlers(menu_item(1117), {{ClickEvent, [](QObject*, event_data&) {
+                                              run_adjust_map_size_form();
                                               return false;
                                           }}});
     set_event_handlers(menu_item(1133), {{ClickEvent, [](QObject*, event_data&) {
