@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "data/base_maps.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -239,6 +241,25 @@ void BM_full_redraw_with_marks(benchmark::State& state) {
     set_marks(false);
 }
 BENCHMARK(BM_full_redraw_with_marks)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The same redraw over a whole-map bitmap of the zoom: the board's picture, or (where the whole
+// board would be too large a bitmap) the part of it up to the view's far corner.
+void BM_full_redraw_over_whole_map_bitmap(benchmark::State& state) {
+    set_up();
+    const int z = static_cast<int>(state.range(0));
+    zoom_level = z;
+    const long long w = board->hex_width_by_zoom[z], h = board->hex_height_by_zoom[z];
+    const long long far_x = (view_origin_hex % columns) * w + view_width + 4 * w;
+    const long long far_y = (view_origin_hex / columns) * h + view_height + 4 * h;
+    const int bw = static_cast<int>(std::min<long long>(columns * w + sizes[z], far_x));
+    const int bh = static_cast<int>(std::min<long long>(rows * h + sizes[z], far_y));
+    whole_map_bitmaps[z] = bitmap(bw, bh);
+    canvas(whole_map_bitmaps[z]).fill_rect(0, 0, bw, bh, make_rgb(90, 140, 60));
+    state.counters["bitmap_mpixels"] = static_cast<double>(bw) * bh / 1e6;
+    quiet_full_redraws(state);
+    whole_map_bitmaps[z] = bitmap();
+}
+BENCHMARK(BM_full_redraw_over_whole_map_bitmap)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_single_hex_redraw(benchmark::State& state) {
     set_up();

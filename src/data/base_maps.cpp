@@ -10,6 +10,7 @@
 
 std::vector<base_maps_struct> base_maps;
 bitmap whole_map_bitmaps[3];
+whole_map_status_hooks whole_map_status;
 
 namespace {
 // The smallest tile record: an empty name's 0 and six four-digit numbers.
@@ -96,16 +97,17 @@ void load_whole_map_bitmaps() {
     if (symbol_set_path.empty()) return;
     const std::string base = without_extension(symbol_set_path);
     std::optional<std::string> found[3];
-    bool any = false;
+    bool any = false, there[3] = {};
     for (int z = 0; z < 3; ++z) {
         found[z] = find_file_case_blind(base + "-Z" + std::to_string(z + 1) + ".BMP");
-        any = any || found[z].has_value();
+        there[z] = found[z].has_value();
+        any = any || there[z];
     }
     if (!any) return;
-    progress_window status;
-    status.open("Loading Base Map", "Loading the whole-map bitmaps, please wait...");
+    if (whole_map_status.open) whole_map_status.open(there);
     for (int z = 0; z < 3; ++z) {
-        if (found[z]) whole_map_bitmaps[z].load(*found[z]);
-        status.set_position(33 * (z + 1));
+        const bool loaded = found[z] && whole_map_bitmaps[z].load(*found[z]);
+        if (whole_map_status.zoom_done) whole_map_status.zoom_done(z, loaded);
     }
+    if (whole_map_status.close) whole_map_status.close();
 }

@@ -6,6 +6,7 @@
 #include "data/encodings.h"
 #include "platform/bitmap.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,3 +35,12 @@ void free_base_maps();
 // The whole-map bitmaps "<set>-Z<z>.BMP" beside the symbol set; a missing one leaves its zoom
 // without a picture.
 void load_whole_map_bitmaps();
+
+// The status window of the whole-map load, when the window side has set it up: opened with the
+// zooms that have a picture, told of each zoom loaded, closed at the end.
+struct whole_map_status_hooks {
+    std::function<void(const bool (&found)[3])> open;
+    std::function<void(int zoom, bool loaded)> zoom_done;
+    std::function<void()> close;
+};
+extern whole_map_status_hooks whole_map_status;

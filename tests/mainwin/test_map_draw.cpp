@@ -10,6 +10,7 @@
 #include "data/map_file.h"
 #include "data/options.h"
 #include "data/view_state.h"
+#include "mainwin/forms/load_base_map_status_form.h"
 #include "mainwin/forms/main_form.h"
 #include "mainwin/map_draw.h"
 #include "mainwin/settings_files.h"
@@ -20,7 +21,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QApplication>
 #include <QImage>
+#include <QLabel>
 
 #include <fstream>
 
@@ -1352,6 +1355,23 @@ TEST_F(map_draw_test, base_map_tiles_lie_under_the_hexes_and_a_whole_map_picture
     free_base_maps();
     linked_map_path.clear();
     symbol_set_path.clear();
+}
+
+TEST(base_map_status_test, the_status_window_lists_each_zoom_and_marks_it_when_loaded) {
+    install_base_map_status_form();
+    const bool found[3] = {false, true, false};
+    whole_map_status.open(found);
+    load_base_map_status_form* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<load_base_map_status_form*>(w); f && f->isVisible()) shown = f;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->line(0)->text(), "Zoom level 1: no bitmap");
+    EXPECT_EQ(shown->line(1)->text(), "Zoom level 2: loading");
+    whole_map_status.zoom_done(1, true);
+    EXPECT_EQ(shown->line(1)->text(), "Zoom level 2: loaded");
+    EXPECT_FALSE(shown->mark_of(1)->text().isEmpty());
+    whole_map_status.close();
+    whole_map_status = whole_map_status_hooks{};
 }
 
 } // namespace

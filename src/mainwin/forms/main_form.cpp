@@ -42,6 +42,7 @@
 #include "los/los_engine.h"
 #include "mainwin/autosave.h"
 #include "mainwin/forms/adjust_map_size_form.h"
+#include "mainwin/forms/load_base_map_status_form.h"
 #include "mainwin/colour_table.h"
 #include "mainwin/forms/info_boxes.h"
 #include "mainwin/forms/map_hooks.h"
@@ -180,6 +181,7 @@ void install_play_hooks() {
     install_pool_placement_hooks();
     install_facing_dial_hook();
     install_card_hooks();
+    install_base_map_status_form();
     close_game_windows_hook = [] { close_card_windows(); };
     // A check that shows its result first draws its sight line on the map for half a second
     // (between the ends as the check ordered them).
