@@ -3,12 +3,14 @@
 #include "data/board.h"
 #include "data/hex_geometry.h"
 #include "data/los_settings.h"
+#include "data/message_boxes.h"
 #include "data/records.h"
 #include "data/view_state.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <new>
 
 namespace {
 
@@ -64,7 +66,8 @@ template <class T> void remap_list(std::vector<T>& list, const remapper& map) {
     list = std::move(kept);
 }
 
-void apply_move(const edge_move& m) {
+// One edge operation; false (reported, the board as it was) when its new hexes cannot be had.
+bool apply_move(const edge_move& m) {
     const remapper map(m);
     board_state& b = *board;
     const std::int32_t first_elevation = b.hex_array.empty() ? 0 : b.hex_array.front().elevation;
@@ -75,7 +78,13 @@ void apply_move(const edge_move& m) {
     fresh.second_terrain = location_end;
     fresh.elevation = first_elevation;
     fresh.flags = 0;
-    std::vector<hex_struct> hexes(static_cast<std::size_t>(map.new_count()), fresh);
+    std::vector<hex_struct> hexes;
+    try {
+        hexes.assign(static_cast<std::size_t>(map.new_count()), fresh);
+    } catch (const std::bad_alloc&) {
+        show_execution_message("memory error allocating temphex");
+        return false;
+    }
     for (std::int64_t old = 0; old < b.hex_count && static_cast<std::size_t>(old) < b.hex_array.size(); ++old)
         if (const std::int64_t n = map.hex(old); n >= 0) hexes[static_cast<std::size_t>(n)] = b.hex_array[static_cast<std::size_t>(old)];
 
@@ -124,6 +133,7 @@ void apply_move(const edge_move& m) {
     b.hex_count = static_cast<std::int32_t>(map.new_count());
     if (!b.hex_array.empty()) b.hex_array.front().elevation = first_elevation;
     rebuild_hex_piece_counts();
+    return true;
 }
 
 // A trim of n lines at the board's start moves a sheet's first line back by n (not below 0).
@@ -177,7 +187,7 @@ void resize_board(const board_resize_request& r) {
     // Trims: top, bottom, left, right.
     if (r.top < 0) {
         const int n = -r.top;
-        apply_move({0, -n, columns(), rows() - n});
+        if (!apply_move({0, -n, columns(), rows() - n})) return;
         for (board_struct& s : sheets)
             if (sheet_in_use(s)) {
                 const std::int32_t last = std::max(0, s.last_row - n);
@@ -188,7 +198,7 @@ void resize_board(const board_resize_request& r) {
             }
     }
     if (r.bottom < 0) {
-        apply_move({0, 0, columns(), rows() + r.bottom});
+        if (!apply_move({0, 0, columns(), rows() + r.bottom})) return;
         for (board_struct& s : sheets)
             if (sheet_in_use(s)) {
                 s.first_row = std::min(s.first_row, rows() - 2);
@@ -197,7 +207,7 @@ void resize_board(const board_resize_request& r) {
     }
     if (r.left < 0) {
         const int n = -r.left;
-        apply_move({-n, 0, columns() - n, rows()});
+        if (!apply_move({-n, 0, columns() - n, rows()})) return;
         for (board_struct& s : sheets)
             if (sheet_in_use(s)) {
                 const std::int32_t last = std::max(1, s.last_column - n);
@@ -208,7 +218,7 @@ void resize_board(const board_resize_request& r) {
             }
     }
     if (r.right < 0) {
-        apply_move({0, 0, columns() + r.right, rows()});
+        if (!apply_move({0, 0, columns() + r.right, rows()})) return;
         for (board_struct& s : sheets)
             if (sheet_in_use(s)) {
                 s.first_column = std::min(s.first_column, columns() - 2);
@@ -217,21 +227,21 @@ void resize_board(const board_resize_request& r) {
     }
     // Additions: top, bottom, left, right.
     if (r.top > 0) {
-        apply_move({0, r.top, columns(), rows() + r.top});
+        if (!apply_move({0, r.top, columns(), rows() + r.top})) return;
         for (board_struct& s : sheets)
             if (sheet_in_use(s)) {
                 s.first_row += r.top;
                 s.last_row += r.top;
             }
     }
-    if (r.bottom > 0) apply_move({0, 0, columns(), rows() + r.bottom});
+    if (r.bottom > 0 && !apply_move({0, 0, columns(), rows() + r.bottom})) return;
     if (r.left > 0) {
-        apply_move({r.left, 0, columns() + r.left, rows()});
+        if (!apply_move({r.left, 0, columns() + r.left, rows()})) return;
         for (board_struct& s : sheets)
             if (sheet_in_use(s)) {
                 s.first_column += r.left;
                 s.last_column += r.left;
             }
     }
-    if (r.right > 0) apply_move({0, 0, columns() + r.right, rows()});
+    if (r.right > 0 && !apply_move({0, 0, columns() + r.right, rows()})) return;
 }
