@@ -216,6 +216,10 @@ void set_seeds(const std::string& root) {
     const byte_vector set = symbol_set_file_bytes(small_set(0), 1);
     deck.insert(deck.end(), set.begin(), set.end());
     put(join_path(root, "fuzz_card_set"), "deck.bin", deck);
+    // An info-page index of two records: ';', slot, name length, four base-250 pairs, name.
+    const byte_vector index = {';', 0, 5, 0, 10, 0, 20, 2, 140, 1, 230, 'R', 'u', 'l', 'e', 's',
+                               ';', 3, 0, 0, 59, 0, 59, 0, 150, 0, 150};
+    put(join_path(root, "fuzz_info_page_index"), "pages.IPX", index);
 }
 // The demo game's three files go to the targets of their readers.
 void demo_seeds(const std::string& root) {

@@ -1,0 +1,129 @@
+// The info-page index and its pages: records read one after another (written out by hand here),
+// replaced in place, left out, a damaged index kept, and only the game's own index taken.
+#include "test_support.h"
+
+#include "data/game_file.h"
+#include "data/game_settings.h"
+#include "infopages/info_pages.h"
+#include "platform/files.h"
+
+#include <fstream>
+
+namespace {
+
+// A record as the index holds it: ';', slot, name length, x, y, width, height (base-250 pairs), name.
+std::vector<std::uint8_t> record(int slot, int x, int y, int w, int h, const std::string& name) {
+    std::vector<std::uint8_t> v{';', static_cast<std::uint8_t>(slot), static_cast<std::uint8_t>(name.size())};
+    for (int n : {x, y, w, h}) {
+        v.push_back(static_cast<std::uint8_t>(n / 250));
+        v.push_back(static_cast<std::uint8_t>(n % 250));
+    }
+    v.insert(v.end(), name.begin(), name.end());
+    return v;
+}
+
+std::vector<std::uint8_t> joined(std::initializer_list<std::vector<std::uint8_t>> parts) {
+    std::vector<std::uint8_t> out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+class info_pages_test : public fresh_game_test {
+protected:
+    void SetUp() override {
+        fresh_game_test::SetUp();
+        folder = make_temp_folder();
+        current_game_path = folder + "/War.OPS";
+        game_settings.info_page_set_path.clear();
+    }
+    void TearDown() override {
+        current_game_path.clear();
+        game_settings.info_page_set_path.clear();
+    }
+    std::string folder;
+};
+
+TEST_F(info_pages_test, pages_take_their_names_and_places_from_the_index_or_the_defaults) {
+    write_bytes(folder + "/War.IPX", joined({record(3, 300, 59, 30, 400, "Orders; 1st"), record(0, 10, 20, 640, 480, "Rules")}));
+    std::ofstream(folder + "/War.T0") << "Turn sequence";
+    std::ofstream(folder + "/War.B3") << "BM";
+    std::ofstream(folder + "/War.T5") << "no record";
+    load_info_page_set();
+    EXPECT_EQ(game_settings.info_page_set_path, folder + "/War.IPX");
+    EXPECT_EQ(ip_array[0].type, 'T');
+    EXPECT_EQ(ip_array[0].name, "Rules");
+    EXPECT_EQ(ip_array[0].width, 640);
+    EXPECT_EQ(ip_array[3].type, 'B');
+    EXPECT_EQ(ip_array[3].name, "Orders; 1st");
+    EXPECT_EQ(ip_array[3].y, 59) << "a number byte 59 is a number, not a record start";
+    EXPECT_EQ(ip_array[3].width, 50) << "raised to 50";
+    EXPECT_EQ(ip_array[5].name, "Not Named");
+    EXPECT_EQ(ip_array[5].x, 10);
+    EXPECT_EQ(ip_array[5].height, 150);
+    EXPECT_EQ(ip_array[1].type, 0);
+    EXPECT_EQ(find_free_info_page_slot(), 1);
+}
+
+TEST_F(info_pages_test, a_record_is_replaced_in_place_and_left_out_alone) {
+    const auto first = record(3, 300, 59, 80, 400, "Orders");
+    const auto second = record(0, 10, 20, 640, 480, "Rules");
+    const auto third = record(7, 1, 2, 100, 100, "Map");
+    write_bytes(folder + "/War.IPX", joined({first, second, third}));
+    ASSERT_TRUE(write_info_page_index_record({0, "Rules of Play", 59, 59, 700, 500}));
+    EXPECT_EQ(*read_whole_file(folder + "/War.IPX"),
+              joined({first, record(0, 59, 59, 700, 500, "Rules of Play"), third}));
+    ASSERT_TRUE(write_info_page_index_record({9, "New", -5, 70000, 150, 150}));
+    EXPECT_EQ(*read_whole_file(folder + "/War.IPX"),
+              joined({first, record(0, 59, 59, 700, 500, "Rules of Play"), third, record(9, 0, 62499, 150, 150, "New")}))
+        << "added at the end; a negative place as 0, a large one as the largest";
+    ASSERT_TRUE(delete_info_page_index_record(0));
+    EXPECT_EQ(*read_whole_file(folder + "/War.IPX"), joined({first, third, record(9, 0, 62499, 150, 150, "New")}));
+}
+
+TEST_F(info_pages_test, a_damaged_index_loses_nothing) {
+    auto bytes = joined({record(0, 10, 20, 640, 480, "Rules")});
+    bytes.pop_back(); // the name cut short
+    write_bytes(folder + "/War.IPX", bytes);
+    std::ofstream(folder + "/War.T0") << "Turn sequence";
+    load_info_page_set();
+    EXPECT_TRUE(responder.saw("Info-Page Index Damaged"));
+    EXPECT_EQ(ip_array[0].type, 'T') << "the page is still there";
+    EXPECT_EQ(ip_array[0].name, "Not Named");
+    ASSERT_TRUE(write_info_page_index_record({0, "Rules", 10, 20, 640, 480}));
+    EXPECT_EQ(*read_whole_file(folder + "/War.BAD"), bytes) << "the damaged index is kept";
+    EXPECT_EQ(*read_whole_file(folder + "/War.IPX"), joined({record(0, 10, 20, 640, 480, "Rules")}));
+    const std::vector<std::vector<std::uint8_t>> not_records = {{'x'}, {';', 10, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {';', 1}};
+    for (const auto& b : not_records)
+        EXPECT_FALSE(parse_info_page_index(b));
+}
+
+TEST_F(info_pages_test, only_the_games_own_index_is_taken) {
+    // Another game's index in the folder: this game, with no stored set, has no pages and asks nothing.
+    write_bytes(folder + "/Other.IPX", record(0, 10, 20, 640, 480, "Their rules"));
+    std::ofstream(folder + "/Other.T0") << "theirs";
+    load_info_page_set();
+    EXPECT_EQ(ip_array[0].type, 0);
+    EXPECT_TRUE(game_settings.info_page_set_path.empty());
+    EXPECT_EQ(responder.unanswered(), 0);
+    // A stored set that moved with the game is found beside it by its name.
+    write_bytes(folder + "/Pages.IPX", record(2, 10, 20, 640, 480, "Ours"));
+    std::ofstream(folder + "/Pages.T2") << "ours";
+    game_settings.info_page_set_path = "/gone/Pages.IPX";
+    load_info_page_set();
+    EXPECT_EQ(ip_array[2].name, "Ours");
+    EXPECT_EQ(game_settings.info_page_set_path, folder + "/Pages.IPX");
+    // One that is nowhere is asked for; cancel leaves the game without pages.
+    game_settings.info_page_set_path = "/gone/Missing.IPX";
+    responder.answer_text(std::nullopt);
+    load_info_page_set();
+    EXPECT_TRUE(responder.saw("Info-Pages Not Found"));
+    EXPECT_TRUE(game_settings.info_page_set_path.empty());
+}
+
+} // namespace
