@@ -8,6 +8,7 @@ extern std::int32_t operation_mode; // what a left click on the map does
 extern std::uint8_t sound_on;
 extern std::uint8_t autosave_on; // 0 off, else the period in minutes
 extern std::uint8_t redraw_entire_screen;
+extern std::uint8_t scale_bitmaps_to_fit; // 0 pictures fitted to their box, 1 at their real size
 
 // Preferences kept in the preferences file. combat_options: bit value 2 rolls the dice after a
 // resolved combat.

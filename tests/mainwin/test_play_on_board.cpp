@@ -8,6 +8,8 @@
 #include "cards/forms/card_forms.h"
 #include "data/card_sets.h"
 #include "data/history_stream.h"
+#include "infopages/forms/info_page_form.h"
+#include "infopages/info_pages.h"
 #include "platform/files.h"
 
 #include "data/command_state.h"
@@ -38,6 +40,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -938,6 +943,79 @@ TEST_F(play_on_board_test, resizing_the_board_backs_up_clears_the_history_and_ke
     EXPECT_TRUE(path_is_readable_file(without_extension(linked_map_path) + "(BACKUP).MAP"));
     EXPECT_TRUE(path_is_readable_file(without_extension(current_game_path) + "(BACKUP).OPS"));
     EXPECT_EQ(game_modified, 0) << "the resized game was saved";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(play_on_board_test, an_info_page_is_written_read_renamed_turned_into_a_picture_and_deleted) {
+    const std::string base = without_extension(current_game_path);
+    // A new page in slot 0.
+    form->menu_item(1095)->trigger();
+    info_page* page = open_info_page_window();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->pagename()->isVisible()) << "a new page opens in the full editor";
+    page->pagename()->setText("Rules");
+    page->textbox()->setPlainText("Turn 1\nTurn 2");
+    page->ok_button()->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(open_info_page_window());
+    EXPECT_EQ(*read_whole_file(base + ".T0"), byte_vector({'T', 'u', 'r', 'n', ' ', '1', '\r', '\n', 'T', 'u', 'r', 'n', ' ', '2'}));
+    EXPECT_EQ(info_page_menu_text(0), "0: Rules");
+    EXPECT_EQ(info_page_menu_text(1), "1:  (Empty)");
+
+    // Read again: the reading view, then the editor to rename it.
+    form->menu_item(1095)->trigger();
+    page = open_info_page_window();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->textbox()->toPlainText(), "Turn 1\nTurn 2");
+    EXPECT_FALSE(page->pagename()->isVisible());
+    EXPECT_FALSE(page->small_cancel()->isEnabled());
+    page->edit_more()->click();
+    page->pagename()->setText("Rules of Play");
+    page->textbox()->appendPlainText("Turn 3");
+    // Cancel asks first; keep editing.
+    responder.answer(box_answer::cancel);
+    page->cancel()->click();
+    EXPECT_TRUE(responder.saw("Changes Will Be Lost!"));
+    ASSERT_TRUE(open_info_page_window());
+    // Into a picture: the text goes only when the page is saved.
+    const std::string picture = folder + "/chart.bmp";
+    QImage chart(40, 30, QImage::Format_RGB32);
+    chart.fill(Qt::red);
+    ASSERT_TRUE(chart.save(QString::fromStdString(picture), "BMP"));
+    responder.answer(box_answer::ok).answer_text(picture);
+    page->pic_button()->click();
+    EXPECT_TRUE(responder.saw("Text Will Be Lost!"));
+    EXPECT_TRUE(path_is_readable_file(base + ".T0")) << "nothing deleted before the save";
+    EXPECT_TRUE(page->picbox()->isVisible()) << "fitted to its box at first";
+    page->ok_button()->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(path_is_readable_file(base + ".T0"));
+    EXPECT_TRUE(path_is_readable_file(base + ".B0"));
+    EXPECT_EQ(info_page_menu_text(0), "0: Rules of Play");
+    const auto index = parse_info_page_index(*read_whole_file(base + ".IPX"));
+    ASSERT_TRUE(index && index->size() == 1u);
+    EXPECT_EQ(index->front().name, "Rules of Play");
+
+    // Scale Bitmaps to Fit off: the picture at its real size.
+    form->menu_item(1105)->trigger();
+    form->menu_item(1095)->trigger();
+    page = open_info_page_window();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->real_size_picbox()->parentWidget()->isVisible());
+    EXPECT_FALSE(page->picbox()->isVisible());
+    form->menu_item(1105)->trigger();
+    // Delete it: its files and its record go.
+    page->edit_more()->click();
+    responder.answer(box_answer::ok);
+    page->del_page()->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(open_info_page_window());
+    EXPECT_FALSE(path_is_readable_file(base + ".B0"));
+    EXPECT_TRUE(parse_info_page_index(*read_whole_file(base + ".IPX"))->empty());
+    EXPECT_EQ(info_page_menu_text(0), "0:  (Empty)");
 }
 
 } // namespace

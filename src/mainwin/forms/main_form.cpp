@@ -38,6 +38,7 @@
 #include "history/undo.h"
 #include "los/forms/get_los_check_values_form.h"
 #include "cards/forms/card_forms.h"
+#include "infopages/forms/info_page_form.h"
 #include "los/forms/los_settings_forms.h"
 #include "los/los_engine.h"
 #include "mainwin/autosave.h"
@@ -182,7 +183,10 @@ void install_play_hooks() {
     install_facing_dial_hook();
     install_card_hooks();
     install_base_map_status_form();
-    close_game_windows_hook = [] { close_card_windows(); };
+    close_game_windows_hook = [] {
+        close_card_windows();
+        close_info_page_window();
+    };
     // A check that shows its result first draws its sight line on the map for half a second
     // (between the ends as the check ordered them).
     los_show_result_hook = [](los_point, los_point) {
@@ -340,6 +344,17 @@ void main_form::generated_setup() {
     set_event_handlers(menu_item(1024), {{ClickEvent, [this](QObject*, event_data&) {
                                               add_pieces_command();
                                               end_map_operation();
+                                              return false;
+                                          }}});
+    for (int n = 0; n < 10; ++n)
+        set_event_handlers(menu_item(1095 + n), {{ClickEvent, [n](QObject*, event_data&) {
+                                                     open_info_page(n);
+                                                     return false;
+                                                 }}});
+    menu_item(1105)->setCheckable(true);
+    set_event_handlers(menu_item(1105), {{ClickEvent, [this](QObject*, event_data&) {
+                                              scale_bitmaps_to_fit = scale_bitmaps_to_fit == 0 ? 1 : 0;
+                                              menu_item(1105)->setChecked(scale_bitmaps_to_fit == 0);
                                               return false;
                                           }}});
     set_event_handlers(menu_item(1117), {{ClickEvent, [](QObject*, event_data&) {
@@ -762,6 +777,9 @@ bool main_form::on_user_event(event_data& e) {
 bool main_form::on_menu_open() {
     refresh_recent_game_items();
     menu_item(1075)->setChecked(autosave_on > 0);
+    for (int n = 0; n < 10; ++n)
+        menu_item(1095 + n)->setText(mixed_to_qstring("&" + info_page_menu_text(n)));
+    menu_item(1105)->setChecked(scale_bitmaps_to_fit == 0);
     refresh_play_menu_items();
     return false;
 }
