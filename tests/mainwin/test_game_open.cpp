@@ -245,8 +245,9 @@ TEST_F(game_open_test, save_as_into_another_folder_copies_the_companion_files) {
     make_field_fixture();
     const std::string games = root + "/games";
     // Deck 1's card files (made with the fixture) and an info-page set beside the game.
-    for (const char* name : {"Field.IPX", "Field.T0", "Field.B3"})
+    for (const char* name : {"Field.T0", "Field.B3"})
         write_text(games + "/" + name, name);
+    write_text(games + "/Field.IPX", ""); // an index of no record
     {
         // The card set base is stored in the game.
         ASSERT_TRUE(open_field());
@@ -295,8 +296,8 @@ TEST_F(game_open_test, save_as_into_another_folder_copies_the_companion_files) {
 TEST_F(game_open_test, save_as_reports_a_failed_copy_and_keeps_the_games_old_links) {
     make_field_fixture();
     const std::string games = root + "/games";
-    for (const char* name : {"Field.IPX", "Field.T0"})
-        write_text(games + "/" + name, name);
+    write_text(games + "/Field.T0", "Field.T0");
+    write_text(games + "/Field.IPX", ""); // an index of no record
     ASSERT_TRUE(open_field());
     game_settings.card_set_base_path = games + "/Field";
     const std::string old_map = linked_map_path, old_set = symbol_set_path;
