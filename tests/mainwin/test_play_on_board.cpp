@@ -9,7 +9,9 @@
 #include "data/card_sets.h"
 #include "data/history_stream.h"
 #include "infopages/forms/info_page_form.h"
+#include "printing/forms/print_forms.h"
 #include "infopages/info_pages.h"
+#include "platform/canvas.h"
 #include "platform/files.h"
 
 #include "data/command_state.h"
@@ -41,6 +43,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QPrinter>
+#include <QSlider>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QLabel>
@@ -1016,6 +1020,105 @@ TEST_F(play_on_board_test, an_info_page_is_written_read_renamed_turned_into_a_pi
     EXPECT_FALSE(path_is_readable_file(base + ".B0"));
     EXPECT_TRUE(parse_info_page_index(*read_whole_file(base + ".IPX"))->empty());
     EXPECT_EQ(info_page_menu_text(0), "0:  (Empty)");
+}
+
+} // namespace
+
+namespace {
+
+// The pages of a PDF file: its page objects.
+int pdf_pages(const std::string& path) {
+    const auto bytes = read_whole_file(path);
+    if (!bytes) return -1;
+    const std::string text(bytes->begin(), bytes->end());
+    int n = 0;
+    for (std::size_t at = text.find("/Type /Page"); at != std::string::npos; at = text.find("/Type /Page", at + 1))
+        n += text.compare(at, 12, "/Type /Pages") != 0;
+    return n;
+}
+
+class printing_test : public play_on_board_test {
+protected:
+    void TearDown() override {
+        page_setup_dialog = saved_setup;
+        print_job_dialog = saved_job;
+        printed_page_observer = nullptr;
+        print_setup = print_settings{};
+        play_on_board_test::TearDown();
+    }
+    // Page setup answered with A4 going to `file`.
+    void print_to(const std::string& file) {
+        page_setup_dialog = [file](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(QString::fromStdString(file));
+            p.setPageSize(QPageSize(QPageSize::A4));
+            p.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+            return true;
+        };
+        print_job_dialog = [](QPrinter&) { return true; };
+    }
+    std::function<bool(QPrinter&)> saved_setup = page_setup_dialog, saved_job = print_job_dialog;
+};
+
+TEST_F(printing_test, the_board_prints_in_tiles_to_pdf_each_tile_the_boards_own_drawing) {
+    const std::string pdf = folder + "/board.pdf";
+    print_to(pdf);
+    std::vector<QImage> pages;
+    printed_page_observer = [&pages](const QImage& page) { pages.push_back(page); };
+    when_modal<print_screen_attributes>([](print_screen_attributes& f) {
+        f.resolution_button(75)->click();
+        f.scale_slider()->setValue(18); // four times the size: more pages
+        EXPECT_TRUE(f.page_count()->text().endsWith("Total Pages"));
+        f.ok_button()->click();
+    });
+    const std::int32_t origin = view_origin_hex;
+    form->menu_item(1108)->trigger();
+    EXPECT_EQ(view_origin_hex, origin) << "the view is put back";
+    const long area_w = (board->map_columns + 2L) * cell_width(), area_h = (board->map_rows + 2L) * cell_height();
+    const auto grid = plan_print_pages(area_w, area_h, print_setup);
+    ASSERT_TRUE(grid);
+    ASSERT_GT(grid->total(), 1);
+    ASSERT_EQ(static_cast<int>(pages.size()), grid->total());
+    EXPECT_EQ(pdf_pages(pdf), grid->total());
+    // Each tile holds its part of the board as the board itself draws it.
+    bitmap whole(static_cast<int>(area_w), static_cast<int>(area_h));
+    canvas c(whole);
+    ASSERT_TRUE(draw_entire_board(c));
+    for (int i = 0; i < grid->total(); ++i) {
+        SCOPED_TRACE(i);
+        const page_rect r = print_page_rect(*grid, area_w, area_h, i);
+        EXPECT_EQ(pages[static_cast<std::size_t>(i)].size(), QSize(r.width, r.height));
+        // A point on the board (the whole drawing starts at the board's first hex, the page one hex out).
+        const int px = std::clamp(r.x + r.width / 2, cell_width() + 2, static_cast<int>(area_w - 3 * cell_width()));
+        const int py = std::clamp(r.y + r.height / 2, cell_height() + 2, static_cast<int>(area_h - 3 * cell_height()));
+        if (px < r.x || px >= r.x + r.width || py < r.y || py >= r.y + r.height) continue;
+        EXPECT_EQ(pages[static_cast<std::size_t>(i)].pixel(px - r.x, py - r.y) & 0xFFFFFF,
+                  pixel_of(whole, px - cell_width(), py - cell_height()));
+    }
+}
+
+TEST_F(printing_test, the_screen_prints_on_one_page_and_saves_as_a_bitmap) {
+    const std::string pdf = folder + "/screen.pdf";
+    print_to(pdf);
+    when_modal<print_screen_attributes>([](print_screen_attributes& f) {
+        f.resolution_button(300)->click();
+        f.ok_button()->click();
+    });
+    form->menu_item(1107)->trigger();
+    EXPECT_EQ(pdf_pages(pdf), 1);
+    // Output to a file named .BMP: the picture itself.
+    const std::string shot = folder + "/shot.bmp";
+    print_to(shot);
+    when_modal<print_screen_attributes>([](print_screen_attributes& f) { f.ok_button()->click(); });
+    form->menu_item(1107)->trigger();
+    EXPECT_TRUE(responder.saw("File Saved"));
+    QImage saved(QString::fromStdString(shot));
+    EXPECT_EQ(saved.size(), QSize(screen_save_bitmap.width(), screen_save_bitmap.height()));
+    // A cancelled page setup prints nothing.
+    page_setup_dialog = [](QPrinter&) { return false; };
+    std::remove(pdf.c_str());
+    form->menu_item(1107)->trigger();
+    EXPECT_FALSE(path_is_readable_file(pdf));
 }
 
 } // namespace

@@ -39,6 +39,7 @@
 #include "los/forms/get_los_check_values_form.h"
 #include "cards/forms/card_forms.h"
 #include "infopages/forms/info_page_form.h"
+#include "printing/forms/print_forms.h"
 #include "los/forms/los_settings_forms.h"
 #include "los/los_engine.h"
 #include "mainwin/autosave.h"
@@ -351,6 +352,14 @@ void main_form::generated_setup() {
                                                      open_info_page(n);
                                                      return false;
                                                  }}});
+    set_event_handlers(menu_item(1107), {{ClickEvent, [](QObject*, event_data&) {
+                                              print_map_area(1);
+                                              return false;
+                                          }}});
+    set_event_handlers(menu_item(1108), {{ClickEvent, [](QObject*, event_data&) {
+                                              print_map_area(2);
+                                              return false;
+                                          }}});
     menu_item(1105)->setCheckable(true);
     set_event_handlers(menu_item(1105), {{ClickEvent, [this](QObject*, event_data&) {
                                               scale_bitmaps_to_fit = scale_bitmaps_to_fit == 0 ? 1 : 0;
