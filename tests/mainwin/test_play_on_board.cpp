@@ -9,6 +9,7 @@
 #include "data/card_sets.h"
 #include "data/history_stream.h"
 #include "infopages/forms/info_page_form.h"
+#include "printing/forms/list_forms.h"
 #include "printing/forms/print_forms.h"
 #include "infopages/info_pages.h"
 #include "platform/canvas.h"
@@ -1119,6 +1120,45 @@ TEST_F(printing_test, the_screen_prints_on_one_page_and_saves_as_a_bitmap) {
     std::remove(pdf.c_str());
     form->menu_item(1107)->trigger();
     EXPECT_FALSE(path_is_readable_file(pdf));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(printing_test, the_lists_print_to_pdf_and_save_as_text_and_the_totals_show) {
+    const std::string pdf = folder + "/pieces.pdf";
+    print_to(pdf);
+    when_modal<print_pieces_options_form>([](print_pieces_options_form& f) { f.ok_button()->click(); });
+    form->menu_item(1110)->trigger();
+    EXPECT_GE(pdf_pages(pdf), 1);
+    // Saved as text: the same lines, each ended by CR LF.
+    const std::string text = folder + "/classes.txt";
+    print_to(text);
+    form->menu_item(1111)->trigger();
+    const auto bytes = read_whole_file(text);
+    ASSERT_TRUE(bytes);
+    const std::string saved(bytes->begin(), bytes->end());
+    EXPECT_EQ(saved.rfind("Defined Class List\r\n", 0), 0u);
+    EXPECT_NE(saved.find("As Of Turn:  "), std::string::npos);
+    // Criteria nothing meets: the question, and No ends it.
+    responder.answer(box_answer::no);
+    when_modal<print_pieces_options_form>([](print_pieces_options_form& f) {
+        f.choice(0, 1)->click(); // in pools only
+        f.choice(2, 1)->click(); // that attacked or defended
+        f.ok_button()->click();
+    });
+    form->menu_item(1110)->trigger();
+    EXPECT_TRUE(responder.saw("No Pieces Meet Criteria"));
+    // The totals table.
+    when_modal<TotalOfUnitsOnMap>([](TotalOfUnitsOnMap& f) {
+        ASSERT_GE(f.lb_1()->count(), 3);
+        EXPECT_EQ(f.lb_1()->item(0)->text(), "Board/Pools     Class Name");
+        f.checkbox_2()->click();
+        EXPECT_EQ(f.lb_1()->item(0)->text(), "On Board        Class Name");
+        f.close_button()->click();
+    });
+    form->menu_item(1113)->trigger();
 }
 
 } // namespace

@@ -39,6 +39,7 @@
 #include "los/forms/get_los_check_values_form.h"
 #include "cards/forms/card_forms.h"
 #include "infopages/forms/info_page_form.h"
+#include "printing/forms/list_forms.h"
 #include "printing/forms/print_forms.h"
 #include "los/forms/los_settings_forms.h"
 #include "los/los_engine.h"
@@ -358,6 +359,18 @@ void main_form::generated_setup() {
                                           }}});
     set_event_handlers(menu_item(1108), {{ClickEvent, [](QObject*, event_data&) {
                                               print_map_area(2);
+                                              return false;
+                                          }}});
+    set_event_handlers(menu_item(1110), {{ClickEvent, [](QObject*, event_data&) {
+                                              print_piece_list();
+                                              return false;
+                                          }}});
+    set_event_handlers(menu_item(1111), {{ClickEvent, [](QObject*, event_data&) {
+                                              print_class_list();
+                                              return false;
+                                          }}});
+    set_event_handlers(menu_item(1113), {{ClickEvent, [](QObject*, event_data&) {
+                                              show_piece_totals();
                                               return false;
                                           }}});
     menu_item(1105)->setCheckable(true);
