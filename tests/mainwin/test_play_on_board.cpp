@@ -1162,3 +1162,15 @@ TEST_F(printing_test, the_lists_print_to_pdf_and_save_as_text_and_the_totals_sho
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(play_on_board_test, the_screen_shot_button_saves_the_map_picture_as_a_bitmap) {
+    responder.answer_text(folder + "/shot.png"); // the extension becomes .BMP
+    form->controls().ScreenShot->click();
+    EXPECT_TRUE(responder.saw("Information", "Picture file saved OK."));
+    const QImage saved(QString::fromStdString(folder + "/shot.BMP"));
+    EXPECT_EQ(saved.size(), QSize(screen_save_bitmap.width(), screen_save_bitmap.height()));
+}
+
+} // namespace

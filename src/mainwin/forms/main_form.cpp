@@ -510,6 +510,10 @@ void main_form::generated_setup() {
                                                   return false;
                                               }}});
     add_comment_form_hook = [] { run_add_comment_form(); };
+    set_event_handlers(ui_->ScreenShot, {{ClickEvent, [](QObject*, event_data&) {
+                                              save_screen_as_bitmap();
+                                              return false;
+                                          }}});
     set_event_handlers(ui_->roll_die_button, {{ClickEvent, [](QObject*, event_data&) {
                                                    open_dice_roller(); // a roll marks the game itself
                                                    return false;

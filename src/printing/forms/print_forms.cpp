@@ -1,6 +1,7 @@
 #include "print_forms.h"
 
 #include "data/board.h"
+#include "data/game_file.h"
 #include "data/message_boxes.h"
 #include "data/symbols.h"
 #include "data/view_state.h"
@@ -12,6 +13,7 @@
 #include "platform/bitmap_qt.h"
 #include "platform/boxes.h"
 #include "platform/canvas.h"
+#include "platform/choosers.h"
 #include "platform/files.h"
 #include "platform/main_window_ref.h"
 #include "platform/progress.h"
@@ -316,4 +318,21 @@ void print_map_area(int what) {
         progress.set_position(100 * (p - first + 1) / std::max(1, last - first + 1));
     }
     painter.end();
+}
+
+void save_screen_as_bitmap() {
+    if (!map_loaded()) return;
+    file_chooser_request request;
+    request.title = "Save Current Screen As";
+    request.filters = {{"Windows Bitmap Files (*.BMP)", "*.BMP"}, {"All Files (*.*)", "*.*"}};
+    request.start_folder = folder_of(current_game_path);
+    request.start_name = "Screenshot.BMP";
+    request.save = true;
+    const std::optional<std::string> chosen = choose_file(request);
+    if (!chosen) return;
+    const std::string path = without_extension(*chosen) + ".BMP";
+    if (image_of(screen_save_bitmap).save(path_to_qstring(path), "BMP"))
+        show_info_box("Information", "Picture file saved OK.");
+    else
+        show_info_box("Information", "File Error: Windows could not save BMP to file.");
 }

@@ -53,3 +53,5 @@ private:
 QImage print_page_picture(int what, const page_grid& grid, long area_width, long area_height, int index);
 // The menu commands: what 1 the visible map, 2 the whole board.
 void print_map_area(int what);
+// The screen-shot button: the map picture saved as a bitmap file the user names.
+void save_screen_as_bitmap();
