@@ -4,6 +4,7 @@
 
 #include "data/game_file.h"
 #include "data/game_settings.h"
+#include "data/saved_game.h"
 #include "infopages/info_pages.h"
 #include "platform/files.h"
 
@@ -124,6 +125,20 @@ TEST_F(info_pages_test, only_the_games_own_index_is_taken) {
     load_info_page_set();
     EXPECT_TRUE(responder.saw("Info-Pages Not Found"));
     EXPECT_TRUE(game_settings.info_page_set_path.empty());
+}
+
+TEST_F(info_pages_test, the_games_index_is_kept_with_the_saved_game) {
+    write_bytes(folder + "/Notes.IPX", record(4, 10, 20, 300, 200, "Scenario"));
+    std::ofstream(folder + "/Notes.T4") << "Hold the bridge";
+    game_settings.info_page_set_path = folder + "/Notes.IPX";
+    ASSERT_TRUE(write_saved_game());
+    new_game();
+    game_settings.info_page_set_path.clear();
+    ASSERT_TRUE(read_saved_game());
+    EXPECT_EQ(game_settings.info_page_set_path, folder + "/Notes.IPX");
+    load_info_page_set();
+    EXPECT_EQ(ip_array[4].name, "Scenario");
+    EXPECT_EQ(ip_array[4].type, 'T');
 }
 
 } // namespace

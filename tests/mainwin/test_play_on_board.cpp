@@ -1115,6 +1115,13 @@ TEST_F(printing_test, the_screen_prints_on_one_page_and_saves_as_a_bitmap) {
     EXPECT_TRUE(responder.saw("File Saved"));
     QImage saved(QString::fromStdString(shot));
     EXPECT_EQ(saved.size(), QSize(screen_save_bitmap.width(), screen_save_bitmap.height()));
+    // The whole board as a bitmap: the board's picture with a hex all round.
+    const std::string board_shot = folder + "/board.bmp";
+    print_to(board_shot);
+    when_modal<print_screen_attributes>([](print_screen_attributes& f) { f.ok_button()->click(); });
+    form->menu_item(1108)->trigger();
+    EXPECT_EQ(QImage(QString::fromStdString(board_shot)).size(),
+              QSize((board->map_columns + 2) * cell_width(), (board->map_rows + 2) * cell_height()));
     // A cancelled page setup prints nothing.
     page_setup_dialog = [](QPrinter&) { return false; };
     std::remove(pdf.c_str());
