@@ -220,6 +220,14 @@ void set_seeds(const std::string& root) {
     const byte_vector index = {';', 0, 5, 0, 10, 0, 20, 2, 140, 1, 230, 'R', 'u', 'l', 'e', 's',
                                ';', 3, 0, 0, 59, 0, 59, 0, 150, 0, 150};
     put(join_path(root, "fuzz_info_page_index"), "pages.IPX", index);
+    // Class lines: delimited by ',' (the first byte), and one fixed-width line (first byte 0).
+    const std::string lines = ",Rifles,12,1,-5,2,ABCDE,3,Yes,0,,0,,0,,0,,0,,1,30000,0\nGuns,3,1,4,0,,0,,0,,0,,0,,0,,0,,200,7,0\n";
+    put(join_path(root, "fuzz_class_import"), "delimited.txt", byte_vector(lines.begin(), lines.end()));
+    std::string fixed = std::string(1, '\0') + "Guns                        311  -203    1";
+    for (int k = 2; k < 8; ++k)
+        fixed += "0     ";
+    fixed += "    030001  0\n";
+    put(join_path(root, "fuzz_class_import"), "fixed.txt", byte_vector(fixed.begin(), fixed.end()));
 }
 // The demo game's three files go to the targets of their readers.
 void demo_seeds(const std::string& root) {

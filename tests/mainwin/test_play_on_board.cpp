@@ -8,6 +8,7 @@
 #include "cards/forms/card_forms.h"
 #include "data/card_sets.h"
 #include "data/history_stream.h"
+#include "import/forms/import_form.h"
 #include "infopages/forms/info_page_form.h"
 #include "printing/forms/list_forms.h"
 #include "printing/forms/print_forms.h"
@@ -60,6 +61,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <fstream>
 
 namespace {
 
@@ -1178,6 +1181,36 @@ TEST_F(play_on_board_test, the_screen_shot_button_saves_the_map_picture_as_a_bit
     EXPECT_TRUE(responder.saw("Information", "Picture file saved OK."));
     const QImage saved(QString::fromStdString(folder + "/shot.BMP"));
     EXPECT_EQ(saved.size(), QSize(screen_save_bitmap.width(), screen_save_bitmap.height()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(play_on_board_test, classes_are_imported_from_a_text_file_with_the_bad_lines_named) {
+    const std::string path = folder + "/classes.txt";
+    const std::string pairs = "1,4,0,,0,,0,,0,,0,,0,,0,";
+    std::ofstream(path) << "\"Scouts\",1," << pairs << ",0,30000,0\n"
+                        << "Engineers,2," << pairs << ",0,30000,0\n"
+                        << "Ghosts,30001," << pairs << ",0,30000,0\n";
+    const std::size_t before = class_end_index();
+    responder.answer_text(path);
+    responder.answer(box_answer::yes); // remove the quote marks
+    responder.answer(box_answer::ok);  // keep what was read without errors
+    when_modal<import_form>([](import_form& f) {
+        f.new_file()->click();
+        EXPECT_TRUE(f.ok_button()->isEnabled());
+        f.ok_button()->click();
+    });
+    form->menu_item(1115)->trigger();
+    EXPECT_TRUE(responder.saw("Remove Quote Marks"));
+    EXPECT_TRUE(responder.saw("Conversion Error Warning!", "Line 3: the symbol number"));
+    EXPECT_TRUE(responder.saw("Import Completed."));
+    ASSERT_EQ(class_end_index(), before + 2);
+    EXPECT_EQ(name_of(game->class_array[before].name), "Scouts");
+    const auto text = read_whole_file(path);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(std::string(text->begin(), text->end()).find('"'), std::string::npos) << "the file lost its quote marks";
 }
 
 } // namespace

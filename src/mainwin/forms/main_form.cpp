@@ -38,6 +38,7 @@
 #include "history/undo.h"
 #include "los/forms/get_los_check_values_form.h"
 #include "cards/forms/card_forms.h"
+#include "import/forms/import_form.h"
 #include "infopages/forms/info_page_form.h"
 #include "printing/forms/list_forms.h"
 #include "printing/forms/print_forms.h"
@@ -377,6 +378,10 @@ void main_form::generated_setup() {
     set_event_handlers(menu_item(1105), {{ClickEvent, [this](QObject*, event_data&) {
                                               scale_bitmaps_to_fit = scale_bitmaps_to_fit == 0 ? 1 : 0;
                                               menu_item(1105)->setChecked(scale_bitmaps_to_fit == 0);
+                                              return false;
+                                          }}});
+    set_event_handlers(menu_item(1115), {{ClickEvent, [](QObject*, event_data&) {
+                                              run_import_form();
                                               return false;
                                           }}});
     set_event_handlers(menu_item(1117), {{ClickEvent, [](QObject*, event_data&) {

@@ -1,0 +1,218 @@
+#include "class_import.h"
+
+#include "data/records.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+constexpr int fixed_line_length = 25 + 5 + 8 * 6 + 5 + 5 + 3; // 91
+
+// The decimal value of a text as atoi reads it (blanks, a sign, digits; 64 bits, no overflow).
+long long decimal(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    long long v = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        v = std::min<long long>(v * 10 + (text[i] - '0'), std::numeric_limits<int>::max() + 1LL);
+    return negative ? -v : v;
+}
+
+std::string trimmed_right(std::string s) {
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+struct line_fields {
+    std::string name, symbol, types[8], values[8], owner, hidden, facing;
+};
+
+// The fields of a delimited line: name, symbol, 8 x (type, value), owner, hidden, facing.
+std::optional<line_fields> split_delimited(const std::string& line, char delimiter, std::string& why) {
+    std::vector<std::string> parts(1);
+    for (char c : line) {
+        if (c == delimiter)
+            parts.emplace_back();
+        else
+            parts.back().push_back(c);
+    }
+    if (parts.size() != 21) {
+        why = parts.size() < 21 ? "too few fields" : "too many fields";
+        return std::nullopt;
+    }
+    line_fields f;
+    f.name = parts[0];
+    f.symbol = parts[1];
+    for (int k = 0; k < 8; ++k) {
+        f.types[k] = parts[static_cast<std::size_t>(2 + 2 * k)];
+        f.values[k] = parts[static_cast<std::size_t>(3 + 2 * k)];
+    }
+    f.owner = parts[18];
+    f.hidden = parts[19];
+    f.facing = parts[20];
+    return f;
+}
+
+std::optional<line_fields> split_fixed(const std::string& line, std::string& why) {
+    if (static_cast<int>(line.size()) != fixed_line_length) {
+        why = "a fixed-width line must be " + std::to_string(fixed_line_length) + " characters long, not " +
+              std::to_string(line.size());
+        return std::nullopt;
+    }
+    line_fields f;
+    std::size_t at = 0;
+    auto take = [&](std::size_t n) {
+        std::string s = line.substr(at, n);
+        at += n;
+        return s;
+    };
+    f.name = trimmed_right(take(25));
+    f.symbol = take(5);
+    for (int k = 0; k < 8; ++k) {
+        f.types[k] = take(1);
+        f.values[k] = take(5);
+    }
+    f.owner = take(5);
+    f.hidden = take(5);
+    f.facing = take(3);
+    return f;
+}
+
+bool all_digits_or_sign(const std::string& s) {
+    const std::string t = trimmed_right(s);
+    std::size_t i = 0;
+    while (i < t.size() && t[i] == ' ')
+        ++i;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    if (i == t.size()) return false;
+    for (; i < t.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+    return true;
+}
+
+// The class of a line's fields, or the reason it is refused.
+std::optional<class_struct> make_class(const line_fields& f, std::string& why) {
+    class_struct c;
+    set_name(c.name, f.name.substr(0, 25));
+    if (!all_digits_or_sign(f.symbol) || decimal(f.symbol) < 0 || decimal(f.symbol) > 99999 ||
+        decimal(f.symbol) == class_end || decimal(f.symbol) == class_free) {
+        why = "the symbol number \"" + f.symbol + "\" is not a piece symbol (0 to 99999, not 30000 or 30001)";
+        return std::nullopt;
+    }
+    c.symbol = static_cast<std::int32_t>(decimal(f.symbol));
+    for (int k = 0; k < 8; ++k) {
+        const std::string type = trimmed_right(f.types[k]);
+        if (type.size() != 1 || type[0] < '0' || type[0] > '3') {
+            why = "value " + std::to_string(k + 1) + " has the type \"" + f.types[k] + "\" (0 to 3)";
+            return std::nullopt;
+        }
+        const int t = type[0] - '0';
+        c.value_types[k] = static_cast<std::uint8_t>(t);
+        const std::string text = f.values[k].substr(0, 5);
+        auto& bytes = c.values[static_cast<std::size_t>(k)];
+        if (t == 1) {
+            const long long v = decimal(text);
+            if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+                why = "value " + std::to_string(k + 1) + " is too large";
+                return std::nullopt;
+            }
+            const auto u = static_cast<std::uint32_t>(static_cast<std::int32_t>(v));
+            bytes = {static_cast<std::uint8_t>(u >> 24), static_cast<std::uint8_t>(u >> 16),
+                     static_cast<std::uint8_t>(u >> 8), static_cast<std::uint8_t>(u)};
+        } else if (t == 2) {
+            for (std::size_t i = 0; i < 4; ++i)
+                bytes[i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0;
+        } else if (t == 3) {
+            bytes[0] = decimal(text) != 0 ? 1 : 0;
+            for (std::size_t i = 1; i < 4; ++i)
+                bytes[i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0;
+        }
+    }
+    const long long owner = decimal(f.owner);
+    if (!all_digits_or_sign(f.owner) || owner < 0 || (owner >= max_players && owner != owner_all_players && owner != owner_nobody)) {
+        why = "the owner \"" + f.owner + "\" is no player (0 to " + std::to_string(max_players - 1) + ", 200 or 201)";
+        return std::nullopt;
+    }
+    c.owner = static_cast<std::uint8_t>(owner);
+    const long long hidden = decimal(f.hidden);
+    if (!all_digits_or_sign(f.hidden) || hidden < 0 || hidden > 99999) {
+        why = "the hidden symbol \"" + f.hidden + "\" is out of range (0 to 99999)";
+        return std::nullopt;
+    }
+    c.hidden_symbol = static_cast<std::int32_t>(hidden);
+    const long long facing = decimal(f.facing);
+    const long long sets = std::count_if(game->facing_set_array.begin(), game->facing_set_array.end(),
+                                         [](const facing_set_struct& s) { return s.direction != 0; });
+    if (!all_digits_or_sign(f.facing) || facing < 0 || facing > sets) {
+        why = "the facing set \"" + f.facing + "\" does not exist (0 to " + std::to_string(sets) + ")";
+        return std::nullopt;
+    }
+    c.facing_set = static_cast<std::uint8_t>(facing);
+    return c;
+}
+
+} // namespace
+
+bool delimiter_not_recommended(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x21 || std::isalnum(u);
+}
+
+class_import_result parse_class_import(const std::string& text, std::optional<char> delimiter) {
+    class_import_result out;
+    int number = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        // A line runs to its LF (a CR before it, or alone, ends it too); empty lines are skipped.
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        ++number;
+        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+        if (line.empty()) continue;
+        std::string why;
+        std::optional<line_fields> fields = delimiter ? split_delimited(line, *delimiter, why) : split_fixed(line, why);
+        if (fields) {
+            if (auto c = make_class(*fields, why)) {
+                out.classes.push_back(*c);
+                continue;
+            }
+        }
+        out.refused.push_back("Line " + std::to_string(number) + ": " + why + ".");
+    }
+    return out;
+}
+
+int apply_class_import(const std::vector<class_struct>& classes, bool replace) {
+    auto& a = game->class_array;
+    if (replace) {
+        class_struct end;
+        end.symbol = class_end;
+        a = {end};
+    }
+    for (const class_struct& c : classes) {
+        const int slot = add_class(); // a free slot in the middle, or a new one before the end record
+        if (slot < 0) break;
+        a[static_cast<std::size_t>(slot)] = c;
+    }
+    int moved = 0;
+    if (replace) {
+        const std::size_t live = class_end_index();
+        for (piece_struct& p : game->piece_array)
+            if (p.location != location_end && p.location != location_free &&
+                (p.class_index < 0 || static_cast<std::size_t>(p.class_index) >= live)) {
+                p.class_index = 0;
+                ++moved;
+            }
+    }
+    game_modified = 1;
+    return moved;
+}
