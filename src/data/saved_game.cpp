@@ -1114,3 +1114,35 @@ bool read_saved_game_bytes(const byte_vector& file) {
     load_game_card_symbol_sets();
     return true;
 }
+
+std::optional<game_records> read_game_records(const byte_vector& file) {
+    if (file.empty() || file[0] != 0xFD) {
+        message_box("Import Error", "Can not import from ZEL-1 files!", box_buttons::ok, box_icon::stop);
+        return std::nullopt;
+    }
+    loaded_game lg;
+    failure why = failure::none;
+    std::string label;
+    try {
+        game_file_reader reader(file, lg);
+        if (!reader.read()) {
+            why = reader.why();
+            label = reader.label();
+        }
+    } catch (const std::bad_alloc&) {
+        why = failure::memory;
+    }
+    if (why == failure::quiet) return std::nullopt;
+    if (why != failure::none) {
+        error_code_box(why == failure::memory ? "Memory Allocation Error" : game_file_error, label);
+        return std::nullopt;
+    }
+    game_records out;
+    for (const class_struct& c : lg.g->class_array) {
+        if (c.symbol == class_end) break;
+        out.classes.push_back(c);
+    }
+    const int end = std::min<int>(lg.g->piece_end_index, static_cast<int>(lg.g->piece_array.size()));
+    out.pieces.assign(lg.g->piece_array.begin(), lg.g->piece_array.begin() + end);
+    return out;
+}

@@ -2,6 +2,10 @@
 #pragma once
 
 #include "encodings.h"
+#include "records.h"
+
+#include <optional>
+#include <vector>
 
 #include <string>
 
@@ -23,3 +27,12 @@ bool write_saved_game_file(const std::string& path, bool report = true);
 bool read_saved_game();
 // The same for the bytes of a whole file already in memory.
 bool read_saved_game_bytes(const byte_vector& file);
+
+// The classes and pieces of another saved game, read whole and repaired as an opened game is,
+// without touching the game in memory. Nullopt (after its box) when the file is damaged; a
+// version-1 file is refused with "Can not import from ZEL-1 files!".
+struct game_records {
+    std::vector<class_struct> classes; // live classes and free slots, no end record
+    std::vector<piece_struct> pieces;  // pieces and free slots, no end record
+};
+std::optional<game_records> read_game_records(const byte_vector& file);

@@ -8,7 +8,9 @@
 #include "cards/forms/card_forms.h"
 #include "data/card_sets.h"
 #include "data/history_stream.h"
+#include "data/saved_game.h"
 #include "import/forms/import_form.h"
+#include "import/forms/import_from_another_game_form.h"
 #include "infopages/forms/info_page_form.h"
 #include "printing/forms/list_forms.h"
 #include "printing/forms/print_forms.h"
@@ -1211,6 +1213,35 @@ TEST_F(play_on_board_test, classes_are_imported_from_a_text_file_with_the_bad_li
     const auto text = read_whole_file(path);
     ASSERT_TRUE(text);
     EXPECT_EQ(std::string(text->begin(), text->end()).find('"'), std::string::npos) << "the file lost its quote marks";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(play_on_board_test, classes_and_pieces_are_imported_from_another_saved_game) {
+    const std::string other = folder + "/Other.OPS";
+    ASSERT_TRUE(write_saved_game_file(other));
+    const std::size_t classes = class_end_index();
+    int pieces = 0;
+    for (const piece_struct& p : game->piece_array)
+        pieces += p.location != location_free && p.location != location_end;
+    responder.answer_text(other);
+    when_modal<import_from_another_game_form>([](import_from_another_game_form& f) {
+        EXPECT_FALSE(f.import_now()->isEnabled()) << "nothing to import before a source is read";
+        f.cb_2()->click();
+        EXPECT_TRUE(f.import_now()->isEnabled());
+        f.optb(7)->click();
+        f.import_now()->click();
+    });
+    form->menu_item(1116)->trigger();
+    EXPECT_TRUE(responder.saw("Import Completed."));
+    EXPECT_EQ(class_end_index(), 2 * classes);
+    int now = 0;
+    for (const piece_struct& p : game->piece_array)
+        now += p.location != location_free && p.location != location_end;
+    EXPECT_EQ(now, 2 * pieces);
+    EXPECT_EQ(game_modified, 1);
 }
 
 } // namespace

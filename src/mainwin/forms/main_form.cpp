@@ -39,6 +39,7 @@
 #include "los/forms/get_los_check_values_form.h"
 #include "cards/forms/card_forms.h"
 #include "import/forms/import_form.h"
+#include "import/forms/import_from_another_game_form.h"
 #include "infopages/forms/info_page_form.h"
 #include "printing/forms/list_forms.h"
 #include "printing/forms/print_forms.h"
@@ -382,6 +383,10 @@ void main_form::generated_setup() {
                                           }}});
     set_event_handlers(menu_item(1115), {{ClickEvent, [](QObject*, event_data&) {
                                               run_import_form();
+                                              return false;
+                                          }}});
+    set_event_handlers(menu_item(1116), {{ClickEvent, [](QObject*, event_data&) {
+                                              run_import_from_another_game_form();
                                               return false;
                                           }}});
     set_event_handlers(menu_item(1117), {{ClickEvent, [](QObject*, event_data&) {
