@@ -228,6 +228,40 @@ void set_seeds(const std::string& root) {
         fixed += "0     ";
     fixed += "    030001  0\n";
     put(join_path(root, "fuzz_class_import"), "fixed.txt", byte_vector(fixed.begin(), fixed.end()));
+    // A version-1 game: title, link, turn and two classes (the second the end record), value
+    // names, one piece and the end record, value names, a player, a history, a pool, contents,
+    // a stack definition and the symbols per hex.
+    byte_vector v1 = {'B', 0xFE, 'M', 0xFE, 0, 3};
+    auto klass = [&v1](int symbol, char letter) {
+        v1.push_back(static_cast<std::uint8_t>(symbol));
+        for (int i = 0; i < 12; ++i)
+            v1.push_back(i == 0 ? static_cast<std::uint8_t>(letter) : 0);
+        for (int k = 0; k < 12; ++k)
+            v1.push_back(static_cast<std::uint8_t>(k % 2));
+        v1.push_back(0);
+    };
+    klass(5, 'R');
+    klass(0, 0);
+    v1.push_back(0xFE);
+    auto names = [&v1] {
+        for (int k = 0; k < 48; ++k)
+            v1.push_back(k % 8 == 0 ? 'N' : 0);
+        v1.push_back(0xFE);
+    };
+    names();
+    for (int p = 0; p < 2; ++p)
+        for (int k = 0; k < 22; ++k)
+            v1.push_back(static_cast<std::uint8_t>(k == 1 ? 12 : k == 19 ? 4 : 0));
+    v1.push_back(0xFE);
+    names();
+    for (int k = 0; k < 24; ++k)
+        v1.push_back(k == 0 ? 'A' : 0);
+    v1.insert(v1.end(), {0xFE, 1, 2, 0xFE});
+    for (int k = 0; k < 28; ++k)
+        v1.push_back(k == 0 ? 'D' : k == 13 ? 1 : 0);
+    v1.insert(v1.end(), {0xFE, 0, 1, 0xFE});
+    v1.insert(v1.end(), {4, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFE, 4});
+    put(join_path(root, "fuzz_version1_game"), "game.OPS", v1);
 }
 // The demo game's three files go to the targets of their readers.
 void demo_seeds(const std::string& root) {
