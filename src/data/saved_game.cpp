@@ -1062,24 +1062,29 @@ bool read_saved_game() {
     return read_saved_game_bytes(*file);
 }
 
+namespace {
+// Reads a whole file into `lg`; the failure, with its section's label.
+failure read_into(const byte_vector& file, loaded_game& lg, std::string& label) {
+    try {
+        game_file_reader reader(file, lg);
+        if (reader.read()) return failure::none;
+        label = reader.label();
+        return reader.why();
+    } catch (const std::bad_alloc&) {
+        // Every list catches its own failure with its label; this is any other allocation.
+        label.clear();
+        return failure::memory;
+    }
+}
+} // namespace
+
 bool read_saved_game_bytes(const byte_vector& file) {
     progress_window progress;
     progress.open("Loading Game File", "Loading ZEL saved game file, please wait...");
 
     loaded_game lg;
-    failure why = failure::none;
     std::string label;
-    try {
-        game_file_reader reader(file, lg);
-        if (!reader.read()) {
-            why = reader.why();
-            label = reader.label();
-        }
-    } catch (const std::bad_alloc&) {
-        // Every list catches its own failure with its label; this is any other allocation.
-        why = failure::memory;
-        label.clear();
-    }
+    const failure why = read_into(file, lg, label);
     progress.close();
     if (why == failure::quiet) return false;
     if (why == failure::memory) {
@@ -1121,17 +1126,8 @@ std::optional<game_records> read_game_records(const byte_vector& file) {
         return std::nullopt;
     }
     loaded_game lg;
-    failure why = failure::none;
     std::string label;
-    try {
-        game_file_reader reader(file, lg);
-        if (!reader.read()) {
-            why = reader.why();
-            label = reader.label();
-        }
-    } catch (const std::bad_alloc&) {
-        why = failure::memory;
-    }
+    const failure why = read_into(file, lg, label);
     if (why == failure::quiet) return std::nullopt;
     if (why != failure::none) {
         error_code_box(why == failure::memory ? "Memory Allocation Error" : game_file_error, label);
