@@ -262,6 +262,12 @@ void set_seeds(const std::string& root) {
     v1.insert(v1.end(), {0xFE, 0, 1, 0xFE});
     v1.insert(v1.end(), {4, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFE, 4});
     put(join_path(root, "fuzz_version1_game"), "game.OPS", v1);
+    // A version-1 history: a header of three pieces (numbers offset by 20), a move, a combat, a
+    // die roll and a comment.
+    const byte_vector history = {20, 20, 20, 20, 20, 27, 20, 21, 20, 29, 20, 20,
+                                 0, 20, 20, 16, 20, 20, 17, 13, 12, 16, 20, 27,
+                                 1, 20, 20, 8, 20, 22, 18, 6, 23, 25, 7, 'H', 'i'};
+    put(join_path(root, "fuzz_version1_history"), "history.bin", history);
 }
 // The demo game's three files go to the targets of their readers.
 void demo_seeds(const std::string& root) {
