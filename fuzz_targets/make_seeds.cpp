@@ -221,8 +221,8 @@ void set_seeds(const std::string& root) {
                                ';', 3, 0, 0, 59, 0, 59, 0, 150, 0, 150};
     put(join_path(root, "fuzz_info_page_index"), "pages.IPX", index);
     // Class lines: delimited by ',' (the first byte), and one fixed-width line (first byte 0).
-    const std::string lines = ",Rifles,12,1,-5,2,ABCDE,3,Yes,0,,0,,0,,0,,0,,1,30000,0\nGuns,3,1,4,0,,0,,0,,0,,0,,0,,0,,200,7,0\n";
-    put(join_path(root, "fuzz_class_import"), "delimited.txt", byte_vector(lines.begin(), lines.end()));
+    const std::string class_lines = ",Rifles,12,1,-5,2,ABCDE,3,Yes,0,,0,,0,,0,,0,,1,30000,0\nGuns,3,1,4,0,,0,,0,,0,,0,,0,,0,,200,7,0\n";
+    put(join_path(root, "fuzz_class_import"), "delimited.txt", byte_vector(class_lines.begin(), class_lines.end()));
     std::string fixed = std::string(1, '\0') + "Guns                        311  -203    1";
     for (int k = 2; k < 8; ++k)
         fixed += "0     ";
