@@ -1,65 +1,22 @@
 // A version-1 game written out by hand from its tables, read into today's records.
 #include "test_support.h"
 
+#include "data/game_file.h"
+#include "data/game_settings.h"
+#include "data/history_records.h"
+#include "data/saved_game.h"
+#include "import/forms/version1_convert_forms.h"
+#include "import/version1_files.h"
+#include "platform/files.h"
+#include "players/modal_driver.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 #include "import/version1_game.h"
 
 namespace {
 
-struct v1_bytes {
-    byte_vector v;
-    v1_bytes& b(int x) {
-        v.push_back(static_cast<std::uint8_t>(x));
-        return *this;
-    }
-    // A version-1 number: first x 200 + second.
-    v1_bytes& n(int x) { return b(x / 200).b(x % 200); }
-    // A fixed field of `width` bytes, padded with zeros.
-    v1_bytes& text(const std::string& s, std::size_t width) {
-        for (std::size_t i = 0; i < width; ++i)
-            b(i < s.size() ? static_cast<unsigned char>(s[i]) : 0);
-        return *this;
-    }
-    v1_bytes& end() { return b(0xFE); }
-    v1_bytes& klass(int symbol, const std::string& name, int owner) {
-        b(symbol).text(name, 12);
-        for (int k = 0; k < 6; ++k)
-            n(k + 1);
-        return b(owner);
-    }
-    v1_bytes& piece(int number, int cls, int location, int first_value = 0) {
-        n(number).n(cls);
-        n(first_value);
-        for (int k = 1; k < 6; ++k)
-            n(10 * k);
-        return b(0).n(0).n(location).b(0);
-    }
-};
-
-// A game: two classes, three pieces, two players, a history, one pool holding two of the first
-// class and one of the second, one stack definition, one symbol per hex.
-v1_bytes game_bytes(const std::string& first_value_name = "ATTACK", const std::string& stack_section = {}) {
-    v1_bytes f;
-    f.text("Battle", 6).end().text("MAP1", 4).end();
-    f.n(3).klass(5, "Rifles", 0).klass(251, "Ghost", 9).klass(0, "", 0).end();
-    for (const char* name : {"STR", "MOVE", "C", "D", "E", "F"})
-        f.text(name, 8);
-    f.end();
-    f.piece(12, 0, 7, 8).piece(22, 1, 8).piece(0, 7, 9).piece(0, 0, 0).end();
-    f.text(first_value_name, 8);
-    for (int k = 1; k < 6; ++k)
-        f.text("V", 8);
-    f.end();
-    f.text("Ann", 12).text("Bob", 12).text("", 12).end();
-    f.b(1).b(2).b(3).end();                               // history
-    f.text("Depot", 12).n(3).text("", 12).n(0).end();      // pools
-    f.n(2).n(1).end();                                    // pool contents: Rifles 2, Ghost 1
-    if (stack_section.empty())
-        f.b(4).n(200).b(0).b(0).b(0).n(1).b(0).n(0).b(0).b(0).b(0).n(0).end();
-    else
-        f.text(stack_section, stack_section.size()).end();
-    f.b(1);
-    return f;
-}
+using namespace version1_files;
 
 TEST(version1_game_test, every_section_reads_into_todays_records) {
     std::string failed;
@@ -124,6 +81,47 @@ TEST(version1_game_test, facing_in_the_first_value_and_damaged_sections) {
     EXPECT_EQ(version1_piece_name(11), "11 th");
     EXPECT_EQ(version1_piece_name(113), "113 th");
     EXPECT_EQ(version1_piece_name(101), "101 st");
+}
+
+} // namespace
+
+namespace {
+
+using namespace version1_files;
+
+class version1_conversion_test : public fresh_game_test {};
+
+TEST_F(version1_conversion_test, the_game_is_converted_saved_under_its_new_name_and_the_old_file_kept_as_conv) {
+    const std::string folder = make_temp_folder();
+    const std::string old_path = folder + "/OLDGAME.OPS";
+    const byte_vector bytes = game_bytes().v;
+    ASSERT_TRUE(write_file_atomic(old_path, bytes));
+    make_plain_board(10, 10, 1); // the map the opener has read
+    current_game_path = old_path;
+    responder.answer(box_answer::no); // keep the replay
+    when_modal<RenameVersion1FileForm>([](RenameVersion1FileForm& f) {
+        EXPECT_EQ(f.windowTitle(), "Version 1 Game Conversion");
+        EXPECT_EQ(f.name_to_edit()->text(), "Battle");
+        f.name_to_edit()->setText("Converted");
+        f.ok_button()->click();
+    });
+    ASSERT_TRUE(convert_version1_game_now());
+    EXPECT_EQ(current_game_path, folder + "/Converted.OPS");
+    EXPECT_TRUE(path_is_readable_file(folder + "/Converted.OPS"));
+    EXPECT_FALSE(path_is_readable_file(old_path));
+    EXPECT_EQ(*read_whole_file(folder + "/OLDGAME(Conv).OPS"), bytes) << "the old file kept whole";
+    EXPECT_TRUE(responder.saw("Clear the ZEL-1 Replay"));
+    // What was saved reads back: the classes, the passwords empty, the turn names, the history.
+    new_game();
+    current_game_path = folder + "/Converted.OPS";
+    ASSERT_TRUE(read_saved_game());
+    EXPECT_EQ(name_of(game->class_array[0].name), "Rifles");
+    EXPECT_EQ(game->player_array[0].password[0], 0);
+    ASSERT_GE(game->turn_names.size(), 1u);
+    EXPECT_EQ(name_of(game->turn_names[0].text), "Set-Up");
+    EXPECT_EQ(game_settings.symbols_per_hex[0], 4) << "set before the game was written";
+    EXPECT_TRUE(walk_history(game->history_stream));
+    current_game_path.clear();
 }
 
 } // namespace

@@ -40,6 +40,7 @@
 #include "cards/forms/card_forms.h"
 #include "import/forms/import_form.h"
 #include "import/forms/import_from_another_game_form.h"
+#include "import/forms/version1_convert_forms.h"
 #include "infopages/forms/info_page_form.h"
 #include "printing/forms/list_forms.h"
 #include "printing/forms/print_forms.h"
@@ -186,6 +187,7 @@ void install_play_hooks() {
     install_pool_placement_hooks();
     install_facing_dial_hook();
     install_card_hooks();
+    install_version1_converters();
     install_base_map_status_form();
     close_game_windows_hook = [] {
         close_card_windows();

@@ -1,0 +1,174 @@
+#include "version1_convert_forms.h"
+
+#include "data/alliances.h"
+#include "data/encodings.h"
+#include "data/game_file.h"
+#include "data/game_settings.h"
+#include "data/history_stream.h"
+#include "data/los_settings.h"
+#include "data/message_boxes.h"
+#include "data/options.h"
+#include "data/passwords.h"
+#include "data/records.h"
+#include "data/saved_game.h"
+#include "data/version1_files.h"
+#include "data/view_state.h"
+#include "import/version1_game.h"
+#include "import/version1_replay.h"
+#include "mainwin/forms/form_colour.h"
+#include "platform/boxes.h"
+#include "platform/files.h"
+#include "platform/main_window_ref.h"
+#include "platform/qt_text.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+RenameVersion1FileForm::RenameVersion1FileForm(QWidget* parent, int mode, const std::string& proposed)
+    : form_base(parent) {
+    setObjectName("RenameVersion1FileForm");
+    setWindowTitle(mode == 1   ? "Version 1 Game Conversion"
+                   : mode == 2 ? "Version 1 Map/Board Conversion"
+                   : mode == 3 ? "Version 1 Symbol Conversion"
+                               : "Convert Version 1 File");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel("ZEL version 1 files should be renamed from 'xx' to an appropriate game name for easy "
+                                 "identification.",
+                                 this));
+    std::string shown = proposed;
+    for (char& c : shown)
+        if (is_prohibited_file_name_char(c)) c = '-';
+    name_ = new QLineEdit(mixed_to_qstring(shown), this);
+    name_->setObjectName("name_to_edit");
+    ok_ = new QPushButton("OK", this);
+    ok_->setObjectName("ok_button");
+    layout->addWidget(name_);
+    layout->addWidget(ok_);
+    layout->addWidget(new QLabel("The name can contain letters, numbers, dashes, brackets and underscores.  It can NOT "
+                                 "include periods, commas, or other characters invalid in a standard DOS/Windows file "
+                                 "name.",
+                                 this));
+    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
+                                   apply_form_colour(this);
+                                   return false;
+                               }}});
+    set_event_handlers(ok_, {{ClickEvent, [this](QObject*, event_data&) {
+                                  accept();
+                                  return true;
+                              }}});
+}
+
+std::string RenameVersion1FileForm::chosen() const {
+    return from_qstring(name_->text()).substr(0, 50);
+}
+
+namespace {
+
+// The settings version 1 did not have.
+void version1_defaults(int players) {
+    const std::string info_pages = game_settings.info_page_set_path;
+    reset_game_settings();
+    game_settings.info_page_set_path = info_pages;
+    game_settings.fast_draw_on = 0;
+    game_settings.combat_summary_class_mask = 0;
+    combat_options = 1;
+    game_settings.dice_count = 1;
+    game_settings.die_sides = 6;
+    game_settings.auto_reveal_moving_range = 0;
+    game_settings.die_sides_reserved = 0;
+    game_settings.facing_display_options[0] = 10;
+    game_settings.facing_display_options[1] = 6;
+    game_settings.facing_display_options[2] = 2;
+    for (int k = 0; k < 4; ++k)
+        game_settings.draw_options[k] = 1;
+    for (auto& n : game_settings.symbols_per_hex)
+        n = 4;
+    facing_set_struct main_set;
+    set_name(main_set.name, "Main: Yellow w/Red Edge");
+    main_set.direction = 1;
+    main_set.style = 1;
+    main_set.fill_colour = 17;
+    main_set.outline_colour = 16;
+    main_set.size[0] = 0;
+    main_set.size[1] = 4;
+    main_set.size[2] = 8;
+    game->facing_set_array = {main_set, facing_set_struct{}};
+    game->flip_array = {flip_struct{}};
+    for (auto& d : game->status_dots)
+        d = status_dot_struct{};
+    turn_name set_up;
+    set_name(set_up.text, "Set-Up");
+    game->turn_names = {set_up, turn_name{}};
+    zoom_level = 1;
+    sound_on = 1;
+    player_logged_in = 0;
+    view_origin_hex = 0;
+    reset_alliance_table(players);
+    // Every player's password empty, before the game is written.
+    for (player_struct& p : game->player_array)
+        std::memset(p.password, 0, sizeof p.password);
+}
+
+} // namespace
+
+bool convert_version1_game_now() {
+    const std::string old_path = current_game_path;
+    const std::optional<byte_vector> bytes = read_whole_file(old_path);
+    if (!bytes) {
+        show_game_file_error("Version 1: Could not open selected file!");
+        return false;
+    }
+    std::string failed;
+    std::optional<version1_game> v1 = parse_version1_game(*bytes, failed);
+    if (!v1) {
+        show_game_file_error(failed);
+        return false;
+    }
+    // The new name: asked until it is a file name and may be written.
+    std::string new_path;
+    std::string proposal = v1->title;
+    for (;;) {
+        RenameVersion1FileForm f(dialog_parent(), 1, proposal);
+        f.create_form();
+        f.exec();
+        const std::string name = f.chosen();
+        proposal = name;
+        if (name.empty() || check_file_name_chars(name, static_cast<int>(name.size())) != 0) continue;
+        new_path = join_path(folder_of(old_path), name + ".OPS");
+        if (equal_ignoring_case(new_path, old_path)) continue; // the old file stays until the new one is written
+        if (confirm_overwrite_existing_file(new_path) == 0) break; // free, or to be replaced
+    }
+    const int players = static_cast<int>(v1->game.player_array.size()) - 1;
+    *game = std::move(v1->game);
+    version1_defaults(players);
+    game_settings.symbols_per_hex[0] = game_settings.symbols_per_hex[1] = game_settings.symbols_per_hex[2] = 4;
+    const bool clear = message_box("Clear the ZEL-1 Replay",
+                                   "If you don't need the replay from your ZEL-1 set, or if you have had  \n\ra problem "
+                                   "converting this set before, you should select Yes to \n\rclear the replay file "
+                                   "(stored moves will be lost).",
+                                   box_buttons::yes_no, box_icon::question) == box_answer::yes;
+    convert_version1_history(v1->history, clear);
+    reset_los_settings();
+    for (const std::string& n : v1->notes)
+        show_execution_message(n);
+    // The new file first; the old one is renamed only once the new one stands.
+    current_game_path = new_path;
+    if (!write_saved_game()) {
+        current_game_path = old_path;
+        return false;
+    }
+    const std::string bare = without_extension(old_path);
+    const std::string renamed = bare + "(Conv)" + old_path.substr(bare.size());
+    if (!rename_file(old_path, renamed))
+        show_info_box("File Error", "The version 1 file " + old_path + " could not be renamed to " + renamed + ".");
+    show_version1_conversion_notice("ZEL version 1 Game File successfully converted!");
+    return true;
+}
+
+void install_version1_converters() {
+    version1_conversion.game = [] { return convert_version1_game_now(); };
+}

@@ -1,0 +1,67 @@
+// Version-1 game files written out by hand from their tables, for the tests.
+#pragma once
+
+#include "data/encodings.h"
+
+#include <string>
+
+namespace version1_files {
+
+struct v1_bytes {
+    byte_vector v;
+    v1_bytes& b(int x) {
+        v.push_back(static_cast<std::uint8_t>(x));
+        return *this;
+    }
+    // A version-1 number: first x 200 + second.
+    v1_bytes& n(int x) { return b(x / 200).b(x % 200); }
+    // A fixed field of `width` bytes, padded with zeros.
+    v1_bytes& text(const std::string& s, std::size_t width) {
+        for (std::size_t i = 0; i < width; ++i)
+            b(i < s.size() ? static_cast<unsigned char>(s[i]) : 0);
+        return *this;
+    }
+    v1_bytes& end() { return b(0xFE); }
+    v1_bytes& klass(int symbol, const std::string& name, int owner) {
+        b(symbol).text(name, 12);
+        for (int k = 0; k < 6; ++k)
+            n(k + 1);
+        return b(owner);
+    }
+    v1_bytes& piece(int number, int cls, int location, int first_value = 0) {
+        n(number).n(cls);
+        n(first_value);
+        for (int k = 1; k < 6; ++k)
+            n(10 * k);
+        return b(0).n(0).n(location).b(0);
+    }
+};
+
+// A game: two classes, three pieces, two players, a history, one pool holding two of the first
+// class and one of the second, one stack definition, one symbol per hex.
+inline v1_bytes game_bytes(const std::string& first_value_name = "ATTACK", const std::string& stack_section = {}) {
+    v1_bytes f;
+    f.text("Battle", 6).end().text("MAP1", 4).end();
+    f.n(3).klass(5, "Rifles", 0).klass(251, "Ghost", 9).klass(0, "", 0).end();
+    for (const char* name : {"STR", "MOVE", "C", "D", "E", "F"})
+        f.text(name, 8);
+    f.end();
+    f.piece(12, 0, 7, 8).piece(22, 1, 8).piece(0, 7, 9).piece(0, 0, 0).end();
+    f.text(first_value_name, 8);
+    for (int k = 1; k < 6; ++k)
+        f.text("V", 8);
+    f.end();
+    f.text("Ann", 12).text("Bob", 12).text("", 12).end();
+    f.b(1).b(2).b(3).end();                               // history
+    f.text("Depot", 12).n(3).text("", 12).n(0).end();      // pools
+    f.n(2).n(1).end();                                    // pool contents: Rifles 2, Ghost 1
+    if (stack_section.empty())
+        f.b(4).n(200).b(0).b(0).b(0).n(1).b(0).n(0).b(0).b(0).b(0).n(0).end();
+    else
+        f.text(stack_section, stack_section.size()).end();
+    f.b(1);
+    return f;
+}
+
+
+} // namespace version1_files
