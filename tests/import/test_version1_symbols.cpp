@@ -1,0 +1,120 @@
+// A version-1 symbol set written out by hand (.SET, .TER, .SYM), converted into today's tables and
+// strips, and its 8-bit strip bitmaps.
+#include "test_support.h"
+
+#include "import/version1_symbols.h"
+#include "platform/canvas.h"
+
+#include <QImage>
+
+#include <fstream>
+
+namespace {
+
+void square(byte_vector& v, int size, int colour, int first = -1) {
+    for (int i = 0; i < size * size; ++i)
+        v.push_back(static_cast<std::uint8_t>(i == 0 && first >= 0 ? first : colour));
+}
+void text(byte_vector& v, const std::string& s) {
+    v.insert(v.end(), s.begin(), s.end());
+}
+
+TEST(version1_symbols_test, terrain_pieces_and_masks_by_their_own_structure) {
+    // Cells of 4, 6 and 8 pixels; the proposed name.
+    byte_vector set = {2, 3, 4};
+    text(set, "Tiles");
+    set.push_back(0);
+    // Two terrain symbols (the second's pixels hold a ':' and a colour 0 in its first pixel).
+    byte_vector ter;
+    text(ter, "junk{Clear:");
+    square(ter, 4, 2);
+    ter.push_back(9);
+    square(ter, 6, 2);
+    ter.push_back(9);
+    square(ter, 8, 2);
+    text(ter, "{Wood:");
+    square(ter, 4, ':', 0);
+    ter.push_back(9);
+    square(ter, 6, 5);
+    ter.push_back(9);
+    square(ter, 8, 5);
+    // One whole piece symbol, and one without its '['.
+    byte_vector sym;
+    text(sym, "{Inf:");
+    sym.insert(sym.end(), {3, 2});
+    sym.insert(sym.end(), 6, 8);
+    sym.insert(sym.end(), {'[', 5, 3});
+    sym.insert(sym.end(), 15, 8);
+    sym.insert(sym.end(), {'(', 7, 4});
+    sym.insert(sym.end(), 28, 8);
+    text(sym, "{Art:");
+    sym.insert(sym.end(), {1, 1, 3, 'x'});
+
+    std::string failed;
+    const auto v1 = convert_version1_symbols(set, ter, sym, failed);
+    ASSERT_TRUE(v1) << failed;
+    EXPECT_EQ(v1->proposed_name, "Tiles");
+    const symbol_state& s = v1->set;
+    ASSERT_EQ(s.terrain_symbol_count, 2) << "counted by structure, not by ':' bytes";
+    EXPECT_EQ(s.mask_symbol_count, 2);
+    ASSERT_EQ(s.piece_symbol_count, 1);
+    EXPECT_EQ(name_of(s.terrain_symbols[1].name), "Wood");
+    EXPECT_EQ(s.terrain_symbols[1].left[2], 8);
+    EXPECT_EQ(s.terrain_symbols[1].right[2], 15);
+    EXPECT_EQ(s.terrain_symbols[0].mask, 1) << "mask numbers count from 1";
+    EXPECT_EQ(s.terrain_symbols[1].mask, 2);
+    EXPECT_EQ(s.piece_symbols[0].right[1], 4);
+    EXPECT_EQ(s.piece_symbols[0].bottom[2], 3);
+    EXPECT_EQ(s.display_flag_2, 1);
+    EXPECT_FALSE(v1->notes.empty()) << "the symbol without its '['";
+    // Strips: widths rounded up to 4; pixels as colour-table indices; the mask white where
+    // the terrain was colour 0.
+    const version1_strip& t0 = v1->strips[symbol_kind_terrain][0];
+    EXPECT_EQ(t0.width, 8);
+    EXPECT_EQ(t0.height, 4);
+    EXPECT_EQ(t0.pixels[1], convert_version1_colour(2));
+    EXPECT_EQ(t0.pixels[4], convert_version1_colour(0));
+    EXPECT_EQ(v1->strips[symbol_kind_mask][0].pixels[4], 14);
+    EXPECT_EQ(v1->strips[symbol_kind_mask][0].pixels[5], 0);
+    EXPECT_EQ(v1->strips[symbol_kind_piece][0].width, 4);
+    EXPECT_EQ(v1->strips[symbol_kind_piece][0].height, 2);
+    EXPECT_EQ(v1->strips[symbol_kind_piece][0].pixels[3], 0) << "not covered by a symbol";
+
+    EXPECT_FALSE(convert_version1_symbols({2, 0, 4}, ter, sym, failed));
+    const int colours[] = {15, 14, 13, 19, 127, 17, 138, 18, 1, 16, 20, 21, 4, 69, 13, 29, 29};
+    for (int v = 0; v < 17; ++v)
+        EXPECT_EQ(convert_version1_colour(v), colours[v]) << v;
+}
+
+TEST(version1_symbols_test, strips_are_8_bit_bitmaps_with_the_palette_bottom_row_first) {
+    version1_strip strip;
+    strip.width = 3;
+    strip.height = 2;
+    strip.pixels = {1, 2, 3, 4, 5, 6};
+    std::uint8_t palette[256][3];
+    for (int i = 0; i < 256; ++i) {
+        palette[i][0] = static_cast<std::uint8_t>(i);
+        palette[i][1] = static_cast<std::uint8_t>(255 - i);
+        palette[i][2] = 7;
+    }
+    const byte_vector b = strip_bitmap_bytes(strip, palette);
+    ASSERT_EQ(b.size(), 1078u + 4u * 2u);
+    EXPECT_EQ(b[0], 'B');
+    EXPECT_EQ(b[2], b.size() & 0xFF);
+    EXPECT_EQ(b[10], 0x36);
+    EXPECT_EQ(b[11], 0x04);
+    EXPECT_EQ(b[28], 8) << "bits per pixel";
+    EXPECT_EQ(b[38], 640 & 0xFF);
+    EXPECT_EQ(b[54 + 4 * 5], 7) << "palette entry 5: blue first";
+    EXPECT_EQ(b[54 + 4 * 5 + 2], 5);
+    EXPECT_EQ(b[1078], 4) << "the bottom row first";
+    EXPECT_EQ(b[1081], 0) << "padded to four";
+    // The picture loads back with the palette's colours.
+    const std::string path = make_temp_folder() + "/strip.bmp";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    const QImage img(QString::fromStdString(path));
+    ASSERT_EQ(img.size(), QSize(3, 2));
+    EXPECT_EQ(img.pixel(2, 0) & 0xFFFFFF, qRgb(3, 252, 7) & 0xFFFFFFu);
+}
+
+} // namespace
