@@ -268,6 +268,18 @@ void set_seeds(const std::string& root) {
                                  0, 20, 20, 16, 20, 20, 17, 13, 12, 16, 20, 27,
                                  1, 20, 20, 8, 20, 22, 18, 6, 23, 25, 7, 'H', 'i'};
     put(join_path(root, "fuzz_version1_history"), "history.bin", history);
+    // A version-1 symbol set of cells 2, 3 and 4 with one terrain and one piece symbol, behind
+    // the two length bytes the target splits by (.SET 7 bytes, .TER 34 bytes).
+    byte_vector v1_set = {7, 34, 2, 3, 4, 'S', 'e', 't', 0};
+    const byte_vector v1_terrain_head = {'{', 'C', ':'};
+    v1_set.insert(v1_set.end(), v1_terrain_head.begin(), v1_terrain_head.end());
+    v1_set.insert(v1_set.end(), 4, 2);
+    v1_set.push_back(9);
+    v1_set.insert(v1_set.end(), 9, 3);
+    v1_set.push_back(9);
+    v1_set.insert(v1_set.end(), 16, 4);
+    v1_set.insert(v1_set.end(), {'{', 'I', ':', 1, 1, 5, '[', 1, 1, 6, '(', 1, 1, 7});
+    put(join_path(root, "fuzz_version1_symbols"), "set.bin", v1_set);
 }
 // The demo game's three files go to the targets of their readers.
 void demo_seeds(const std::string& root) {
