@@ -81,3 +81,5 @@ bool set_current_folder(const std::string& path);
 
 // The folder of the running executable.
 std::string executable_folder();
+// The process's current folder.
+std::string current_folder();

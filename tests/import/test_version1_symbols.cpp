@@ -2,10 +2,18 @@
 // strips, and its 8-bit strip bitmaps.
 #include "test_support.h"
 
+#include "data/symbol_set.h"
+#include "data/symbols.h"
+#include "import/forms/version1_convert_forms.h"
+#include "import/version1_relink.h"
 #include "import/version1_symbols.h"
+#include "platform/files.h"
+#include "players/modal_driver.h"
 #include "platform/canvas.h"
 
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <fstream>
 
@@ -19,7 +27,11 @@ void text(byte_vector& v, const std::string& s) {
     v.insert(v.end(), s.begin(), s.end());
 }
 
-TEST(version1_symbols_test, terrain_pieces_and_masks_by_their_own_structure) {
+struct v1_set_files {
+    byte_vector set, ter, sym;
+};
+
+v1_set_files tiles_set() {
     // Cells of 4, 6 and 8 pixels; the proposed name.
     byte_vector set = {2, 3, 4};
     text(set, "Tiles");
@@ -49,7 +61,11 @@ TEST(version1_symbols_test, terrain_pieces_and_masks_by_their_own_structure) {
     sym.insert(sym.end(), 28, 8);
     text(sym, "{Art:");
     sym.insert(sym.end(), {1, 1, 3, 'x'});
+    return {set, ter, sym};
+}
 
+TEST(version1_symbols_test, terrain_pieces_and_masks_by_their_own_structure) {
+    const auto [set, ter, sym] = tiles_set();
     std::string failed;
     const auto v1 = convert_version1_symbols(set, ter, sym, failed);
     ASSERT_TRUE(v1) << failed;
@@ -115,6 +131,99 @@ TEST(version1_symbols_test, strips_are_8_bit_bitmaps_with_the_palette_bottom_row
     const QImage img(QString::fromStdString(path));
     ASSERT_EQ(img.size(), QSize(3, 2));
     EXPECT_EQ(img.pixel(2, 0) & 0xFFFFFF, qRgb(3, 252, 7) & 0xFFFFFFu);
+}
+
+TEST(version1_symbols_test, links_are_rewritten_only_where_they_name_the_old_file) {
+    const auto bytes = [](const std::string& head, const std::string& tail) {
+        byte_vector v(head.begin(), head.end());
+        v.push_back(0xFE);
+        v.insert(v.end(), tail.begin(), tail.end());
+        return v;
+    };
+    const auto as_text = [](const std::optional<byte_vector>& v) {
+        return v ? std::string(v->begin(), v->end()) : std::string("(none)");
+    };
+    const std::string fe = "\xFE";
+    struct row {
+        byte_vector in;
+        version1_link_kind kind;
+        std::string out;
+    } rows[] = {
+        {bytes("Map{\x05\x04", "xx.SYM:rest"), version1_link_kind::map_file, "Map{\x05\x04" + fe + "New.SYM:rest"},
+        {bytes("T", "XX.MAP" + fe + "rest"), version1_link_kind::game_file, "T" + fe + "New.MAP" + fe + "rest"},
+        {bytes("Map", "YY.SYM:rest"), version1_link_kind::map_file, "(none)"},           // another link
+        {bytes("Map", "XX.SYM rest"), version1_link_kind::map_file, "(none)"},           // no ':' ends it
+        {bytes("Map", "XXXXXXXXXXXXXXXXXXXXX.SYM:"), version1_link_kind::map_file, "(none)"}, // too long
+        {byte_vector{'M', 'a', 'p'}, version1_link_kind::map_file, "(none)"},            // no 0xFE
+        {byte_vector{0xFD, 0xFE, 'X', 'X', '.', ':'}, version1_link_kind::map_file, "(none)"}, // of today
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(as_text(relinked_version1_bytes(r.in, "XX", "New", r.kind)), r.out) << std::string(r.in.begin(), r.in.end());
+}
+
+class version1_symbol_conversion_test : public fresh_game_test {};
+
+TEST_F(version1_symbol_conversion_test, the_set_is_written_under_its_new_name_loaded_and_the_maps_relinked) {
+    const std::string folder = make_temp_folder();
+    const auto files = tiles_set();
+    ASSERT_TRUE(write_file_atomic(folder + "/XX.SET", files.set));
+    ASSERT_TRUE(write_file_atomic(folder + "/xx.ter", files.ter)); // the companions in any letter case
+    ASSERT_TRUE(write_file_atomic(folder + "/XX.SYM", files.sym));
+    const std::string map_head = std::string("Board{\x05\x04\xFE");
+    const auto text_bytes = [](const std::string& t) { return byte_vector(t.begin(), t.end()); };
+    ASSERT_TRUE(write_file_atomic(folder + "/BOARD.MAP", text_bytes(map_head + "XX.SYM:\x01\x02")));
+    ASSERT_TRUE(write_file_atomic(folder + "/OLD(Conv).MAP", text_bytes(map_head + "XX.SYM:")));
+    const std::string here = current_folder();
+    ASSERT_TRUE(set_current_folder(folder));
+    symbol_set_path = folder + "/XX.SET";
+    load_for_game = true;
+    install_version1_converters();
+    when_modal<RenameVersion1FileForm>([](RenameVersion1FileForm& f) {
+        EXPECT_EQ(f.windowTitle(), "Version 1 Symbol Conversion");
+        EXPECT_EQ(f.name_to_edit()->text(), "Tiles");
+        f.name_to_edit()->setText("Tiles2");
+        f.ok_button()->click();
+    });
+    const bool loaded = load_symbol_set();
+    ASSERT_TRUE(set_current_folder(here));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(symbol_set_path, folder + "/Tiles2.SET");
+    EXPECT_EQ(symbols->terrain_symbol_count, 2);
+    EXPECT_EQ(symbols->piece_symbol_count, 1);
+    for (const char* strip : {"-T1", "-T3", "-U2", "-M1", "-M3"})
+        EXPECT_TRUE(path_is_readable_file(folder + "/Tiles2" + strip + ".BMP")) << strip;
+    EXPECT_EQ(*read_whole_file(folder + "/XX(Conv).SET"), files.set) << "the old files kept whole";
+    EXPECT_EQ(*read_whole_file(folder + "/xx(Conv).ter"), files.ter);
+    EXPECT_TRUE(path_is_readable_file(folder + "/XX(Conv).SYM"));
+    EXPECT_FALSE(path_is_readable_file(folder + "/XX.SET"));
+    EXPECT_EQ(*read_whole_file(folder + "/BOARD.MAP"), text_bytes(map_head + "Tiles2.SYM:\x01\x02"));
+    EXPECT_EQ(*read_whole_file(folder + "/OLD(Conv).MAP"), text_bytes(map_head + "XX.SYM:")) << "never relinked";
+    EXPECT_TRUE(responder.saw("Additional File Modification"));
+    // What was written reads back as a set of today.
+    symbol_state again;
+    ASSERT_TRUE(parse_symbol_set(*read_whole_file(folder + "/Tiles2.SET"), again));
+    EXPECT_EQ(again.terrain_symbol_count, 2);
+}
+
+TEST_F(version1_symbol_conversion_test, a_strip_that_cannot_be_written_leaves_the_old_set_whole) {
+    const std::string folder = make_temp_folder();
+    const auto files = tiles_set();
+    ASSERT_TRUE(write_file_atomic(folder + "/XX.SET", files.set));
+    ASSERT_TRUE(write_file_atomic(folder + "/XX.TER", files.ter));
+    ASSERT_TRUE(write_file_atomic(folder + "/XX.SYM", files.sym));
+    symbol_set_path = folder + "/XX.SET";
+    load_for_game = true;
+    install_version1_converters();
+    when_modal<RenameVersion1FileForm>([](RenameVersion1FileForm& f) { f.ok_button()->click(); });
+    set_write_failure_after(100); // the first strip is cut short
+    const bool loaded = load_symbol_set();
+    set_write_failure_after(-1);
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(responder.saw("OUT error!"));
+    EXPECT_EQ(symbol_set_path, folder + "/XX.SET");
+    for (const char* name : {"/XX.SET", "/XX.TER", "/XX.SYM"})
+        EXPECT_TRUE(path_is_readable_file(folder + name)) << name << " not renamed";
+    EXPECT_FALSE(path_is_readable_file(folder + "/Tiles.SET"));
 }
 
 } // namespace

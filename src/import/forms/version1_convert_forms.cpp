@@ -14,7 +14,12 @@
 #include "data/version1_files.h"
 #include "data/view_state.h"
 #include "import/version1_game.h"
+#include "import/version1_relink.h"
 #include "import/version1_replay.h"
+#include "import/version1_symbols.h"
+#include "data/symbol_set.h"
+#include "mainwin/colour_table.h"
+#include "platform/progress.h"
 #include "mainwin/forms/form_colour.h"
 #include "platform/boxes.h"
 #include "platform/files.h"
@@ -113,6 +118,30 @@ void version1_defaults(int players) {
         std::memset(p.password, 0, sizeof p.password);
 }
 
+// The new name of a converted file beside the old one: asked until it is a file name, is not the
+// old file's own (that one stays until the new one is written) and may be written.
+std::string ask_version1_new_path(int mode, std::string proposal, const std::string& old_path, const char* extension) {
+    for (;;) {
+        RenameVersion1FileForm f(dialog_parent(), mode, proposal);
+        f.create_form();
+        f.exec();
+        const std::string name = f.chosen();
+        proposal = name;
+        if (name.empty() || check_file_name_chars(name, static_cast<int>(name.size())) != 0) continue;
+        const std::string new_path = join_path(folder_of(old_path), name + extension);
+        if (equal_ignoring_case(new_path, old_path)) continue;
+        if (confirm_overwrite_existing_file(new_path) == 0) return new_path; // free, or to be replaced
+    }
+}
+
+// The old file named "<base>(Conv)" with its extension; a failure is told, not fatal.
+void rename_version1_original(const std::string& old_path) {
+    const std::string bare = without_extension(old_path);
+    const std::string renamed = bare + "(Conv)" + old_path.substr(bare.size());
+    if (!rename_file(old_path, renamed))
+        show_info_box("File Error", "The version 1 file " + old_path + " could not be renamed to " + renamed + ".");
+}
+
 } // namespace
 
 bool convert_version1_game_now() {
@@ -128,20 +157,7 @@ bool convert_version1_game_now() {
         show_game_file_error(failed);
         return false;
     }
-    // The new name: asked until it is a file name and may be written.
-    std::string new_path;
-    std::string proposal = v1->title;
-    for (;;) {
-        RenameVersion1FileForm f(dialog_parent(), 1, proposal);
-        f.create_form();
-        f.exec();
-        const std::string name = f.chosen();
-        proposal = name;
-        if (name.empty() || check_file_name_chars(name, static_cast<int>(name.size())) != 0) continue;
-        new_path = join_path(folder_of(old_path), name + ".OPS");
-        if (equal_ignoring_case(new_path, old_path)) continue; // the old file stays until the new one is written
-        if (confirm_overwrite_existing_file(new_path) == 0) break; // free, or to be replaced
-    }
+    const std::string new_path = ask_version1_new_path(1, v1->title, old_path, ".OPS");
     const int players = static_cast<int>(v1->game.player_array.size()) - 1;
     *game = std::move(v1->game);
     version1_defaults(players);
@@ -161,14 +177,84 @@ bool convert_version1_game_now() {
         current_game_path = old_path;
         return false;
     }
-    const std::string bare = without_extension(old_path);
-    const std::string renamed = bare + "(Conv)" + old_path.substr(bare.size());
-    if (!rename_file(old_path, renamed))
-        show_info_box("File Error", "The version 1 file " + old_path + " could not be renamed to " + renamed + ".");
+    rename_version1_original(old_path);
     show_version1_conversion_notice("ZEL version 1 Game File successfully converted!");
+    return true;
+}
+
+bool convert_version1_symbol_set_now(symbol_state& into) {
+    const std::string old_path = symbol_set_path;
+    const std::string bare = without_extension(old_path);
+    const auto companion = [&](const char* extension) {
+        auto found = find_file_case_blind(bare + extension);
+        return found ? *found : bare + extension;
+    };
+    const std::string terrain_path = companion(".TER"), pieces_path = companion(".SYM");
+    const auto set_bytes = read_whole_file(old_path);
+    if (!set_bytes) {
+        show_symbol_file_error("Could not open V1 set file!");
+        return false;
+    }
+    const auto terrain_bytes = read_whole_file(terrain_path);
+    if (!terrain_bytes) {
+        show_symbol_file_error("Could not open V1 terrain symbol file!");
+        return false;
+    }
+    const auto piece_bytes = read_whole_file(pieces_path);
+    if (!piece_bytes) {
+        show_symbol_file_error("Could not open V1 unit symbol file!");
+        return false;
+    }
+    std::string failed;
+    std::optional<version1_symbols> v1 = convert_version1_symbols(*set_bytes, *terrain_bytes, *piece_bytes, failed);
+    if (!v1) {
+        show_symbol_file_error(failed);
+        return false;
+    }
+    const std::string new_path = ask_version1_new_path(3, v1->proposed_name, old_path, ".SET");
+    const std::string new_bare = without_extension(new_path);
+
+    // Every new file is written before any old one is renamed, so that a failure leaves the
+    // version-1 set as it was.
+    std::uint8_t palette[256][3];
+    std::memcpy(palette, colour_table, sizeof palette);
+    set_default_colour_table();
+    std::uint8_t default_palette[256][3];
+    std::memcpy(default_palette, colour_table, sizeof default_palette);
+    std::memcpy(colour_table, palette, sizeof palette);
+    {
+        progress_window progress;
+        progress.open("", "Converting ZEL version 1 symbol files, please wait...");
+        progress.set_range(0, 10);
+        static constexpr const char* letters[3] = {"-T", "-U", "-M"};
+        for (int kind = 0; kind < 3; ++kind)
+            for (int z = 0; z < 3; ++z) {
+                const std::string strip_path = new_bare + letters[kind] + std::to_string(z + 1) + ".BMP";
+                if (!write_file_atomic(strip_path, strip_bitmap_bytes(v1->strips[kind][z], default_palette))) {
+                    show_info_box("OUT error!", "Could not write " + strip_path + ": " + last_file_error());
+                    return false;
+                }
+                progress.step();
+            }
+        if (!write_file_atomic(new_path, symbol_set_file_bytes(v1->set, 1))) {
+            show_symbol_file_error("Could not create .SET file!");
+            return false;
+        }
+        progress.step();
+    }
+    for (const std::string& note : v1->notes)
+        show_info_box("Error loading file", note);
+    rename_version1_original(terrain_path);
+    rename_version1_original(pieces_path);
+    rename_version1_original(old_path);
+    symbol_set_path = new_path;
+    into = std::move(v1->set);
+    show_version1_conversion_notice("ZEL version 1 Symbol Set successfully converted!\n\rZEL will now load the new symbols.");
+    relink_version1_files(current_folder(), base_name_of(old_path), base_name_of(new_path), version1_link_kind::map_file);
     return true;
 }
 
 void install_version1_converters() {
     version1_conversion.game = [] { return convert_version1_game_now(); };
+    version1_conversion.symbol_set = [](symbol_state& into) { return convert_version1_symbol_set_now(into); };
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+struct symbol_state;
 class QLineEdit;
 class QPushButton;
 
@@ -28,5 +29,9 @@ private:
 // the name the user gives beside it; the old file is named "(Conv)" only once the new one is
 // written. False, with its box, when the file cannot be read.
 bool convert_version1_game_now();
+// Converts the version-1 symbol set at symbol_set_path (.SET, .TER and .SYM) into `into`, writes
+// its nine strip bitmaps and its .SET under the name the user gives, names the old files
+// "(Conv)", points symbol_set_path at the new set and relinks the folder's version-1 maps.
+bool convert_version1_symbol_set_now(symbol_state& into);
 // Lets the opener convert version-1 games.
 void install_version1_converters();
