@@ -280,6 +280,16 @@ void set_seeds(const std::string& root) {
     v1_set.insert(v1_set.end(), 16, 4);
     v1_set.insert(v1_set.end(), {'{', 'I', ':', 1, 1, 5, '[', 1, 1, 6, '(', 1, 1, 7});
     put(join_path(root, "fuzz_version1_symbols"), "set.bin", v1_set);
+    // A version-1 map of 2 x 1 hexes with a place name, a hexside and its type, an overlay, a map
+    // sheet and a hexline.
+    const byte_vector v1_map = {'M', '{', 2, 1, 0xFE, 'X', '.', 'S', 'Y', 'M', ':', 1, 0, 0, 2, 0, 128, 0xFE,
+                                0, 1, 2, 'T', 'o', 'w', 'n', 0, 0, 0, 0, 0, 0, 0, 0, 0xFE,
+                                0, 0, 11, 0xFE,
+                                25, 1, 2, 3, 'R', 'o', 'a', 'd', 0, 0, 0, 0, 0, 0, 0, 0, 0xFE,
+                                0, 1, 5, 150, 0, 0, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE,
+                                'A', '1', 0, 0, 2, 0, 0, 1, 0xFE, 1, 1, 0xFE,
+                                0, 1, 0, 144, 0xFE, 3, 18, 0, 2};
+    put(join_path(root, "fuzz_version1_map"), "map.bin", v1_map);
 }
 // The demo game's three files go to the targets of their readers.
 void demo_seeds(const std::string& root) {

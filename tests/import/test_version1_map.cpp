@@ -1,0 +1,116 @@
+// Version-1 map boards written out by hand from their sections and converted into today's board.
+#include "test_support.h"
+
+#include "data/records.h"
+#include "import/version1_files.h"
+#include "import/version1_map.h"
+#include "import/version1_symbols.h"
+
+namespace {
+
+using namespace version1_files;
+
+v1_bytes map_bytes() {
+    v1_bytes f;
+    f.text("Battle{", 7).b(3).b(2).end().text("XX.SYM:", 7);
+    for (int h = 0; h < 6; ++h)
+        f.b(h + 1).b(h == 1 ? 4 : 0).b(h == 1 ? 128 | 2 : 0);
+    f.end();
+    f.n(4).b(2).text("Town", 12).n(30000).b(0).text("", 12).end();     // place names, end record
+    f.n(1).b(2 * 8 + 3).n(0).b(0).end();                               // hexsides
+    f.b(25).b(1).b(2).b(3).text("Road", 12).b(0).b(0).b(0).b(0).text("", 12).end(); // types
+    f.n(2).b(7).n(30000).b(0).end();                                   // five overlay lists
+    f.end().end().end().end();
+    f.text("A1", 2).n(0).b(0).n(0).b(0).text("B", 2).n(1).b(0).n(1).b(0).end(); // sheets
+    f.b(1).b(1).end();                                                 // their origin
+    f.n(3).b(0).b(128 | 16 | 1).n(30000).b(0).b(0).end();              // hexlines
+    f.b(3).b(2 | 16).b(0).b(2);                                        // trailing settings
+    return f;
+}
+
+TEST(version1_map_test, every_section_into_todays_board) {
+    std::string failed;
+    const auto v1 = convert_version1_board(map_bytes().v, 10, failed);
+    ASSERT_TRUE(v1) << failed;
+    EXPECT_EQ(v1->title, "Battle");
+    EXPECT_EQ(v1->symbol_link, "XX.SYM");
+    EXPECT_TRUE(v1->notes.empty()) << v1->notes.front();
+    const board_state& b = v1->board;
+    EXPECT_EQ(b.hex_count, 6);
+    EXPECT_EQ(b.map_file_version, 1);
+    EXPECT_EQ(b.hex_array[1].terrain, 2);
+    EXPECT_EQ(b.hex_array[1].second_terrain, 4);
+    EXPECT_EQ(b.hex_array[0].second_terrain, 63000);
+    EXPECT_EQ(b.hex_array[1].flags, 4 | 2);
+    EXPECT_EQ(b.hex_array[2].flags, 8) << "one overlay";
+    EXPECT_EQ(b.hex_array[0].elevation, 63000);
+
+    ASSERT_EQ(b.placename_array.size(), 2u);
+    const placename_struct& town = b.placename_array[0];
+    EXPECT_EQ(town.hex, 4);
+    EXPECT_EQ(town.terrain, 2);
+    EXPECT_EQ(name_of(town.name), "Town");
+    EXPECT_EQ(town.colour, convert_version1_colour(3));
+    EXPECT_EQ(town.font_size[0], 0);
+    EXPECT_EQ(town.font_size[1], 8) << "bit 2 of the style bits, a name with lower-case letters";
+    EXPECT_EQ(town.style, 9);
+    EXPECT_EQ(b.placename_array[1].hex, 63000);
+
+    ASSERT_EQ(b.hexside_array.size(), 2u);
+    EXPECT_EQ(b.hexside_array[0].sides, 3);
+    EXPECT_EQ(b.hexside_array[0].type, 2);
+    EXPECT_EQ(b.hexside_array[1].hex, 63000);
+    EXPECT_EQ(b.hexside_count, 2);
+
+    ASSERT_EQ(b.hexline_type_array.size(), 2u);
+    EXPECT_EQ(b.hexline_type_array[0].style, 2);
+    EXPECT_EQ(b.hexline_type_array[0].colour, convert_version1_colour(5));
+    EXPECT_EQ(b.hexline_type_array[0].pen_width[2], 3);
+    EXPECT_EQ(name_of(b.hexline_type_array[0].name), "Road");
+    EXPECT_EQ(b.hexline_type_array[1].style, 0);
+
+    ASSERT_EQ(b.hex_overlay_array.size(), 2u) << "the closing record of the list dropped";
+    EXPECT_EQ(b.hex_overlay_array[0].terrain, 7);
+    EXPECT_EQ(b.hex_overlay_array[1].hex, 63000);
+
+    ASSERT_EQ(b.board_array.size(), 3u);
+    EXPECT_EQ(b.board_array[0].last_column, 3) << "a first sheet of width 0 covers the map";
+    EXPECT_EQ(b.board_array[0].last_row, 2);
+    EXPECT_EQ(b.board_array[0].flags, 110) << "label mode 2";
+    EXPECT_EQ(b.board_array[0].column_origin, 1);
+    EXPECT_EQ(b.board_array[1].flags, 0) << "a later sheet of width 0 is not in use";
+    EXPECT_EQ(b.board_array[2].flags, 0);
+    EXPECT_EQ(b.has_map_sheets, 1);
+
+    ASSERT_EQ(b.hexline_array.size(), 2u);
+    EXPECT_EQ(b.hexline_array[0].directions_1, 1);
+    EXPECT_EQ(b.hexline_array[0].directions_2, 128);
+    EXPECT_EQ(b.hexline_array[1].hex, 63000);
+}
+
+TEST(version1_map_test, damaged_and_cut_files_are_read_as_far_as_they_go) {
+    std::string failed;
+    // Junk after the hexes: noted, skipped to its 0xFE, the place names still read.
+    v1_bytes f;
+    f.text("T{", 2).b(1).b(1).end().text("XX.SYM:", 7).b(1).b(0).b(0).b(9).b(9).end();
+    f.n(0).b(1).text("Hill", 12).n(30000).b(0).text("", 12).end();
+    auto v1 = convert_version1_board(f.v, 10, failed);
+    ASSERT_TRUE(v1) << failed;
+    ASSERT_FALSE(v1->notes.empty());
+    EXPECT_EQ(v1->notes.front(), "HEXES (Convert): Will try to correct the error...");
+    EXPECT_EQ(name_of(v1->board.placename_array[0].name), "Hill");
+    EXPECT_EQ(v1->board.hexline_array.size(), 1u) << "only the end record";
+    EXPECT_EQ(v1->board.board_array.back().flags, 0);
+
+    // Cut right after the size: every list holds its end record and nothing else.
+    v1 = convert_version1_board({'T', '{', 2, 2}, 10, failed);
+    ASSERT_TRUE(v1) << failed;
+    EXPECT_EQ(v1->board.hex_array.size(), 4u);
+    EXPECT_EQ(v1->board.placename_array.size(), 1u);
+    EXPECT_EQ(v1->board.hexline_type_array.back().style, 0);
+
+    EXPECT_FALSE(convert_version1_board({'T', '{', 0, 5}, 10, failed));
+    EXPECT_FALSE(convert_version1_board({'T', 'x'}, 10, failed));
+}
+
+} // namespace
