@@ -628,7 +628,7 @@ bool read_map_file() {
     board_state fresh_board;
     bool converted = false;
     if (!current) {
-        if (!convert_version1_map(fresh_board)) return fail();
+        if (!convert_version1_map(fresh_board, fresh_set.terrain_symbol_count)) return fail();
         converted = true;
     } else {
         progress_window progress;

@@ -16,8 +16,8 @@ bool convert_version1_symbol_set(symbol_state& into) {
     return version1_conversion.symbol_set ? version1_conversion.symbol_set(into) : refuse();
 }
 
-bool convert_version1_map(board_state& into) {
-    return version1_conversion.map ? version1_conversion.map(into) : refuse();
+bool convert_version1_map(board_state& into, int terrain_symbol_count) {
+    return version1_conversion.map ? version1_conversion.map(into, terrain_symbol_count) : refuse();
 }
 
 bool convert_version1_game() {

@@ -1,10 +1,18 @@
 // Version-1 map boards written out by hand from their sections and converted into today's board.
 #include "test_support.h"
 
+#include "data/map_file.h"
 #include "data/records.h"
+#include "data/symbols.h"
+#include "import/forms/version1_convert_forms.h"
 #include "import/version1_files.h"
 #include "import/version1_map.h"
 #include "import/version1_symbols.h"
+#include "platform/files.h"
+#include "players/modal_driver.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -111,6 +119,61 @@ TEST(version1_map_test, damaged_and_cut_files_are_read_as_far_as_they_go) {
 
     EXPECT_FALSE(convert_version1_board({'T', '{', 0, 5}, 10, failed));
     EXPECT_FALSE(convert_version1_board({'T', 'x'}, 10, failed));
+}
+
+class version1_map_conversion_test : public fresh_game_test {};
+
+TEST_F(version1_map_conversion_test, a_board_and_its_set_are_converted_on_loading_and_the_games_relinked) {
+    const std::string folder = make_temp_folder();
+    const auto set = tiles_set();
+    ASSERT_TRUE(write_file_atomic(folder + "/XX.SET", set.set));
+    ASSERT_TRUE(write_file_atomic(folder + "/XX.TER", set.ter));
+    ASSERT_TRUE(write_file_atomic(folder + "/XX.SYM", set.sym));
+    const byte_vector map = map_bytes().v;
+    ASSERT_TRUE(write_file_atomic(folder + "/BOARD.MAP", map));
+    v1_bytes game;
+    game.text("Battle", 6).end().text("BOARD.MAP", 9).end().b(1);
+    ASSERT_TRUE(write_file_atomic(folder + "/OLD.OPS", game.v));
+    const std::string here = current_folder();
+    ASSERT_TRUE(set_current_folder(folder));
+    install_version1_converters();
+    // The set is asked for first, then the board.
+    std::vector<std::string> captions;
+    when_modal<RenameVersion1FileForm>([&captions](RenameVersion1FileForm& f) {
+        captions.push_back(f.windowTitle().toStdString());
+        when_modal<RenameVersion1FileForm>([&captions](RenameVersion1FileForm& g) {
+            captions.push_back(g.windowTitle().toStdString());
+            EXPECT_EQ(g.name_to_edit()->text(), "Battle");
+            g.name_to_edit()->setText("Field");
+            g.ok_button()->click();
+        });
+        f.ok_button()->click(); // "Tiles"
+    });
+    linked_map_path = folder + "/BOARD.MAP";
+    load_for_game = true;
+    const bool loaded = read_map_file();
+    ASSERT_TRUE(set_current_folder(here));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Version 1 Symbol Conversion", "Version 1 Map/Board Conversion"}));
+    EXPECT_EQ(linked_map_path, folder + "/Field.MAP");
+    EXPECT_EQ(symbol_set_path, folder + "/Tiles.SET");
+    EXPECT_EQ(board->hex_count, 6);
+    EXPECT_EQ(board->map_file_version, 1);
+    EXPECT_EQ(name_of(board->placename_array[0].name), "Town");
+    EXPECT_EQ(symbols->terrain_symbol_count, 2);
+    EXPECT_TRUE(path_is_readable_file(folder + "/BOARD(Conv).MAP"));
+    EXPECT_FALSE(path_is_readable_file(folder + "/BOARD.MAP"));
+    // The new board is a file of today naming the new set, and reads back.
+    const auto written = read_whole_file(folder + "/Field.MAP");
+    ASSERT_TRUE(written);
+    board_state again;
+    ASSERT_TRUE(parse_map_file(*written, again, 2));
+    EXPECT_EQ(again.hex_count, 6);
+    EXPECT_EQ(std::string(written->begin() + 3, written->begin() + 8), "Tiles");
+    // The version-1 game names the new board.
+    v1_bytes relinked;
+    relinked.text("Battle", 6).end().text("Field.MAP", 9).end().b(1);
+    EXPECT_EQ(*read_whole_file(folder + "/OLD.OPS"), relinked.v);
 }
 
 } // namespace

@@ -63,5 +63,51 @@ inline v1_bytes game_bytes(const std::string& first_value_name = "ATTACK", const
     return f;
 }
 
+// A version-1 symbol set "Tiles" of cells 4, 6 and 8: two terrain symbols, one whole piece
+// symbol and one without its '['.
+inline void square(byte_vector& v, int size, int colour, int first = -1) {
+    for (int i = 0; i < size * size; ++i)
+        v.push_back(static_cast<std::uint8_t>(i == 0 && first >= 0 ? first : colour));
+}
+inline void text(byte_vector& v, const std::string& s) {
+    v.insert(v.end(), s.begin(), s.end());
+}
+
+struct v1_set_files {
+    byte_vector set, ter, sym;
+};
+
+inline v1_set_files tiles_set() {
+    // Cells of 4, 6 and 8 pixels; the proposed name.
+    byte_vector set = {2, 3, 4};
+    text(set, "Tiles");
+    set.push_back(0);
+    // Two terrain symbols (the second's pixels hold a ':' and a colour 0 in its first pixel).
+    byte_vector ter;
+    text(ter, "junk{Clear:");
+    square(ter, 4, 2);
+    ter.push_back(9);
+    square(ter, 6, 2);
+    ter.push_back(9);
+    square(ter, 8, 2);
+    text(ter, "{Wood:");
+    square(ter, 4, ':', 0);
+    ter.push_back(9);
+    square(ter, 6, 5);
+    ter.push_back(9);
+    square(ter, 8, 5);
+    // One whole piece symbol, and one without its '['.
+    byte_vector sym;
+    text(sym, "{Inf:");
+    sym.insert(sym.end(), {3, 2});
+    sym.insert(sym.end(), 6, 8);
+    sym.insert(sym.end(), {'[', 5, 3});
+    sym.insert(sym.end(), 15, 8);
+    sym.insert(sym.end(), {'(', 7, 4});
+    sym.insert(sym.end(), 28, 8);
+    text(sym, "{Art:");
+    sym.insert(sym.end(), {1, 1, 3, 'x'});
+    return {set, ter, sym};
+}
 
 } // namespace version1_files

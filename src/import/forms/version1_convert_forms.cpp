@@ -14,7 +14,9 @@
 #include "data/version1_files.h"
 #include "data/view_state.h"
 #include "import/version1_game.h"
+#include "import/version1_map.h"
 #include "import/version1_relink.h"
+#include "data/map_file.h"
 #include "import/version1_replay.h"
 #include "import/version1_symbols.h"
 #include "data/symbol_set.h"
@@ -254,7 +256,46 @@ bool convert_version1_symbol_set_now(symbol_state& into) {
     return true;
 }
 
+bool convert_version1_map_now(board_state& into, int terrain_symbol_count) {
+    const std::string old_path = linked_map_path;
+    const std::optional<byte_vector> bytes = read_whole_file(old_path);
+    if (!bytes) {
+        show_map_file_error("Version 1: Could not open selected file!");
+        return false;
+    }
+    std::string failed;
+    std::optional<version1_board> v1 = convert_version1_board(*bytes, terrain_symbol_count, failed);
+    if (!v1) {
+        show_map_file_error(failed);
+        return false;
+    }
+    for (const std::string& note : v1->notes) {
+        if (note.rfind("HEX", 0) == 0 || note.rfind("CITIES", 0) == 0)
+            show_map_file_error(note);
+        else
+            show_execution_message(note);
+    }
+    const std::string new_path = ask_version1_new_path(2, v1->title, old_path, ".MAP");
+    show_version1_conversion_notice("ZEL version 1 Map/Board File successfully converted!\n\rWill now save file to disk.");
+    // The new board is written under its new name before the old file is renamed.
+    const byte_vector out = map_file_bytes(v1->board, base_name_of(translate_stored_path(symbol_set_path)));
+    if (out.empty() || !write_file_atomic(new_path, out)) {
+        show_map_file_error("Could not create .MAP file!");
+        return false;
+    }
+    rename_version1_original(old_path);
+    linked_map_path = new_path;
+    relink_version1_files(current_folder(), base_name_of(old_path), base_name_of(new_path),
+                          version1_link_kind::game_file);
+    into = std::move(v1->board);
+    into.background_colour = 13;
+    return true;
+}
+
 void install_version1_converters() {
     version1_conversion.game = [] { return convert_version1_game_now(); };
     version1_conversion.symbol_set = [](symbol_state& into) { return convert_version1_symbol_set_now(into); };
+    version1_conversion.map = [](board_state& into, int terrain_symbol_count) {
+        return convert_version1_map_now(into, terrain_symbol_count);
+    };
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+struct board_state;
 struct symbol_state;
 class QLineEdit;
 class QPushButton;
@@ -33,5 +34,9 @@ bool convert_version1_game_now();
 // its nine strip bitmaps and its .SET under the name the user gives, names the old files
 // "(Conv)", points symbol_set_path at the new set and relinks the folder's version-1 maps.
 bool convert_version1_symbol_set_now(symbol_state& into);
+// Converts the version-1 board at linked_map_path into `into`, writes it as a .MAP of today under
+// the name the user gives, names the old file "(Conv)", points linked_map_path at the new one
+// and relinks the folder's version-1 games.
+bool convert_version1_map_now(board_state& into, int terrain_symbol_count);
 // Lets the opener convert version-1 games.
 void install_version1_converters();
