@@ -1,7 +1,10 @@
 // Version-1 map boards written out by hand from their sections and converted into today's board.
 #include "test_support.h"
 
+#include "data/game_file.h"
 #include "data/map_file.h"
+#include "data/saved_game.h"
+#include "mainwin/game_open.h"
 #include "data/records.h"
 #include "data/symbols.h"
 #include "import/forms/version1_convert_forms.h"
@@ -18,10 +21,10 @@ namespace {
 
 using namespace version1_files;
 
-v1_bytes map_bytes() {
+v1_bytes map_bytes(int columns = 3, int rows = 2) {
     v1_bytes f;
-    f.text("Battle{", 7).b(3).b(2).end().text("XX.SYM:", 7);
-    for (int h = 0; h < 6; ++h)
+    f.text("Battle{", 7).b(columns).b(rows).end().text("XX.SYM:", 7);
+    for (int h = 0; h < columns * rows; ++h)
         f.b(h + 1).b(h == 1 ? 4 : 0).b(h == 1 ? 128 | 2 : 0);
     f.end();
     f.n(4).b(2).text("Town", 12).n(30000).b(0).text("", 12).end();     // place names, end record
@@ -174,6 +177,55 @@ TEST_F(version1_map_conversion_test, a_board_and_its_set_are_converted_on_loadin
     v1_bytes relinked;
     relinked.text("Battle", 6).end().text("Field.MAP", 9).end().b(1);
     EXPECT_EQ(*read_whole_file(folder + "/OLD.OPS"), relinked.v);
+}
+
+TEST_F(version1_map_conversion_test, a_version1_game_with_its_board_and_set_opens_saves_and_reads_back) {
+    const std::string folder = make_temp_folder();
+    const auto set = tiles_set();
+    ASSERT_TRUE(write_file_atomic(folder + "/XX.SET", set.set));
+    ASSERT_TRUE(write_file_atomic(folder + "/XX.TER", set.ter));
+    ASSERT_TRUE(write_file_atomic(folder + "/XX.SYM", set.sym));
+    ASSERT_TRUE(write_file_atomic(folder + "/MAP1.MAP", map_bytes(5, 4).v));
+    ASSERT_TRUE(write_file_atomic(folder + "/OLD.OPS", game_bytes().v));
+    const std::string here = current_folder();
+    ASSERT_TRUE(set_current_folder(folder));
+    install_version1_converters();
+    // Set, board, then game: each asked for its new name.
+    when_modal<RenameVersion1FileForm>([](RenameVersion1FileForm& f) {
+        when_modal<RenameVersion1FileForm>([](RenameVersion1FileForm& g) {
+            when_modal<RenameVersion1FileForm>([](RenameVersion1FileForm& h) {
+                h.name_to_edit()->setText("Game");
+                h.ok_button()->click();
+            });
+            g.name_to_edit()->setText("Field");
+            g.ok_button()->click();
+        });
+        f.ok_button()->click();
+    });
+    recent_game_to_open = -1;
+    responder.answer_text(folder + "/OLD.OPS");
+    responder.answer(box_answer::no); // keep the replay
+    const bool opened = open_saved_game();
+    ASSERT_TRUE(set_current_folder(here));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(current_game_path, folder + "/Game.OPS");
+    EXPECT_EQ(linked_map_path, folder + "/Field.MAP");
+    EXPECT_EQ(board->hex_count, 20);
+    EXPECT_EQ(name_of(game->class_array[0].name), "Rifles");
+    for (const char* old : {"/OLD(Conv).OPS", "/MAP1(Conv).MAP", "/XX(Conv).SET"})
+        EXPECT_TRUE(path_is_readable_file(folder + old)) << old;
+    // The saved game is of today and opens with its new board and set.
+    game_modified = 1;
+    ASSERT_TRUE(write_saved_game());
+    new_game();
+    free_map();
+    recent_game_to_open = -1;
+    responder.answer_text(folder + "/Game.OPS");
+    ASSERT_TRUE(open_saved_game());
+    EXPECT_EQ(board->hex_count, 20);
+    EXPECT_EQ(symbol_set_path, folder + "/Tiles.SET");
+    EXPECT_EQ(name_of(game->class_array[0].name), "Rifles");
+    EXPECT_EQ(name_of(board->placename_array[0].name), "Town");
 }
 
 } // namespace
