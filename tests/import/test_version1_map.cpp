@@ -4,7 +4,10 @@
 #include "data/game_file.h"
 #include "data/map_file.h"
 #include "data/saved_game.h"
+#include "data/history_stream.h"
+#include "history/replay.h"
 #include "mainwin/game_open.h"
+#include "play/movement.h"
 #include "data/records.h"
 #include "data/symbols.h"
 #include "import/forms/version1_convert_forms.h"
@@ -214,7 +217,13 @@ TEST_F(version1_map_conversion_test, a_version1_game_with_its_board_and_set_open
     EXPECT_EQ(name_of(game->class_array[0].name), "Rifles");
     for (const char* old : {"/OLD(Conv).OPS", "/MAP1(Conv).MAP", "/XX(Conv).SET"})
         EXPECT_TRUE(path_is_readable_file(folder + old)) << old;
-    // The saved game is of today and opens with its new board and set.
+    // A move played on the converted board, then saved as a game of today.
+    const std::int32_t start = game->piece_array[0].location;
+    const std::int32_t destination = start + 1;
+    ASSERT_EQ(take_up_for_move(std::vector<std::int32_t>{0}), 1);
+    ASSERT_TRUE(add_path_step(destination));
+    ASSERT_TRUE(move_selected_pieces());
+    finish_move();
     game_modified = 1;
     ASSERT_TRUE(write_saved_game());
     new_game();
@@ -226,6 +235,16 @@ TEST_F(version1_map_conversion_test, a_version1_game_with_its_board_and_set_open
     EXPECT_EQ(symbol_set_path, folder + "/Tiles.SET");
     EXPECT_EQ(name_of(game->class_array[0].name), "Rifles");
     EXPECT_EQ(name_of(board->placename_array[0].name), "Town");
+    EXPECT_EQ(game->piece_array[0].location, destination);
+    // The converted history, with the move behind it, replays from its start onto this board.
+    const byte_vector history = game->history_stream;
+    const auto records = walk_history(history);
+    ASSERT_TRUE(records);
+    ASSERT_TRUE(set_replay_start_pieces(history));
+    EXPECT_NE(game->piece_array[0].location, destination);
+    for (const history_record& r : *records)
+        apply_history_record(history, r);
+    EXPECT_EQ(game->piece_array[0].location, destination);
 }
 
 } // namespace
