@@ -201,8 +201,9 @@ std::optional<version1_board> convert_version1_board(const byte_vector& bytes, i
         board_struct s;
         s.first_column = column;
         s.first_row = row;
-        s.last_column = column + width;
-        s.last_row = row + height;
+        // The last column and row are inside the sheet: a sheet of width w ends w - 1 past its first.
+        s.last_column = column + std::max(width - 1, 0);
+        s.last_row = row + std::max(height - 1, 0);
         set_name(s.name, sheet_names[i]);
         const bool in_use = width != 0 && height != 0;
         s.flags = in_use ? 126 : 0;

@@ -81,5 +81,3 @@ bool set_current_folder(const std::string& path);
 
 // The folder of the running executable.
 std::string executable_folder();
-// The process's current folder.
-std::string current_folder();

@@ -309,7 +309,3 @@ std::string executable_folder() {
     if (QCoreApplication::instance()) return path_from_qstring(QCoreApplication::applicationDirPath());
     return path_from_qstring(QDir::currentPath());
 }
-
-std::string current_folder() {
-    return path_from_qstring(QDir::currentPath());
-}

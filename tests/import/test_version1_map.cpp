@@ -88,8 +88,8 @@ TEST(version1_map_test, every_section_into_todays_board) {
     EXPECT_EQ(b.hex_overlay_array[1].hex, 63000);
 
     ASSERT_EQ(b.board_array.size(), 3u);
-    EXPECT_EQ(b.board_array[0].last_column, 3) << "a first sheet of width 0 covers the map";
-    EXPECT_EQ(b.board_array[0].last_row, 2);
+    EXPECT_EQ(b.board_array[0].last_column, 2) << "a first sheet of width 0 covers the map, and no more";
+    EXPECT_EQ(b.board_array[0].last_row, 1);
     EXPECT_EQ(b.board_array[0].flags, 110) << "label mode 2";
     EXPECT_EQ(b.board_array[0].column_origin, 1);
     EXPECT_EQ(b.board_array[1].flags, 0) << "a later sheet of width 0 is not in use";
@@ -140,8 +140,6 @@ TEST_F(version1_map_conversion_test, a_board_and_its_set_are_converted_on_loadin
     v1_bytes game;
     game.text("Battle", 6).end().text("BOARD.MAP", 9).end().b(1);
     ASSERT_TRUE(write_file_atomic(folder + "/OLD.OPS", game.v));
-    const std::string here = current_folder();
-    ASSERT_TRUE(set_current_folder(folder));
     install_version1_converters();
     // The set is asked for first, then the board.
     std::vector<std::string> captions;
@@ -158,7 +156,6 @@ TEST_F(version1_map_conversion_test, a_board_and_its_set_are_converted_on_loadin
     linked_map_path = folder + "/BOARD.MAP";
     load_for_game = true;
     const bool loaded = read_map_file();
-    ASSERT_TRUE(set_current_folder(here));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(captions, (std::vector<std::string>{"Version 1 Symbol Conversion", "Version 1 Map/Board Conversion"}));
     EXPECT_EQ(linked_map_path, folder + "/Field.MAP");
@@ -190,8 +187,6 @@ TEST_F(version1_map_conversion_test, a_version1_game_with_its_board_and_set_open
     ASSERT_TRUE(write_file_atomic(folder + "/XX.SYM", set.sym));
     ASSERT_TRUE(write_file_atomic(folder + "/MAP1.MAP", map_bytes(5, 4).v));
     ASSERT_TRUE(write_file_atomic(folder + "/OLD.OPS", game_bytes().v));
-    const std::string here = current_folder();
-    ASSERT_TRUE(set_current_folder(folder));
     install_version1_converters();
     // Set, board, then game: each asked for its new name.
     when_modal<RenameVersion1FileForm>([](RenameVersion1FileForm& f) {
@@ -209,7 +204,6 @@ TEST_F(version1_map_conversion_test, a_version1_game_with_its_board_and_set_open
     responder.answer_text(folder + "/OLD.OPS");
     responder.answer(box_answer::no); // keep the replay
     const bool opened = open_saved_game();
-    ASSERT_TRUE(set_current_folder(here));
     ASSERT_TRUE(opened);
     EXPECT_EQ(current_game_path, folder + "/Game.OPS");
     EXPECT_EQ(linked_map_path, folder + "/Field.MAP");

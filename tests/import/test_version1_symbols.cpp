@@ -58,6 +58,7 @@ TEST(version1_symbols_test, terrain_pieces_and_masks_by_their_own_structure) {
     const int colours[] = {15, 14, 13, 19, 127, 17, 138, 18, 1, 16, 20, 21, 4, 69, 13, 29, 29};
     for (int v = 0; v < 17; ++v)
         EXPECT_EQ(convert_version1_colour(v), colours[v]) << v;
+    EXPECT_EQ(convert_version1_colour(-3), 29) << "a hexside code of 17 reduced by 20";
 }
 
 TEST(version1_symbols_test, strips_are_8_bit_bitmaps_with_the_palette_bottom_row_first) {
@@ -131,8 +132,6 @@ TEST_F(version1_symbol_conversion_test, the_set_is_written_under_its_new_name_lo
     const auto text_bytes = [](const std::string& t) { return byte_vector(t.begin(), t.end()); };
     ASSERT_TRUE(write_file_atomic(folder + "/BOARD.MAP", text_bytes(map_head + "XX.SYM:\x01\x02")));
     ASSERT_TRUE(write_file_atomic(folder + "/OLD(Conv).MAP", text_bytes(map_head + "XX.SYM:")));
-    const std::string here = current_folder();
-    ASSERT_TRUE(set_current_folder(folder));
     symbol_set_path = folder + "/XX.SET";
     load_for_game = true;
     install_version1_converters();
@@ -143,7 +142,6 @@ TEST_F(version1_symbol_conversion_test, the_set_is_written_under_its_new_name_lo
         f.ok_button()->click();
     });
     const bool loaded = load_symbol_set();
-    ASSERT_TRUE(set_current_folder(here));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(symbol_set_path, folder + "/Tiles2.SET");
     EXPECT_EQ(symbols->terrain_symbol_count, 2);

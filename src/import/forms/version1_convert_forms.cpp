@@ -252,7 +252,7 @@ bool convert_version1_symbol_set_now(symbol_state& into) {
     symbol_set_path = new_path;
     into = std::move(v1->set);
     show_version1_conversion_notice("ZEL version 1 Symbol Set successfully converted!\n\rZEL will now load the new symbols.");
-    relink_version1_files(current_folder(), base_name_of(old_path), base_name_of(new_path), version1_link_kind::map_file);
+    relink_version1_files(folder_of(old_path), base_name_of(old_path), base_name_of(new_path), version1_link_kind::map_file);
     return true;
 }
 
@@ -285,7 +285,7 @@ bool convert_version1_map_now(board_state& into, int terrain_symbol_count) {
     }
     rename_version1_original(old_path);
     linked_map_path = new_path;
-    relink_version1_files(current_folder(), base_name_of(old_path), base_name_of(new_path),
+    relink_version1_files(folder_of(old_path), base_name_of(old_path), base_name_of(new_path),
                           version1_link_kind::game_file);
     into = std::move(v1->board);
     into.background_colour = 13;
