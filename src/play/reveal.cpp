@@ -216,3 +216,30 @@ move_reveal_result auto_reveal_after_move(int moved, std::int32_t location, bool
     }
     return result;
 }
+
+void hide_all_but_top_pieces() {
+    const std::size_t hexes = static_cast<std::size_t>(std::max(board->hex_count, 0));
+    std::vector<bool> marked(hexes, false);
+    const auto on_board = [&](const piece_struct& p) {
+        return p.location >= 0 && static_cast<std::size_t>(p.location) < hexes && !p.in_pool();
+    };
+    // The piece left visible in each hex: its first on-top piece...
+    std::vector<bool> shown(game->piece_array.size(), false);
+    for (std::size_t i = 0; i < game->piece_array.size(); ++i) {
+        const piece_struct& p = game->piece_array[i];
+        if (!on_board(p) || !(p.flags & piece_flag_on_top) || marked[static_cast<std::size_t>(p.location)]) continue;
+        marked[static_cast<std::size_t>(p.location)] = true;
+        shown[i] = true;
+    }
+    // ...else its first piece; every other piece is fully hidden.
+    for (std::size_t i = 0; i < game->piece_array.size(); ++i) {
+        piece_struct& p = game->piece_array[i];
+        if (!on_board(p)) continue;
+        if (!shown[i] && !marked[static_cast<std::size_t>(p.location)]) {
+            marked[static_cast<std::size_t>(p.location)] = true;
+            shown[i] = true;
+        }
+        p.hidden = shown[i] ? 0 : 2;
+    }
+    redraw_whole_view();
+}

@@ -27,6 +27,11 @@ int piece_owner(int piece);
 // redraws the map. Pieces of classes owned by all or by nobody keep their state.
 void run_range_auto_reveal();
 
+// Leaves one piece visible in every occupied hex, its first on-top piece or else its first piece,
+// and hides every other piece on the board fully. Pooled pieces keep their state; nothing is
+// recorded. Redraws the map.
+void hide_all_but_top_pieces();
+
 // What one moved piece found on arriving at a hex.
 struct move_reveal_result {
     int others = 0;      // enemy pieces revealed

@@ -113,6 +113,11 @@ void main_form::hook_map_clicks() {
                                               show_busy_cursor(false);
                                               return false;
                                           }}});
+    set_event_handlers(menu_item(1124), {{ClickEvent, [](QObject*, event_data&) {
+                                              hide_all_but_top_pieces();
+                                              game_modified = 1;
+                                              return false;
+                                          }}});
     set_event_handlers(menu_item(1119), {{ClickEvent, [](QObject*, event_data&) {
                                               run_range_auto_reveal();
                                               game_modified = 1;
