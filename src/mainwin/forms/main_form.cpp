@@ -48,6 +48,7 @@
 #include "los/los_engine.h"
 #include "mainwin/autosave.h"
 #include "mainwin/forms/adjust_map_size_form.h"
+#include "mainwin/forms/find_map_loc_form.h"
 #include "mainwin/forms/load_base_map_status_form.h"
 #include "mainwin/colour_table.h"
 #include "mainwin/forms/info_boxes.h"
@@ -514,6 +515,14 @@ void main_form::generated_setup() {
                                            }}});
     set_event_handlers(ui_->save_button, {{ClickEvent, [this](QObject*, event_data&) {
                                                save_current_game();
+                                               return false;
+                                           }}});
+    set_event_handlers(ui_->goto_button, {{ClickEvent, [](QObject*, event_data&) {
+                                               const std::int32_t hex = run_find_map_loc_form();
+                                               if (hex >= 0 && hex < board->hex_count) {
+                                                   bring_hex_into_view(hex);
+                                                   redraw_map();
+                                               }
                                                return false;
                                            }}});
     set_event_handlers(ui_->comment_button, {{ClickEvent, [](QObject*, event_data&) {
