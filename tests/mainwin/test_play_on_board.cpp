@@ -42,6 +42,9 @@
 #include "play/movement.h"
 #include "play/pools.h"
 #include "players/modal_driver.h"
+#include "mainwin/forms/find_map_loc_form.h"
+#include <QComboBox>
+#include <QRadioButton>
 #include "ui_main_form.h"
 
 #include <QApplication>
@@ -1242,6 +1245,23 @@ TEST_F(play_on_board_test, classes_and_pieces_are_imported_from_another_saved_ga
         now += p.location != location_free && p.location != location_end;
     EXPECT_EQ(now, 2 * pieces);
     EXPECT_EQ(game_modified, 1);
+}
+
+TEST_F(play_on_board_test, the_f_key_opens_find_location_and_goes_to_the_hex) {
+    auto& ui = form->controls();
+    bool opened = false;
+    when_modal<find_map_loc_form>([&](find_map_loc_form& f) {
+        opened = true;
+        f.option(1)->setChecked(true);
+        const int i = f.pieces()->findText("1st Rifles");
+        ASSERT_GE(i, 0);
+        f.pieces()->setCurrentIndex(i);
+        f.go_button()->click();
+    });
+    const std::int32_t rifles = piece_named("1st Rifles");
+    QTest::keyClick(ui.mapscreen_frame, Qt::Key_F);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(found_hex, game->piece_array[static_cast<std::size_t>(rifles)].location);
 }
 
 } // namespace

@@ -714,6 +714,9 @@ bool main_form::on_key_down(event_data& e) {
     case Qt::Key_U:
         undo_command();
         return true;
+    case Qt::Key_F:
+        ui_->goto_button->click();
+        return true;
     case Qt::Key_C:
         run_add_comment_form();
         game_modified = 1;
