@@ -1,4 +1,6 @@
 #include "form.h"
+
+#include <algorithm>
 #include "app_services.h"
 
 #include <QAbstractButton>
@@ -104,6 +106,12 @@ void form_base::set_event_handlers(QObject* source, const std::vector<event_row>
         if (row.id == NullEvent) break;
         rows.push_back(row);
     }
+}
+
+bool form_base::has_event_handler(QObject* source, event_id event) const {
+    const auto it = tables_.find(source);
+    if (it == tables_.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(), [event](const event_row& r) { return r.id == event; });
 }
 
 void form_base::reset_event_handlers(QObject* source) {

@@ -80,6 +80,8 @@ public:
     // action or a timer. A table ends at its first NullEvent row.
     void set_event_handlers(QObject* source, const std::vector<event_row>& table);
     void reset_event_handlers(QObject* source);
+    // Whether any handler for the event is registered with the source.
+    bool has_event_handler(QObject* source, event_id event) const;
 
     // Queues a user event; the form's UserEvent handlers run once the current handler returned.
     void post_user_event(int value);

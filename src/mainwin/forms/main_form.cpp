@@ -269,10 +269,6 @@ void main_form::generated_setup() {
     menu_bar_->setObjectName("main_menu");
     menu_bar_->setNativeMenuBar(false);
     menu_ = build_main_menu(menu_bar_);
-    for (auto& [id, action] : menu_.items) {
-        (void)id;
-        set_event_handlers(action, {{ClickEvent, [](QObject*, event_data&) { return false; }}});
-    }
     for (auto& [id, m] : menu_.menus) {
         (void)id;
         set_event_handlers(m, {{InitMenuEvent, [this](QObject*, event_data&) { return on_menu_open(); }}});
