@@ -4,6 +4,10 @@
 
 #include "mainwin/forms/main_form.h"
 #include "mainwin/forms/main_menu.h"
+#include "data/game_settings.h"
+#include "data/options.h"
+#include "mainwin/settings_files.h"
+#include "platform/files.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -27,13 +31,50 @@ TEST_F(menu_wiring_test, every_main_menu_item_has_its_command) {
         if (a->menu()) continue; // a sub-menu
         if (!f->has_event_handler(a, ClickEvent)) unwired.insert(c.id);
     }
-    // New Game, the symbols-per-hex and display toggles, sound and fast draw, the right-button
-    // modes, Use Elevations, the pool and sort preferences, resizable forms, help and About.
-    const std::set<int> still_to_wire = {1001, 1038, 1039, 1040, 1042, 1044, 1045, 1046, 1048, 1050, 1051,
-                                         1052, 1054, 1056, 1057, 1058, 1059, 1060, 1061, 1063, 1065, 1069,
-                                         1070, 1072, 1073, 1084, 1086, 1087, 1089, 1090, 1092, 1093, 1126,
-                                         1138, 1139, 1140, 1141, 1143, 1147, 1153, 1155, 1156, 1158};
+    // New Game, the symbols-per-hex and display toggles, Put Class on Top, help and About.
+    const std::set<int> still_to_wire = {1001, 1038, 1039, 1040, 1042, 1044, 1045, 1046, 1048, 1050, 1051, 1052,
+                                         1054, 1056, 1057, 1058, 1059, 1060, 1061, 1065, 1155, 1156, 1158};
     EXPECT_EQ(unwired, still_to_wire);
+}
+
+TEST_F(menu_wiring_test, option_items_set_or_flip_their_flags) {
+    program_folder_override = make_temp_folder() + "/";
+    auto f = std::make_unique<main_form>();
+    f->create_window();
+    struct row {
+        int id;
+        std::uint8_t* flag;
+        std::uint8_t before, after;
+        bool marks_game;
+    } rows[] = {
+        {1063, &redraw_entire_screen, 0, 1, false},
+        {1069, &sound_on, 0, 1, true},
+        {1070, &sound_on, 1, 0, true},
+        {1072, &game_settings.fast_draw_on, 0, 1, true},
+        {1073, &game_settings.fast_draw_on, 1, 0, true},
+        {1087, &rmb_mode, 0, 6, true},
+        {1090, &rmb_mode, 0, 5, true},
+        {1093, &rmb_mode, 0, 4, true},
+        {1126, &game_settings.use_elevations, 1, 0, true},
+        {1138, &ask_place_from_pools, 0, 1, false},
+        {1143, &sort_classes_alphabetically, 1, 0, false},
+        {1147, &default_comment_to_text, 0, 1, false},
+        {1153, &resizable_forms, 1, 0, false},
+    };
+    for (const row& r : rows) {
+        *r.flag = r.before;
+        game_modified = 0;
+        f->menu_item(r.id)->trigger();
+        EXPECT_EQ(*r.flag, r.after) << r.id;
+        EXPECT_EQ(game_modified, r.marks_game ? 1 : 0) << r.id;
+    }
+    // A preference is written at once.
+    const std::string preferences = program_folder_override + preferences_file_name;
+    remove_file(preferences);
+    ASSERT_FALSE(path_is_readable_file(preferences));
+    f->menu_item(1139)->trigger();
+    EXPECT_TRUE(path_is_readable_file(preferences));
+    program_folder_override.clear();
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "data/encodings.h"
 #include "data/history_stream.h"
 #include "data/los_settings.h"
+#include "data/game_settings.h"
 #include "data/options.h"
 #include "data/passwords.h"
 #include "data/records.h"
@@ -273,6 +274,44 @@ void main_form::generated_setup() {
         (void)id;
         set_event_handlers(m, {{InitMenuEvent, [this](QObject*, event_data&) { return on_menu_open(); }}});
     }
+    // Option flags: an item sets its flag to its value, or flips it (-1). Flags kept with the game
+    // mark it changed; preference flags are written to the preferences file at once.
+    struct flag_item {
+        int id;
+        std::uint8_t* flag;
+        int value;
+        enum { plain, in_game, preference } kept;
+    };
+    const flag_item flag_items[] = {
+        {1063, &redraw_entire_screen, -1, flag_item::plain},
+        {1069, &sound_on, 1, flag_item::in_game},
+        {1070, &sound_on, 0, flag_item::in_game},
+        {1072, &game_settings.fast_draw_on, 1, flag_item::in_game},
+        {1073, &game_settings.fast_draw_on, 0, flag_item::in_game},
+        {1084, &rmb_mode, 0, flag_item::in_game},
+        {1086, &rmb_mode, 1, flag_item::in_game},
+        {1087, &rmb_mode, 6, flag_item::in_game},
+        {1089, &rmb_mode, 2, flag_item::in_game},
+        {1090, &rmb_mode, 5, flag_item::in_game},
+        {1092, &rmb_mode, 3, flag_item::in_game},
+        {1093, &rmb_mode, 4, flag_item::in_game},
+        {1126, &game_settings.use_elevations, -1, flag_item::in_game},
+        {1138, &ask_place_from_pools, -1, flag_item::preference},
+        {1139, &ask_remove_to_pool, -1, flag_item::preference},
+        {1140, &auto_place_from_pool, -1, flag_item::preference},
+        {1141, &auto_remove_to_pool, -1, flag_item::preference},
+        {1143, &sort_classes_alphabetically, -1, flag_item::preference},
+        {1147, &default_comment_to_text, -1, flag_item::plain},
+        {1153, &resizable_forms, -1, flag_item::plain},
+    };
+    for (const flag_item& item : flag_items)
+        set_event_handlers(menu_item(item.id), {{ClickEvent, [item](QObject*, event_data&) {
+                                                    *item.flag = static_cast<std::uint8_t>(
+                                                        item.value < 0 ? (*item.flag ? 0 : 1) : item.value);
+                                                    if (item.kept == flag_item::in_game) game_modified = 1;
+                                                    if (item.kept == flag_item::preference) save_preferences();
+                                                    return false;
+                                                }}});
     set_event_handlers(menu_item(1008), {{ClickEvent, [this](QObject*, event_data&) {
                                               close();
                                               return false;
