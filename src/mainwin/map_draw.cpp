@@ -237,7 +237,8 @@ void draw_layer(canvas& c, int layer, std::int32_t hex, int x, int y) {
         }
         break;
     case 6:
-        if (game_settings.draw_options[0] && !symbols->display_flag_2 && board->grid_symbol >= 0 &&
+        // Grid display: 1 shown, 2 hidden, 0 not available.
+        if (game_settings.draw_options[0] == 1 && !symbols->display_flag_2 && board->grid_symbol >= 0 &&
             board->grid_symbol < symbols->terrain_symbol_count)
             draw_terrain_masked(c, board->grid_symbol, x, y);
         break;

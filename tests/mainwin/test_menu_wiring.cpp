@@ -31,9 +31,8 @@ TEST_F(menu_wiring_test, every_main_menu_item_has_its_command) {
         if (a->menu()) continue; // a sub-menu
         if (!f->has_event_handler(a, ClickEvent)) unwired.insert(c.id);
     }
-    // New Game, the symbols-per-hex and display toggles, Put Class on Top, help and About.
-    const std::set<int> still_to_wire = {1001, 1038, 1039, 1040, 1042, 1044, 1045, 1046, 1048, 1050, 1051, 1052,
-                                         1054, 1056, 1057, 1058, 1059, 1060, 1061, 1065, 1155, 1156, 1158};
+    // New Game, Put Class on Top, help and About.
+    const std::set<int> still_to_wire = {1001, 1065, 1155, 1156, 1158};
     EXPECT_EQ(unwired, still_to_wire);
 }
 
@@ -75,6 +74,40 @@ TEST_F(menu_wiring_test, option_items_set_or_flip_their_flags) {
     f->menu_item(1139)->trigger();
     EXPECT_TRUE(path_is_readable_file(preferences));
     program_folder_override.clear();
+}
+
+TEST_F(menu_wiring_test, symbols_per_hex_and_display_items_change_the_games_draw_options) {
+    auto f = std::make_unique<main_form>();
+    f->create_window();
+    struct row {
+        int id;
+        int zoom;
+        std::uint8_t before, after;
+    } rows[] = {
+        {1038, 0, 4, 1},     {1039, 0, 104, 201}, {1040, 0, 201, 104}, // a choice keeps the overlay
+        {1042, 0, 200, 201}, {1042, 0, 201, 200}, {1042, 0, 4, 104},   // the overlay flips
+        {1046, 1, 1, 4},     {1048, 1, 101, 1},   {1050, 2, 200, 1},   {1054, 2, 1, 101},
+    };
+    for (const row& r : rows) {
+        game_settings.symbols_per_hex[r.zoom] = r.before;
+        game_modified = 0;
+        f->menu_item(r.id)->trigger();
+        EXPECT_EQ(game_settings.symbols_per_hex[r.zoom], r.after) << r.id << " from " << int(r.before);
+        EXPECT_EQ(game_modified, 1);
+    }
+    game_settings.draw_options[0] = 1;
+    f->menu_item(1056)->trigger();
+    EXPECT_EQ(game_settings.draw_options[0], 2) << "grid hidden";
+    f->menu_item(1056)->trigger();
+    EXPECT_EQ(game_settings.draw_options[0], 1);
+    game_settings.draw_options[4] = 1;
+    f->menu_item(1061)->trigger();
+    EXPECT_EQ(game_settings.draw_options[4], 3) << "markers hidden, pieces still shown";
+    f->menu_item(1060)->trigger();
+    EXPECT_EQ(game_settings.draw_options[4], 2);
+    game_settings.draw_options[3] = 1;
+    f->menu_item(1059)->trigger();
+    EXPECT_EQ(game_settings.draw_options[3], 0);
 }
 
 } // namespace

@@ -109,6 +109,23 @@ QPointer<QWidget> info_page_windows[10];
 std::function<bool()> open_game_hook;
 
 namespace {
+
+// Symbols per hex of one zoom level: 1 one inside the hex, 200 one centred, 4 four per hex; 100
+// more when the stack is drawn over the pieces.
+int symbols_per_hex_choice(std::uint8_t n) {
+    return n == 200 || n == 201 ? 1 : n == 4 || n == 104 ? 2 : 0;
+}
+bool symbols_per_hex_overlaid(std::uint8_t n) {
+    return n == 101 || n == 104 || n == 201;
+}
+std::uint8_t symbols_per_hex_value(int choice, bool overlaid) {
+    static constexpr std::uint8_t plain[3] = {1, 200, 4};
+    return static_cast<std::uint8_t>(plain[choice] + (overlaid ? 1 + (choice == 1 ? 0 : 99) : 0));
+}
+
+} // namespace
+
+namespace {
 const char* const picture_button_names[] = {
     "open_button",    "save_button",  "zoom_in_button", "zoom_out_button", "redraw_button", "roll_die_button",
     "comment_button", "cycle_button", "new_button",     "goto_button",     "ScreenShot",    "gen_1",
@@ -312,6 +329,33 @@ void main_form::generated_setup() {
                                                     if (item.kept == flag_item::preference) save_preferences();
                                                     return false;
                                                 }}});
+    // Display options kept with the game; each redraws the view.
+    const auto display_item = [this](int id, std::function<void()> change) {
+        set_event_handlers(menu_item(id), {{ClickEvent, [change](QObject*, event_data&) {
+                                               change();
+                                               game_modified = 1;
+                                               if (map_loaded()) redraw_map();
+                                               return false;
+                                           }}});
+    };
+    for (int zoom = 0; zoom < 3; ++zoom) {
+        const int first = 1038 + zoom * 6;
+        for (int choice = 0; choice < 3; ++choice)
+            display_item(first + choice, [zoom, choice] {
+                std::uint8_t& n = game_settings.symbols_per_hex[zoom];
+                n = symbols_per_hex_value(choice, symbols_per_hex_overlaid(n));
+            });
+        display_item(first + 4, [zoom] {
+            std::uint8_t& n = game_settings.symbols_per_hex[zoom];
+            n = symbols_per_hex_value(symbols_per_hex_choice(n), !symbols_per_hex_overlaid(n));
+        });
+    }
+    display_item(1056, [] { game_settings.draw_options[0] = game_settings.draw_options[0] == 1 ? 2 : 1; });
+    display_item(1057, [] { game_settings.draw_options[1] = game_settings.draw_options[1] ? 0 : 1; });
+    display_item(1058, [] { game_settings.draw_options[2] = game_settings.draw_options[2] ? 0 : 1; });
+    display_item(1059, [] { game_settings.draw_options[3] = game_settings.draw_options[3] ? 0 : 1; });
+    display_item(1060, [] { game_settings.draw_options[4] ^= 1; });
+    display_item(1061, [] { game_settings.draw_options[4] ^= 2; });
     set_event_handlers(menu_item(1008), {{ClickEvent, [this](QObject*, event_data&) {
                                               close();
                                               return false;
