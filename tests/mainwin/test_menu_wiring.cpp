@@ -6,6 +6,8 @@
 #include "mainwin/forms/main_menu.h"
 #include "data/game_settings.h"
 #include "data/options.h"
+#include "data/records.h"
+#include "data/hooks.h"
 #include "mainwin/settings_files.h"
 #include "platform/files.h"
 
@@ -31,8 +33,8 @@ TEST_F(menu_wiring_test, every_main_menu_item_has_its_command) {
         if (a->menu()) continue; // a sub-menu
         if (!f->has_event_handler(a, ClickEvent)) unwired.insert(c.id);
     }
-    // New Game, Put Class on Top, help and About.
-    const std::set<int> still_to_wire = {1001, 1065, 1155, 1156, 1158};
+    // New Game, help and About.
+    const std::set<int> still_to_wire = {1001, 1155, 1156, 1158};
     EXPECT_EQ(unwired, still_to_wire);
 }
 
@@ -108,6 +110,37 @@ TEST_F(menu_wiring_test, symbols_per_hex_and_display_items_change_the_games_draw
     game_settings.draw_options[3] = 1;
     f->menu_item(1059)->trigger();
     EXPECT_EQ(game_settings.draw_options[3], 0);
+}
+
+TEST_F(menu_wiring_test, put_class_on_top_flags_the_chosen_class_in_each_hex) {
+    make_plain_board(3, 3);
+    const auto make_class = [](const char* name) {
+        const int c = add_class();
+        set_name(game->class_array[static_cast<std::size_t>(c)].name, name);
+        game->class_array[static_cast<std::size_t>(c)].symbol = 0;
+        return c;
+    };
+    const int infantry = make_class("Infantry");
+    const int guns = make_class("Guns");
+    ASSERT_NE(infantry, guns);
+    game->piece_array.clear();
+    for (const auto& [cls, hex] : {std::pair{infantry, 0}, std::pair{guns, 0}, std::pair{infantry, 1}}) {
+        piece_struct p;
+        p.class_index = cls;
+        p.location = hex;
+        game->piece_array.push_back(p);
+    }
+    game->piece_array.push_back(piece_struct{});
+    game->piece_array[0].flags = piece_flag_on_top;
+    auto f = std::make_unique<main_form>();
+    f->create_window();
+    const auto chooser = get_unit_class_hook;
+    get_unit_class_hook = [guns](int) { return guns; }; // the class chooser answered
+    f->menu_item(1065)->trigger();
+    get_unit_class_hook = chooser;
+    EXPECT_EQ(game->piece_array[0].flags & piece_flag_on_top, 0);
+    EXPECT_NE(game->piece_array[1].flags & piece_flag_on_top, 0);
+    EXPECT_EQ(game_modified, 1);
 }
 
 } // namespace

@@ -350,6 +350,9 @@ void main_form::generated_setup() {
             n = symbols_per_hex_value(symbols_per_hex_choice(n), !symbols_per_hex_overlaid(n));
         });
     }
+    display_item(1065, [] {
+        if (map_loaded()) put_class_on_top();
+    });
     display_item(1056, [] { game_settings.draw_options[0] = game_settings.draw_options[0] == 1 ? 2 : 1; });
     display_item(1057, [] { game_settings.draw_options[1] = game_settings.draw_options[1] ? 0 : 1; });
     display_item(1058, [] { game_settings.draw_options[2] = game_settings.draw_options[2] ? 0 : 1; });
