@@ -4,6 +4,9 @@
 
 #include "mainwin/forms/main_form.h"
 #include "mainwin/forms/main_menu.h"
+#include "mainwin/forms/about_box.h"
+#include "players/modal_driver.h"
+#include <QPushButton>
 #include "data/game_settings.h"
 #include "data/options.h"
 #include "data/records.h"
@@ -33,8 +36,8 @@ TEST_F(menu_wiring_test, every_main_menu_item_has_its_command) {
         if (a->menu()) continue; // a sub-menu
         if (!f->has_event_handler(a, ClickEvent)) unwired.insert(c.id);
     }
-    // New Game, help and About.
-    const std::set<int> still_to_wire = {1001, 1155, 1156, 1158};
+    // New Game and help.
+    const std::set<int> still_to_wire = {1001, 1155, 1156};
     EXPECT_EQ(unwired, still_to_wire);
 }
 
@@ -141,6 +144,18 @@ TEST_F(menu_wiring_test, put_class_on_top_flags_the_chosen_class_in_each_hex) {
     EXPECT_EQ(game->piece_array[0].flags & piece_flag_on_top, 0);
     EXPECT_NE(game->piece_array[1].flags & piece_flag_on_top, 0);
     EXPECT_EQ(game_modified, 1);
+}
+
+TEST_F(menu_wiring_test, about_opens_the_about_box_and_ok_closes_it) {
+    auto f = std::make_unique<main_form>();
+    f->create_window();
+    bool shown = false;
+    when_modal<AboutBox>([&shown](AboutBox& box) {
+        shown = true;
+        box.ok_button()->click();
+    });
+    f->menu_item(1158)->trigger();
+    EXPECT_TRUE(shown);
 }
 
 } // namespace

@@ -48,6 +48,7 @@
 #include "los/forms/los_settings_forms.h"
 #include "los/los_engine.h"
 #include "mainwin/autosave.h"
+#include "mainwin/forms/about_box.h"
 #include "mainwin/forms/adjust_map_size_form.h"
 #include "mainwin/forms/find_map_loc_form.h"
 #include "mainwin/forms/load_base_map_status_form.h"
@@ -350,6 +351,10 @@ void main_form::generated_setup() {
             n = symbols_per_hex_value(symbols_per_hex_choice(n), !symbols_per_hex_overlaid(n));
         });
     }
+    set_event_handlers(menu_item(1158), {{ClickEvent, [](QObject*, event_data&) {
+                                              run_about_box();
+                                              return false;
+                                          }}});
     display_item(1065, [] {
         if (map_loaded()) put_class_on_top();
     });
