@@ -6,6 +6,8 @@
 
 // Starts another program file, shown normally, without parameters. False when it cannot start.
 bool start_program_file(const std::string& path);
+// Opens a document with the desktop's viewer for its kind. False when none takes it.
+bool open_document(const std::string& path);
 
 // Lets the windows paint and timers run while a long operation runs on the one thread. User
 // input stays queued until the operation is over.

@@ -2,6 +2,9 @@
 #include "main_window_ref.h"
 #include "qt_text.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -23,6 +26,10 @@ bool start_program_file(const std::string& path) {
     QFileInfo fi(path_to_qstring(path));
     if (!fi.isFile()) return false;
     return QProcess::startDetached(fi.absoluteFilePath(), {});
+}
+
+bool open_document(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path_to_qstring(path)));
 }
 
 void process_pending_events() {

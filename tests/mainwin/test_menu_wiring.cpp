@@ -36,8 +36,8 @@ TEST_F(menu_wiring_test, every_main_menu_item_has_its_command) {
         if (a->menu()) continue; // a sub-menu
         if (!f->has_event_handler(a, ClickEvent)) unwired.insert(c.id);
     }
-    // New Game and help.
-    const std::set<int> still_to_wire = {1001, 1155, 1156};
+    // New Game.
+    const std::set<int> still_to_wire = {1001};
     EXPECT_EQ(unwired, still_to_wire);
 }
 
@@ -156,6 +156,15 @@ TEST_F(menu_wiring_test, about_opens_the_about_box_and_ok_closes_it) {
     });
     f->menu_item(1158)->trigger();
     EXPECT_TRUE(shown);
+}
+
+TEST_F(menu_wiring_test, a_missing_help_file_is_told) {
+    program_folder_override = make_temp_folder() + "/";
+    auto f = std::make_unique<main_form>();
+    f->create_window();
+    f->menu_item(1156)->trigger();
+    EXPECT_TRUE(responder.saw("Help", "ZEL2MAN.HLP"));
+    program_folder_override.clear();
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "data/history_stream.h"
 #include "data/los_settings.h"
 #include "data/game_settings.h"
+#include "data/message_boxes.h"
 #include "data/options.h"
 #include "data/passwords.h"
 #include "data/records.h"
@@ -351,6 +352,16 @@ void main_form::generated_setup() {
             n = symbols_per_hex_value(symbols_per_hex_choice(n), !symbols_per_hex_overlaid(n));
         });
     }
+    // The help files lie in the program's folder; one that is missing or that nothing on this
+    // machine can show is told, not passed over in silence.
+    for (const auto& [id, file] : {std::pair{1155, "ZEL2.HLP"}, std::pair{1156, "ZEL2MAN.HLP"}})
+        set_event_handlers(menu_item(id), {{ClickEvent, [file](QObject*, event_data&) {
+                                               const auto found = find_file_case_blind(program_folder + file);
+                                               if (!found || !open_document(*found))
+                                                   show_info_box("Help", std::string("The help file ") + file +
+                                                                             " could not be opened.");
+                                               return false;
+                                           }}});
     set_event_handlers(menu_item(1158), {{ClickEvent, [](QObject*, event_data&) {
                                               run_about_box();
                                               return false;
