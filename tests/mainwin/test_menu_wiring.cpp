@@ -5,6 +5,11 @@
 #include "mainwin/forms/main_form.h"
 #include "mainwin/forms/main_menu.h"
 #include "mainwin/forms/about_box.h"
+#include "mainwin/forms/edit_text_form.h"
+#include "data/game_file.h"
+#include "data/current_player.h"
+#include "demo_game.h"
+#include <QLineEdit>
 #include "players/modal_driver.h"
 #include <QPushButton>
 #include "data/game_settings.h"
@@ -36,8 +41,7 @@ TEST_F(menu_wiring_test, every_main_menu_item_has_its_command) {
         if (a->menu()) continue; // a sub-menu
         if (!f->has_event_handler(a, ClickEvent)) unwired.insert(c.id);
     }
-    // New Game.
-    const std::set<int> still_to_wire = {1001};
+    const std::set<int> still_to_wire = {};
     EXPECT_EQ(unwired, still_to_wire);
 }
 
@@ -165,6 +169,34 @@ TEST_F(menu_wiring_test, a_missing_help_file_is_told) {
     f->menu_item(1156)->trigger();
     EXPECT_TRUE(responder.saw("Help", "ZEL2MAN.HLP"));
     program_folder_override.clear();
+}
+
+TEST_F(menu_wiring_test, new_game_asks_a_name_then_a_map_and_starts_an_empty_game_beside_it) {
+    const std::string folder = make_temp_folder();
+    ASSERT_TRUE(make_demo_game(folder));
+    new_game();
+    free_map();
+    current_game_path = folder + "/Old.OPS";
+    auto f = std::make_unique<main_form>();
+    f->create_window();
+    // Cancelled: nothing changes.
+    when_modal<edit_text_form>([](edit_text_form& e) { e.cancel_button()->click(); });
+    f->menu_item(1001)->trigger();
+    EXPECT_EQ(current_game_path, folder + "/Old.OPS");
+    EXPECT_FALSE(map_loaded());
+
+    when_modal<edit_text_form>([](edit_text_form& e) {
+        EXPECT_EQ(e.windowTitle(), "Enter New Game Name");
+        e.text_box()->setText("Skirmish");
+        e.ok_button()->click();
+    });
+    responder.answer_text(folder + "/Demo.MAP");
+    f->menu_item(1001)->trigger();
+    EXPECT_TRUE(map_loaded());
+    EXPECT_EQ(current_game_path, folder + "/Skirmish.OPS");
+    EXPECT_EQ(current_player, -1);
+    EXPECT_EQ(game_modified, 0);
+    current_game_path.clear();
 }
 
 } // namespace

@@ -31,6 +31,9 @@
 #include "data/game_settings.h"
 #include "data/message_boxes.h"
 #include "data/options.h"
+#include "data/map_file.h"
+#include "data/folders.h"
+#include "mainwin/forms/edit_text_form.h"
 #include "data/passwords.h"
 #include "data/records.h"
 #include "data/saved_game.h"
@@ -362,6 +365,10 @@ void main_form::generated_setup() {
                                                                              " could not be opened.");
                                                return false;
                                            }}});
+    set_event_handlers(menu_item(1001), {{ClickEvent, [this](QObject*, event_data&) {
+                                              new_game_command();
+                                              return false;
+                                          }}});
     set_event_handlers(menu_item(1158), {{ClickEvent, [](QObject*, event_data&) {
                                               run_about_box();
                                               return false;
@@ -1152,6 +1159,39 @@ void main_form::save_current_game() {
         }
     }
     set_status_text(status_mode);
+}
+
+void main_form::new_game_command() {
+    if (game_modified && confirm_save_current_game() == 0) return;
+    set_status_text(12);
+    // The name is asked while the game has no file (the form's caption says so); cancelled, the
+    // game in memory keeps its file.
+    const std::string previous_path = current_game_path;
+    current_game_path.clear();
+    const std::string name = run_edit_text_form("");
+    if (name.empty()) {
+        current_game_path = previous_path;
+        set_status_text(game_has_classes() ? 1 : 0);
+        return;
+    }
+    current_game_path = default_paths.games + name + ".OPS";
+    ::new_game();
+    load_for_game = false; // the user chooses the map
+    if (!read_map_file()) {
+        set_status_text(game_has_classes() ? 1 : 0);
+        return;
+    }
+    ::new_game();
+    rebuild_hex_piece_counts();
+    reset_los_settings();
+    zoom_level = 0;
+    current_player = -1;
+    show_game_buttons_and_view();
+    set_status_text(1);
+    show_game_menus();
+    // The game's file goes beside its map.
+    current_game_path = join_path(folder_of(linked_map_path), name + ".OPS");
+    redraw_map();
 }
 
 void main_form::save_game_as_command() {

@@ -57,6 +57,8 @@ public:
     void log_on_as_another_player();
     void save_current_game();
     void save_game_as_command();
+    // File > New Game: a name, then a map; the game starts empty on it.
+    void new_game_command();
     void auto_save_command();
     // Refreshes the recent-game entries of the File menu from the recent-games file.
     void refresh_recent_game_items();
