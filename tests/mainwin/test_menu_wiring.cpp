@@ -11,6 +11,8 @@
 #include "demo_game.h"
 #include <QLineEdit>
 #include "players/modal_driver.h"
+#include "ui_main_form.h"
+#include <QToolButton>
 #include <QPushButton>
 #include "data/game_settings.h"
 #include "data/options.h"
@@ -197,6 +199,22 @@ TEST_F(menu_wiring_test, new_game_asks_a_name_then_a_map_and_starts_an_empty_gam
     EXPECT_EQ(current_player, -1);
     EXPECT_EQ(game_modified, 0);
     current_game_path.clear();
+}
+
+TEST_F(menu_wiring_test, the_hammer_menu_opens_from_its_button_and_runs_the_menu_commands) {
+    auto f = std::make_unique<main_form>();
+    f->create_window();
+    f->controls().new_button->click();
+    QMenu* hammer = f->hammer_popup_menu();
+    ASSERT_NE(hammer, nullptr);
+    EXPECT_TRUE(hammer->isVisible());
+    QAction* add_pieces = nullptr;
+    for (QAction* a : hammer->actions())
+        if (a->text() == "Add P&ieces") add_pieces = a;
+    ASSERT_NE(add_pieces, nullptr);
+    hammer->hide();
+    add_pieces->trigger(); // as menu 1024: no classes yet
+    EXPECT_TRUE(responder.saw("No Classes Defined"));
 }
 
 } // namespace

@@ -88,6 +88,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -365,6 +366,24 @@ void main_form::generated_setup() {
                                                                              " could not be opened.");
                                                return false;
                                            }}});
+    // The hammer menu of new_button (and the N key): the edit and add commands of the menus.
+    hammer_popup_ = new QMenu(this);
+    hammer_popup_->setObjectName("hammer_popup_menu");
+    for (const auto& [text, id] : {std::pair{"Edit &Class", 1017}, std::pair{"Edit &Force Pool", 1018},
+                                   std::pair{"Edit &Player Info", 1016}, std::pair{"", 0},
+                                   std::pair{"Add C&lass", 1023}, std::pair{"Add F&orce Pool", 1025},
+                                   std::pair{"Add Pl&ayer", 1022}, std::pair{"Add P&ieces", 1024}}) {
+        if (id == 0) {
+            hammer_popup_->addSeparator();
+            continue;
+        }
+        QObject::connect(hammer_popup_->addAction(text), &QAction::triggered, this,
+                         [this, id = id] { menu_item(id)->trigger(); });
+    }
+    set_event_handlers(ui_->new_button, {{ClickEvent, [this](QObject*, event_data&) {
+                                              hammer_popup_->popup(QCursor::pos());
+                                              return false;
+                                          }}});
     set_event_handlers(menu_item(1001), {{ClickEvent, [this](QObject*, event_data&) {
                                               new_game_command();
                                               return false;
@@ -818,6 +837,9 @@ bool main_form::on_key_down(event_data& e) {
         return true;
     case Qt::Key_U:
         undo_command();
+        return true;
+    case Qt::Key_N:
+        ui_->new_button->click();
         return true;
     case Qt::Key_F:
         ui_->goto_button->click();

@@ -95,6 +95,7 @@ public:
     // Brings the tool buttons and the status line in line with the game and operation_mode.
     void end_map_operation();
     QMenu* map_popup_menu() const { return map_popup_; }
+    QMenu* hammer_popup_menu() const { return hammer_popup_; }
     // The reveal and combat items of the Advanced and Preferences menus, as the menu opens.
     void refresh_play_menu_items();
     // Puts the mouse pointer on the middle of a hex that is on the screen.
@@ -137,6 +138,7 @@ private:
     std::vector<QToolButton*> buttons_;
     bool closing_ = false; // on_close is at work, or the window was let go
     QMenu* map_popup_ = nullptr;
+    QMenu* hammer_popup_ = nullptr;
     std::int32_t popup_hex_ = -1;
     QPoint popup_point_;
 };
