@@ -204,10 +204,11 @@ TEST_F(menu_wiring_test, new_game_asks_a_name_then_a_map_and_starts_an_empty_gam
 TEST_F(menu_wiring_test, the_hammer_menu_opens_from_its_button_and_runs_the_menu_commands) {
     auto f = std::make_unique<main_form>();
     f->create_window();
-    f->controls().new_button->click();
     QMenu* hammer = f->hammer_popup_menu();
     ASSERT_NE(hammer, nullptr);
+    f->controls().new_button->click();
     EXPECT_TRUE(hammer->isVisible());
+    hammer->hide();
     QAction* add_pieces = nullptr;
     for (QAction* a : hammer->actions())
         if (a->text() == "Add P&ieces") add_pieces = a;

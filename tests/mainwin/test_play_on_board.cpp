@@ -1264,4 +1264,14 @@ TEST_F(play_on_board_test, the_f_key_opens_find_location_and_goes_to_the_hex) {
     EXPECT_EQ(found_hex, game->piece_array[static_cast<std::size_t>(rifles)].location);
 }
 
+TEST_F(play_on_board_test, the_n_key_shows_the_hammer_menu) {
+    auto& ui = form->controls();
+    QMenu* hammer = form->hammer_popup_menu();
+    ASSERT_NE(hammer, nullptr);
+    EXPECT_FALSE(hammer->isVisible());
+    QTest::keyClick(ui.mapscreen_frame, Qt::Key_N);
+    EXPECT_TRUE(hammer->isVisible());
+    hammer->hide();
+}
+
 } // namespace

@@ -838,6 +838,15 @@ bool main_form::on_key_down(event_data& e) {
     case Qt::Key_U:
         undo_command();
         return true;
+    case Qt::Key_D:
+        ui_->roll_die_button->click(); // a roll marks the game itself
+        return true;
+    case Qt::Key_R:
+        ui_->redraw_button->click();
+        return true;
+    case Qt::Key_Y:
+        ui_->cycle_button->click();
+        return true;
     case Qt::Key_N:
         ui_->new_button->click();
         return true;
