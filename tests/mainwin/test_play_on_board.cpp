@@ -1274,4 +1274,21 @@ TEST_F(play_on_board_test, the_n_key_shows_the_hammer_menu) {
     hammer->hide();
 }
 
+TEST_F(play_on_board_test, the_keypad_scrolls_the_view) {
+    auto& ui = form->controls();
+    for (int i = 0; i < 2; ++i) { // zoomed in, the board is larger than the view
+        ui.zoom_in_button->click();
+        QTest::mouseClick(ui.mapscreen_frame, Qt::LeftButton, {}, QPoint(10, 10));
+    }
+    ASSERT_EQ(zoom_level, 2);
+    const std::int32_t start = view_origin_hex;
+    QTest::keyClick(ui.mapscreen_frame, Qt::Key_2, Qt::KeypadModifier);
+    const std::int32_t down = view_origin_hex;
+    EXPECT_NE(down, start);
+    QTest::keyClick(ui.mapscreen_frame, Qt::Key_8, Qt::KeypadModifier);
+    EXPECT_EQ(view_origin_hex, start);
+    QTest::keyClick(ui.mapscreen_frame, Qt::Key_2); // not the keypad: nothing
+    EXPECT_EQ(view_origin_hex, start);
+}
+
 } // namespace

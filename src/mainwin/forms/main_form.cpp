@@ -831,6 +831,26 @@ bool main_form::on_close() {
 bool main_form::on_key_down(event_data& e) {
     map_just_redrawn = 0;
     if (!map_loaded() || !view_ready) return false;
+    // The keypad's 2, 8, 4 and 6 scroll by two columns or rows, with Ctrl by the jump size.
+    if (e.modifiers & Qt::KeypadModifier) {
+        const int by = (e.modifiers & Qt::ControlModifier) ? scroll_jump_sizes[std::clamp(zoom_level, 0, 2)] : 2;
+        switch (e.key) {
+        case Qt::Key_2:
+            scroll_view_down(by);
+            return true;
+        case Qt::Key_8:
+            scroll_view_up(by);
+            return true;
+        case Qt::Key_4:
+            scroll_view_left(by);
+            return true;
+        case Qt::Key_6:
+            scroll_view_right(by);
+            return true;
+        default:
+            break;
+        }
+    }
     switch (e.key) {
     case Qt::Key_O:
         ok_command();
