@@ -131,10 +131,7 @@ class version1_map_conversion_test : public fresh_game_test {};
 
 TEST_F(version1_map_conversion_test, a_board_and_its_set_are_converted_on_loading_and_the_games_relinked) {
     const std::string folder = make_temp_folder();
-    const auto set = tiles_set();
-    ASSERT_TRUE(write_file_atomic(folder + "/XX.SET", set.set));
-    ASSERT_TRUE(write_file_atomic(folder + "/XX.TER", set.ter));
-    ASSERT_TRUE(write_file_atomic(folder + "/XX.SYM", set.sym));
+    ASSERT_TRUE(write_tiles_set(folder));
     const byte_vector map = map_bytes().v;
     ASSERT_TRUE(write_file_atomic(folder + "/BOARD.MAP", map));
     v1_bytes game;
@@ -181,10 +178,7 @@ TEST_F(version1_map_conversion_test, a_board_and_its_set_are_converted_on_loadin
 
 TEST_F(version1_map_conversion_test, a_version1_game_with_its_board_and_set_opens_saves_and_reads_back) {
     const std::string folder = make_temp_folder();
-    const auto set = tiles_set();
-    ASSERT_TRUE(write_file_atomic(folder + "/XX.SET", set.set));
-    ASSERT_TRUE(write_file_atomic(folder + "/XX.TER", set.ter));
-    ASSERT_TRUE(write_file_atomic(folder + "/XX.SYM", set.sym));
+    ASSERT_TRUE(write_tiles_set(folder));
     ASSERT_TRUE(write_file_atomic(folder + "/MAP1.MAP", map_bytes(5, 4).v));
     ASSERT_TRUE(write_file_atomic(folder + "/OLD.OPS", game_bytes().v));
     install_version1_converters();

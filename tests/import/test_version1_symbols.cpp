@@ -163,10 +163,7 @@ TEST_F(version1_symbol_conversion_test, the_set_is_written_under_its_new_name_lo
 
 TEST_F(version1_symbol_conversion_test, a_strip_that_cannot_be_written_leaves_the_old_set_whole) {
     const std::string folder = make_temp_folder();
-    const auto files = tiles_set();
-    ASSERT_TRUE(write_file_atomic(folder + "/XX.SET", files.set));
-    ASSERT_TRUE(write_file_atomic(folder + "/XX.TER", files.ter));
-    ASSERT_TRUE(write_file_atomic(folder + "/XX.SYM", files.sym));
+    ASSERT_TRUE(write_tiles_set(folder));
     symbol_set_path = folder + "/XX.SET";
     load_for_game = true;
     install_version1_converters();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/encodings.h"
+#include "platform/files.h"
 
 #include <string>
 
@@ -108,6 +109,13 @@ inline v1_set_files tiles_set() {
     text(sym, "{Art:");
     sym.insert(sym.end(), {1, 1, 3, 'x'});
     return {set, ter, sym};
+}
+
+// The set above written as XX.SET, XX.TER and XX.SYM into the folder.
+inline bool write_tiles_set(const std::string& folder) {
+    const v1_set_files files = tiles_set();
+    return write_file_atomic(folder + "/XX.SET", files.set) && write_file_atomic(folder + "/XX.TER", files.ter) &&
+           write_file_atomic(folder + "/XX.SYM", files.sym);
 }
 
 } // namespace version1_files
