@@ -52,7 +52,6 @@ std::string existing_or_given(const std::string& path) {
     return found ? *found : path;
 }
 
-constexpr const char* strip_letters[3] = {"-T", "-U", "-M"};
 
 // Name 25, mask index, then four long4 per zoom.
 // The fewest bytes a record can take: a name of one byte (its 0), the mask index, the edges.
@@ -236,8 +235,12 @@ bool read_symbol_set_file() {
     return true;
 }
 
+std::string symbol_strip_path(const std::string& set_path, int kind, int zoom) {
+    static constexpr const char* letters[3] = {"-T", "-U", "-M"};
+    return without_extension(set_path) + letters[kind] + std::to_string(zoom + 1) + ".BMP";
+}
+
 bool load_symbol_strips(symbol_state& set, const std::string& set_path) {
-    const std::string base = without_extension(set_path);
     const std::int32_t counts[3] = {set.terrain_symbol_count, set.piece_symbol_count, set.mask_symbol_count};
     // Pieces first, then terrain, then masks.
     for (int kind : {symbol_kind_piece, symbol_kind_terrain, symbol_kind_mask}) {
@@ -250,7 +253,7 @@ bool load_symbol_strips(symbol_state& set, const std::string& set_path) {
         // A set without symbols of a kind needs no strips of that kind.
         if (counts[kind] <= 0) continue;
         for (int z = 0; z < 3; ++z) {
-            std::string name = base + strip_letters[kind] + std::to_string(z + 1) + ".BMP";
+            std::string name = symbol_strip_path(set_path, kind, z);
             bitmap picture;
             if (!picture.load(existing_or_given(name))) return false;
             // Sizes come from the file: any 32-bit value, so reduce them without overflow and

@@ -32,6 +32,9 @@ byte_vector symbol_set_file_bytes(const symbol_state& set, std::uint8_t grid_typ
 // Parses a .SET file into `into` (which should be fresh); false when the file is damaged or
 // of version 1 (that one is reported).
 bool parse_symbol_set(const byte_vector& bytes, symbol_state& into);
+// The strip bitmap of a kind (terrain, piece, mask) and zoom 0..2 beside the .SET file at
+// `set_path`: "<name>-T1.BMP" .. "<name>-M3.BMP".
+std::string symbol_strip_path(const std::string& set_path, int kind, int zoom);
 // Loads the nine strip bitmaps beside the .SET file at `set_path`.
 bool load_symbol_strips(symbol_state& set, const std::string& set_path);
 // The piece order of the set's .SDX file: for each position the old 0-based index. Nullopt when

@@ -63,10 +63,12 @@ void copy_name(char* field, std::size_t field_size, const std::uint8_t* p, std::
         field[i] = p[i] == v1_end ? '\0' : static_cast<char>(p[i]);
 }
 
-// Marks the last record read as the end of its list, or adds an end record to an empty one.
-template <class R> void end_with_last(std::vector<R>& list) {
-    if (list.empty()) list.emplace_back();
-    list.back().hex = no_hex;
+// Closes a list as read: its last record (the file's own end record) is dropped, and so is any
+// record whose hex is off the board (a damaged file); an end record follows.
+template <class R> void close_list(std::vector<R>& list, std::int32_t hex_count) {
+    if (!list.empty()) list.pop_back();
+    std::erase_if(list, [hex_count](const R& r) { return r.hex < 0 || r.hex >= hex_count; });
+    list.emplace_back(); // hex 63000
 }
 
 } // namespace
@@ -115,7 +117,7 @@ std::optional<version1_board> convert_version1_board(const byte_vector& bytes, i
         copy_name(p.name, sizeof p.name, r + 3, 12);
         b.placename_array.push_back(p);
     }
-    end_with_last(b.placename_array);
+    close_list(b.placename_array, b.hex_count);
     in.section_end("CITIES (Convert): Will try to correct the error...", out.notes, 2);
 
     while (in.next_record(3, r)) {
@@ -126,7 +128,7 @@ std::optional<version1_board> convert_version1_board(const byte_vector& bytes, i
         s.type = static_cast<std::uint8_t>(k / 8);
         b.hexside_array.push_back(s);
     }
-    end_with_last(b.hexside_array);
+    close_list(b.hexside_array, b.hex_count);
     in.section_end("HEXSIDES (Convert): Will try to correct the error...", out.notes);
 
     while (in.next_record(16, r)) {
@@ -162,11 +164,10 @@ std::optional<version1_board> convert_version1_board(const byte_vector& bytes, i
             read.push_back({v1_number(r), r[2]});
         if (!read.empty()) read.pop_back();
         for (const hex_overlay_struct& o : read) {
+            if (o.hex < 0 || o.hex >= b.hex_count) continue; // off the board: a damaged file
             b.hex_overlay_array.push_back(o);
-            if (o.hex >= 0 && o.hex < b.hex_count) {
-                std::uint8_t& flags = b.hex_array[static_cast<std::size_t>(o.hex)].flags;
-                if (flags <= 255 - 8) flags = static_cast<std::uint8_t>(flags + 8);
-            }
+            std::uint8_t& flags = b.hex_array[static_cast<std::size_t>(o.hex)].flags;
+            if (flags <= 255 - 8) flags = static_cast<std::uint8_t>(flags + 8);
         }
         if (list < 4) {
             if (!in.at_end() && in.peek() == v1_end) in.get();
@@ -234,7 +235,7 @@ std::optional<version1_board> convert_version1_board(const byte_vector& bytes, i
         out.notes.emplace_back("Warning/Notice: No hexlines detected \n\rin version 1 map");
         b.hexline_array.clear();
     }
-    end_with_last(b.hexline_array);
+    close_list(b.hexline_array, b.hex_count);
     if (!in.at_end() && in.peek() == v1_end) in.get();
 
     // The trailing settings, each only when the file holds it.

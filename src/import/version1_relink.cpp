@@ -9,12 +9,6 @@ namespace {
 
 constexpr std::uint8_t v1_mark = 0xFE;
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 } // namespace
 
 std::optional<std::string> version1_file_link(const byte_vector& bytes) {
@@ -33,7 +27,7 @@ std::optional<byte_vector> relinked_version1_bytes(const byte_vector& bytes, con
                                                    const std::string& new_base, version1_link_kind kind) {
     if (bytes.empty() || bytes[0] == 0xFD) return std::nullopt; // a file of today
     const auto link = version1_file_link(bytes);
-    if (!link || link->empty() || lower(*link) != lower(old_base)) return std::nullopt;
+    if (!link || link->empty() || !equal_ignoring_case(*link, old_base)) return std::nullopt;
     const std::size_t start = static_cast<std::size_t>(std::find(bytes.begin(), bytes.end(), v1_mark) - bytes.begin()) + 1;
     // The old link ends at ':' for a map, at the next 0xFE for a game; without it the file is
     // left alone rather than cut.

@@ -21,26 +21,30 @@ constexpr std::uint8_t basic_colours[28][3] = {
 };
 } // namespace
 
-void set_default_colour_table() {
+void fill_default_colour_table(std::uint8_t (&table)[256][3]) {
     int i = 0;
     for (const auto& c : basic_colours) {
-        colour_table[i][0] = c[0];
-        colour_table[i][1] = c[1];
-        colour_table[i][2] = c[2];
+        table[i][0] = c[0];
+        table[i][1] = c[1];
+        table[i][2] = c[2];
         ++i;
     }
     for (int k = 0; k < 18; ++k, ++i)
-        colour_table[i][0] = colour_table[i][1] = colour_table[i][2] = static_cast<std::uint8_t>(14 * k);
+        table[i][0] = table[i][1] = table[i][2] = static_cast<std::uint8_t>(14 * k);
     // The six-level colour cube, red fastest; its six greys are already in the table.
     for (int b = 0; b < 6; ++b)
         for (int g = 0; g < 6; ++g)
             for (int r = 0; r < 6; ++r) {
                 if (r == g && g == b) continue;
-                colour_table[i][0] = static_cast<std::uint8_t>(51 * r);
-                colour_table[i][1] = static_cast<std::uint8_t>(51 * g);
-                colour_table[i][2] = static_cast<std::uint8_t>(51 * b);
+                table[i][0] = static_cast<std::uint8_t>(51 * r);
+                table[i][1] = static_cast<std::uint8_t>(51 * g);
+                table[i][2] = static_cast<std::uint8_t>(51 * b);
                 ++i;
             }
+}
+
+void set_default_colour_table() {
+    fill_default_colour_table(colour_table);
 }
 
 int colour_choice_to_index(int position) {

@@ -13,6 +13,8 @@ extern const std::uint8_t colour_choice_indices[colour_choice_count];
 
 // Fills all 256 entries with the built-in colours.
 void set_default_colour_table();
+// The built-in colours into another table (the one in use stays as it is).
+void fill_default_colour_table(std::uint8_t (&table)[256][3]);
 
 // Position in a colour list -> table index; a position outside the list gives 0.
 int colour_choice_to_index(int position);

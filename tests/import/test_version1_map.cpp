@@ -1,6 +1,7 @@
 // Version-1 map boards written out by hand from their sections and converted into today's board.
 #include "test_support.h"
 
+#include "data/folders.h"
 #include "data/game_file.h"
 #include "data/map_file.h"
 #include "data/saved_game.h"
@@ -107,12 +108,13 @@ TEST(version1_map_test, damaged_and_cut_files_are_read_as_far_as_they_go) {
     // Junk after the hexes: noted, skipped to its 0xFE, the place names still read.
     v1_bytes f;
     f.text("T{", 2).b(1).b(1).end().text("XX.SYM:", 7).b(1).b(0).b(0).b(9).b(9).end();
-    f.n(0).b(1).text("Hill", 12).n(30000).b(0).text("", 12).end();
+    f.n(0).b(1).text("Hill", 12).n(50).b(1).text("Far", 12).n(30000).b(0).text("", 12).end();
     auto v1 = convert_version1_board(f.v, 10, failed);
     ASSERT_TRUE(v1) << failed;
     ASSERT_FALSE(v1->notes.empty());
     EXPECT_EQ(v1->notes.front(), "HEXES (Convert): Will try to correct the error...");
     EXPECT_EQ(name_of(v1->board.placename_array[0].name), "Hill");
+    EXPECT_EQ(v1->board.placename_array.size(), 2u) << "a place name off the board is dropped";
     EXPECT_EQ(v1->board.hexline_array.size(), 1u) << "only the end record";
     EXPECT_EQ(v1->board.board_array.back().flags, 0);
 
@@ -127,7 +129,18 @@ TEST(version1_map_test, damaged_and_cut_files_are_read_as_far_as_they_go) {
     EXPECT_FALSE(convert_version1_board({'T', 'x'}, 10, failed));
 }
 
-class version1_map_conversion_test : public fresh_game_test {};
+// Opening a game remembers it in the recent-games list of the program's folder: here a folder
+// of the test's own.
+class version1_map_conversion_test : public fresh_game_test {
+protected:
+    void SetUp() override {
+        fresh_game_test::SetUp();
+        kept_program_folder = program_folder;
+        program_folder = make_temp_folder() + "/";
+    }
+    void TearDown() override { program_folder = kept_program_folder; }
+    std::string kept_program_folder;
+};
 
 TEST_F(version1_map_conversion_test, a_board_and_its_set_are_converted_on_loading_and_the_games_relinked) {
     const std::string folder = make_temp_folder();

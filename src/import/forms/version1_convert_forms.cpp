@@ -163,7 +163,6 @@ bool convert_version1_game_now() {
     const int players = static_cast<int>(v1->game.player_array.size()) - 1;
     *game = std::move(v1->game);
     version1_defaults(players);
-    game_settings.symbols_per_hex[0] = game_settings.symbols_per_hex[1] = game_settings.symbols_per_hex[2] = 4;
     const bool clear = message_box("Clear the ZEL-1 Replay",
                                    "If you don't need the replay from your ZEL-1 set, or if you have had  \n\ra problem "
                                    "converting this set before, you should select Yes to \n\rclear the replay file "
@@ -214,24 +213,18 @@ bool convert_version1_symbol_set_now(symbol_state& into) {
         return false;
     }
     const std::string new_path = ask_version1_new_path(3, v1->proposed_name, old_path, ".SET");
-    const std::string new_bare = without_extension(new_path);
 
     // Every new file is written before any old one is renamed, so that a failure leaves the
     // version-1 set as it was.
-    std::uint8_t palette[256][3];
-    std::memcpy(palette, colour_table, sizeof palette);
-    set_default_colour_table();
     std::uint8_t default_palette[256][3];
-    std::memcpy(default_palette, colour_table, sizeof default_palette);
-    std::memcpy(colour_table, palette, sizeof palette);
+    fill_default_colour_table(default_palette);
     {
         progress_window progress;
         progress.open("", "Converting ZEL version 1 symbol files, please wait...");
         progress.set_range(0, 10);
-        static constexpr const char* letters[3] = {"-T", "-U", "-M"};
         for (int kind = 0; kind < 3; ++kind)
             for (int z = 0; z < 3; ++z) {
-                const std::string strip_path = new_bare + letters[kind] + std::to_string(z + 1) + ".BMP";
+                const std::string strip_path = symbol_strip_path(new_path, kind, z);
                 if (!write_file_atomic(strip_path, strip_bitmap_bytes(v1->strips[kind][z], default_palette))) {
                     show_info_box("OUT error!", "Could not write " + strip_path + ": " + last_file_error());
                     return false;

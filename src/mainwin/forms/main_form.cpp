@@ -359,7 +359,7 @@ void main_form::generated_setup() {
     // The help files lie in the program's folder; one that is missing or that nothing on this
     // machine can show is told, not passed over in silence.
     for (const auto& [id, file] : {std::pair{1155, "ZEL2.HLP"}, std::pair{1156, "ZEL2MAN.HLP"}})
-        set_event_handlers(menu_item(id), {{ClickEvent, [file](QObject*, event_data&) {
+        set_event_handlers(menu_item(id), {{ClickEvent, [file = file](QObject*, event_data&) {
                                                const auto found = find_file_case_blind(program_folder + file);
                                                if (!found || !open_document(*found))
                                                    show_info_box("Help", std::string("The help file ") + file +
