@@ -6,6 +6,10 @@
 #include "mainwin/forms/main_menu.h"
 #include "mainwin/forms/about_box.h"
 #include "mainwin/forms/edit_text_form.h"
+#include "mainwin/forms/new_game_help_form.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QTextEdit>
 #include "data/game_file.h"
 #include "data/current_player.h"
 #include "demo_game.h"
@@ -198,6 +202,71 @@ TEST_F(menu_wiring_test, new_game_asks_a_name_then_a_map_and_starts_an_empty_gam
     EXPECT_EQ(current_game_path, folder + "/Skirmish.OPS");
     EXPECT_EQ(current_player, -1);
     EXPECT_EQ(game_modified, 0);
+    current_game_path.clear();
+}
+
+TEST_F(menu_wiring_test, the_first_time_help_shows_at_a_new_game_until_its_box_is_ticked) {
+    const std::string folder = make_temp_folder();
+    ASSERT_TRUE(make_demo_game(folder));
+    program_folder_override = folder + "/";
+    // The help file as the installation has it: rich text, in the program folder.
+    {
+        const std::string rtf = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0{\b Players} first.\par Then classes.})";
+        ASSERT_TRUE(write_file_atomic(folder + "/first time help.rtf", byte_buffer(rtf.begin(), rtf.end())));
+    }
+    preferences.show_new_game_help = 1;
+    new_game();
+    free_map();
+    auto f = std::make_unique<main_form>();
+    f->create_window();
+    auto start_new_game = [&](const char* name) {
+        when_modal<edit_text_form>([name](edit_text_form& e) {
+            e.text_box()->setText(name);
+            e.ok_button()->click();
+        });
+        responder.answer_text(folder + "/Demo.MAP");
+        f->menu_item(1001)->trigger();
+        ASSERT_TRUE(map_loaded());
+    };
+    auto help = [] {
+        new_game_help_form* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* h = qobject_cast<new_game_help_form*>(w)) found = h;
+        return found;
+    };
+    start_new_game("First");
+    new_game_help_form* h = help();
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(h->isVisible());
+    EXPECT_FALSE(h->isModal());
+    EXPECT_EQ(h->windowTitle(), "Tips For Making a New Game");
+    EXPECT_EQ(h->rtb_1()->toPlainText(), "Players first.\nThen classes.");
+    EXPECT_FALSE(h->checkbox_1()->isChecked());
+
+    // Each click sets the preference at once; closing writes the file.
+    h->checkbox_1()->click();
+    EXPECT_EQ(preferences.show_new_game_help, 0);
+    h->checkbox_1()->click();
+    EXPECT_EQ(preferences.show_new_game_help, 1);
+    h->checkbox_1()->click();
+    ASSERT_TRUE(remove_file(preferences_file_path()) || !path_is_readable_file(preferences_file_path()));
+    h->close();
+    EXPECT_FALSE(h->isVisible());
+    const auto written = read_whole_file(preferences_file_path());
+    ASSERT_TRUE(written && written->size() > 16);
+    EXPECT_EQ((*written)[16], 0);
+
+    // Not shown at the next new game, nor after a restart (the preferences read again).
+    start_new_game("Second");
+    EXPECT_FALSE(h->isVisible());
+    preferences.show_new_game_help = 1;
+    load_preferences(screen_rect{0, 0, 1920, 1080});
+    EXPECT_EQ(preferences.show_new_game_help, 0);
+    start_new_game("Third");
+    EXPECT_FALSE(h->isVisible());
+
+    preferences.show_new_game_help = 1;
+    program_folder_override.clear();
     current_game_path.clear();
 }
 

@@ -59,6 +59,7 @@
 #include "mainwin/colour_table.h"
 #include "mainwin/forms/info_boxes.h"
 #include "mainwin/forms/map_hooks.h"
+#include "mainwin/forms/new_game_help_form.h"
 #include "mainwin/forms/map_view_paint.h"
 #include "mainwin/forms/preference_forms.h"
 #include "mainwin/game_open.h"
@@ -1243,6 +1244,7 @@ void main_form::new_game_command() {
     // The game's file goes beside its map.
     current_game_path = join_path(folder_of(linked_map_path), name + ".OPS");
     redraw_map();
+    if (preferences.show_new_game_help) show_new_game_help_form();
 }
 
 void main_form::save_game_as_command() {
