@@ -688,6 +688,24 @@ void redraw_hex_on_canvas(std::int32_t hex, canvas& c) {
         redraw_hex_area(hex, c);
 }
 
+void flash_hex(std::int32_t hex) {
+    if (!hex_on_board(hex) || !screen_save_canvas) return;
+    set_hex_screen_pos(hex);
+    const int s = cell_size();
+    const int x = std::max(0, hex_screen_x), y = std::max(0, hex_screen_y);
+    const int w = std::min(hex_screen_x + s, view_width) - x, h = std::min(hex_screen_y + s, view_height) - y;
+    if (s <= 0 || w <= 0 || h <= 0) {
+        wait_ms(800);
+        return;
+    }
+    // Inverting twice gives back the very pixels, whatever was drawn there.
+    for (int i = 0; i < 6; ++i) {
+        screen_save_canvas->copy_bits(x, y, w, h, screen_save_bitmap, x, y, raster_op::notsrccopy);
+        show_map_buffer();
+        wait_ms(200);
+    }
+}
+
 void redraw_hex_contents(std::int32_t hex, canvas& c) {
     if (!hex_on_board(hex)) return;
     set_hex_screen_pos(hex);

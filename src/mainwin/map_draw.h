@@ -46,6 +46,9 @@ void redraw_hex(std::int32_t hex);
 void redraw_hex_area(std::int32_t hex, canvas& c);
 void redraw_hex_on_canvas(std::int32_t hex, canvas& c);
 void redraw_hex_contents(std::int32_t hex, canvas& c);
+// Flashes a hex's box on the screen three times (shown inverted, then as it was, 200 ms each);
+// a hex with no place on the screen waits 800 ms instead.
+void flash_hex(std::int32_t hex);
 void draw_hex_pieces(std::int32_t hex, canvas& c);
 // Where a symbol of ws x hs pixels stands in its hex's box for a slot code.
 void get_symbol_offset_in_hex(int ws, int hs, int slot, int& dx, int& dy);

@@ -8,6 +8,8 @@
 #include "players/modal_driver.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include "data/hex_geometry.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -91,4 +93,30 @@ TEST_F(find_map_loc_test, go_finds_the_hex_and_an_unknown_location_keeps_the_for
     EXPECT_EQ(run_find_map_loc_form(), 63000);
 }
 
+} // namespace
+
+namespace {
+TEST_F(find_map_loc_test, a_sheet_shows_its_format_and_takes_a_location_in_it) {
+    board_struct sheet;
+    set_name(sheet.name, "North");
+    sheet.first_column = 0, sheet.first_row = 0, sheet.last_column = 4, sheet.last_row = 3;
+    // Column letters first, rows numbered, both counting up from 1.
+    sheet.flags = 1 | sheet_column_text_first | sheet_numbered_rows | sheet_columns_count_up | sheet_rows_count_up;
+    sheet.column_origin = 1, sheet.row_origin = 1;
+    sheet.column_label_width = 1, sheet.row_label_width = 2;
+    board->board_array = {sheet, board_struct{}};
+    EXPECT_EQ(sheet_format_text(sheet), "Style: [Column Letters, Row Number]   Format: [A00]   Range: (A01 - E04)");
+    board_struct rows_first = sheet;
+    rows_first.flags = 1 | sheet_numbered_columns;
+    rows_first.column_label_width = 3;
+    EXPECT_EQ(sheet_format_text(rows_first).substr(0, 53), "Style: [Row Letters, Column Number]   Format: [AA000]");
+
+    when_modal<find_map_loc_form>([](find_map_loc_form& f) {
+        EXPECT_EQ(f.sheet_format_label()->text().toStdString(), sheet_format_text(board->board_array[0]));
+        f.option(2)->setChecked(true);
+        f.location()->setText("C02"); // an even column: not shifted
+        f.go_button()->click();
+    });
+    EXPECT_EQ(run_find_map_loc_form(), 1 * 5 + 2);
+}
 } // namespace

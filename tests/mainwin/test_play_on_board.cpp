@@ -1247,8 +1247,24 @@ TEST_F(play_on_board_test, classes_and_pieces_are_imported_from_another_saved_ga
     EXPECT_EQ(game_modified, 1);
 }
 
-TEST_F(play_on_board_test, the_f_key_opens_find_location_and_goes_to_the_hex) {
+TEST_F(play_on_board_test, the_f_key_opens_find_location_goes_to_the_hex_and_flashes_it) {
     auto& ui = form->controls();
+    const std::int32_t rifles = piece_named("1st Rifles");
+    const std::int32_t at = game->piece_array[static_cast<std::size_t>(rifles)].location;
+    // Each showing of the screen copy once the form is done: the pixel at the hex's centre.
+    std::vector<colour_rgb> shown;
+    bool watching = false;
+    auto centre = [at] {
+        int x = 0, y = 0;
+        hex_to_screen_xy(at, x, y);
+        const int half = symbols->hex_size_by_zoom[zoom_level] / 2;
+        return QPoint(x + half, y + half);
+    };
+    const auto repaint = map_screen_update_hook;
+    map_screen_update_hook = [&] {
+        if (watching) shown.push_back(pixel_of(screen_save_bitmap, centre().x(), centre().y()));
+        repaint();
+    };
     bool opened = false;
     when_modal<find_map_loc_form>([&](find_map_loc_form& f) {
         opened = true;
@@ -1256,12 +1272,21 @@ TEST_F(play_on_board_test, the_f_key_opens_find_location_and_goes_to_the_hex) {
         const int i = f.pieces()->findText("1st Rifles");
         ASSERT_GE(i, 0);
         f.pieces()->setCurrentIndex(i);
+        watching = true;
         f.go_button()->click();
     });
-    const std::int32_t rifles = piece_named("1st Rifles");
     QTest::keyClick(ui.mapscreen_frame, Qt::Key_F);
+    map_screen_update_hook = repaint;
     EXPECT_TRUE(opened);
-    EXPECT_EQ(found_hex, game->piece_array[static_cast<std::size_t>(rifles)].location);
+    EXPECT_EQ(found_hex, at);
+    // The map shown, then three flashes: inverted, then as it was.
+    ASSERT_GE(shown.size(), 7u);
+    const colour_rgb normal = pixel_of(screen_save_bitmap, centre().x(), centre().y());
+    const std::vector<colour_rgb> flashes(shown.end() - 6, shown.end());
+    for (std::size_t i = 0; i < flashes.size(); ++i)
+        EXPECT_EQ(flashes[i] == normal, i % 2 == 1) << i;
+    EXPECT_EQ(flashes[0] & 0xFFFFFFu, ~normal & 0xFFFFFFu);
+    EXPECT_EQ(ui.mapscreen_frame->mapFromGlobal(QCursor::pos()), centre()) << "the pointer on the hex";
 }
 
 TEST_F(play_on_board_test, the_n_key_shows_the_hammer_menu) {

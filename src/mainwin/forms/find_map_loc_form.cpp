@@ -91,6 +91,32 @@ std::int32_t find_typed_location(int sheet, const std::string& text) {
     return ok && n >= 0 && n < board->hex_count ? static_cast<std::int32_t>(n) : 63000;
 }
 
+std::string sheet_format_text(const board_struct& sheet) {
+    const bool column_first = sheet.flags & sheet_column_text_first;
+    const bool numbered_columns = sheet.flags & sheet_numbered_columns;
+    const bool numbered_rows = sheet.flags & sheet_numbered_rows;
+    const std::string column_kind = numbered_columns ? "Number" : "Letters";
+    const std::string row_kind = numbered_rows ? "Number" : "Letters";
+    // One character per place of the label: 'A' for a letter, '0' for a digit.
+    const std::string column_places(sheet.column_label_width, numbered_columns ? '0' : 'A');
+    const std::string row_places(sheet.row_label_width, numbered_rows ? '0' : 'A');
+    const std::string style = column_first ? "Column " + column_kind + ", Row " + row_kind
+                                           : "Row " + row_kind + ", Column " + column_kind;
+    const std::string format = column_first ? column_places + row_places : row_places + column_places;
+    // The range as the sheet labels its first and last hexes, when both lie on the board.
+    auto label = [&sheet](std::int32_t column, std::int32_t row) -> std::string {
+        if (column < 0 || row < 0 || column >= board->map_columns || row >= board->map_rows) return {};
+        return sheet_location_text(sheet, row * board->map_columns + column);
+    };
+    std::string first = label(sheet.first_column, sheet.first_row);
+    std::string last = label(sheet.last_column, sheet.last_row);
+    if (first.empty() || last.empty()) {
+        first = std::to_string(sheet.first_column) + "," + std::to_string(sheet.first_row);
+        last = std::to_string(sheet.last_column) + "," + std::to_string(sheet.last_row);
+    }
+    return "Style: [" + style + "]   Format: [" + format + "]   Range: (" + first + " - " + last + ")";
+}
+
 find_map_loc_form::find_map_loc_form(QWidget* parent) : form_base(parent) {
     setObjectName("find_map_loc_form");
     setWindowTitle("Find/Goto Board Location");
@@ -108,7 +134,7 @@ find_map_loc_form::find_map_loc_form(QWidget* parent) : form_base(parent) {
     grid->addWidget(pieces_, 1, 1);
     grid->addWidget(sheets_, 2, 1);
     grid->addWidget(location_, 2, 2);
-    auto* format = new QLabel(this);
+    auto* format = format_ = new QLabel(this);
     grid->addWidget(format, 3, 1, 1, 2);
     sort_names_ = new QCheckBox("Sort Placenames/Piece Classes alphabetically.", this);
     sort_by_class_ = new QCheckBox("Sort Pieces by Class first, then individual ID.", this);
@@ -135,8 +161,7 @@ find_map_loc_form::find_map_loc_form(QWidget* parent) : form_base(parent) {
             return;
         }
         const board_struct& s = board->board_array[static_cast<std::size_t>(i)];
-        format->setText(mixed_to_qstring("Range: (" + std::to_string(s.first_column) + "," + std::to_string(s.first_row) +
-                                         " - " + std::to_string(s.last_column) + "," + std::to_string(s.last_row) + ")"));
+        format->setText(mixed_to_qstring(sheet_format_text(s)));
     };
     show_format();
     connect(sheets_, &QComboBox::currentIndexChanged, this, show_format);

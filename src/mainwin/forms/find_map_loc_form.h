@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -40,6 +41,7 @@ public:
     QComboBox* sheets() const { return sheets_; }
     QLineEdit* location() const { return location_; }
     QPushButton* go_button() const { return go_; }
+    QLabel* sheet_format_label() const { return format_; }
     QPushButton* cancel_button() const { return cancel_; }
 
 private:
@@ -54,8 +56,13 @@ private:
     QCheckBox* sort_by_class_ = nullptr;
     QPushButton* go_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QLabel* format_ = nullptr;
     std::vector<find_location_entry> placename_entries_, piece_entries_;
 };
+
+// The label under the sheet list: how the sheet writes its locations and its range.
+struct board_struct;
+std::string sheet_format_text(const board_struct& sheet);
 
 // Opens the form with found_hex set to none; the hex found, or 63000.
 std::int32_t run_find_map_loc_form();

@@ -642,11 +642,15 @@ void main_form::generated_setup() {
                                                save_current_game();
                                                return false;
                                            }}});
-    set_event_handlers(ui_->goto_button, {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(ui_->goto_button, {{ClickEvent, [this](QObject*, event_data&) {
                                                const std::int32_t hex = run_find_map_loc_form();
                                                if (hex >= 0 && hex < board->hex_count) {
+                                                   // Clicks wait until the flashing is over.
+                                                   long_operation busy;
                                                    bring_hex_into_view(hex);
                                                    redraw_map();
+                                                   flash_hex(hex);
+                                                   move_pointer_to_hex(hex);
                                                }
                                                return false;
                                            }}});
