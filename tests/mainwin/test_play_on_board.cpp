@@ -71,34 +71,8 @@
 
 namespace {
 
-class play_on_board_test : public main_window_test {
+class play_on_board_test : public demo_window_test {
 protected:
-    void SetUp() override {
-        main_window_test::SetUp();
-        put_demo_first_in_recent_games();
-        form = make_form("0");
-        form->resize(900, 640);
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(map_loaded());
-        piece_actions_form_hook = nullptr; // the real form
-        saved_combat_options = combat_options;
-    }
-    void TearDown() override {
-        form.reset();
-        combat_options = saved_combat_options;
-        reset_command_state();
-        main_window_test::TearDown();
-    }
-    static std::int32_t hex(int column, int row) { return row * board->map_columns + column; }
-    void click(std::int32_t h, Qt::MouseButton button = Qt::LeftButton) {
-        bring_hex_into_view(h);
-        QCoreApplication::processEvents();
-        int x = 0, y = 0;
-        hex_to_screen_xy(h, x, y);
-        const QPoint at(x + cell_width() / 2, y + cell_height() / 2);
-        ASSERT_EQ(point_to_hex(at.x(), at.y()), h);
-        QTest::mouseClick(form->controls().mapscreen_frame, button, {}, at);
-    }
     // The next piece actions form presses one of its buttons with every row marked.
     static void press_in_piece_actions(const char* button, std::vector<int>* rows_seen = nullptr) {
         when_modal<unitactions>([button, rows_seen](unitactions& f) {
@@ -120,8 +94,6 @@ protected:
                 v.push_back(r.code);
         return v;
     }
-    std::unique_ptr<main_form> form;
-    std::uint8_t saved_combat_options = 2;
 };
 
 // The piece of that name.

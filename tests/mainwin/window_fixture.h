@@ -14,8 +14,13 @@
 #include "play/forms/additional_instruction_form.h"
 #include "play/forms/unitactions.h"
 
+#include "data/command_state.h"
+#include "mainwin/view_geometry.h"
+#include "ui_main_form.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QTest>
 
 #include <memory>
 #include <string>
@@ -81,4 +86,42 @@ protected:
     std::string folder;
     QString working_folder;
     std::vector<std::int32_t> piece_actions_opened_for;
+};
+
+// The demo game open in the real window (logged on as a visitor), with the real piece actions
+// form, and clicks on its hexes.
+class demo_window_test : public main_window_test {
+protected:
+    void SetUp() override {
+        main_window_test::SetUp();
+        put_demo_first_in_recent_games();
+        form = make_form("0");
+        form->resize(900, 640);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(map_loaded());
+        piece_actions_form_hook = nullptr; // the real form
+        saved_combat_options = combat_options;
+    }
+    void TearDown() override {
+        form.reset();
+        combat_options = saved_combat_options;
+        reset_command_state();
+        main_window_test::TearDown();
+    }
+    static std::int32_t hex(int column, int row) { return row * board->map_columns + column; }
+    // The point at the middle of the hex's cell, the hex brought into view first.
+    QPoint point_of(std::int32_t h) {
+        bring_hex_into_view(h);
+        QCoreApplication::processEvents();
+        int x = 0, y = 0;
+        hex_to_screen_xy(h, x, y);
+        return QPoint(x + cell_width() / 2, y + cell_height() / 2);
+    }
+    void click(std::int32_t h, Qt::MouseButton button = Qt::LeftButton) {
+        const QPoint at = point_of(h);
+        ASSERT_EQ(point_to_hex(at.x(), at.y()), h);
+        QTest::mouseClick(form->controls().mapscreen_frame, button, {}, at);
+    }
+    std::unique_ptr<main_form> form;
+    std::uint8_t saved_combat_options = 2;
 };

@@ -1411,16 +1411,24 @@ void remove_popup_card() {
 QMenu* card_popup_menu() {
     if (!card_menu && main_window) {
         card_menu = new QMenu(main_window);
-        card_menu->setObjectName("card_popup_menu");
-        QObject::connect(card_menu->addAction("&Flip This Card"), &QAction::triggered, flip_popup_card);
-        QObject::connect(card_menu->addAction("Return This Card to &Deck"), &QAction::triggered,
-                         [] { popup_card_to_pool(3); });
-        QObject::connect(card_menu->addAction("Put This Card in a &Hand"), &QAction::triggered,
-                         [] { popup_card_to_pool(1); });
-        QObject::connect(card_menu->addAction("&Move This Card on Board"), &QAction::triggered, move_popup_card);
-        QObject::connect(card_menu->addAction("&Remove This Card From Game"), &QAction::triggered, remove_popup_card);
-        QObject::connect(card_menu->addAction("Piece &Actions"), &QAction::triggered,
-                         [] { open_piece_actions(popup_hex); });
+        card_menu->setObjectName("ID_main_form_card_menu");
+        const std::pair<int, const char*> items[] = {
+            {10000, "&Flip This Card"},      {10002, "Return This Card to &Deck"},
+            {10003, "Put in &Hand"},         {10005, "&Move This Card on Board"},
+            {10007, "&Remove This Card From Game"}, {10009, "&Standard Piece Form"}};
+        for (const auto& [id, text] : items)
+            card_menu->addAction(text)->setData(id);
+        QObject::connect(card_menu, &QMenu::triggered, [](QAction* a) {
+            switch (a->data().toInt()) {
+            case 10000: flip_popup_card(); break;
+            case 10002: popup_card_to_pool(3); break;
+            case 10003: popup_card_to_pool(1); break;
+            case 10005: move_popup_card(); break;
+            case 10007: remove_popup_card(); break;
+            case 10009: open_piece_actions(popup_hex); break;
+            default: break;
+            }
+        });
     }
     return card_menu;
 }

@@ -369,17 +369,23 @@ void main_form::generated_setup() {
                                            }}});
     // The hammer menu of new_button (and the N key): the edit and add commands of the menus.
     hammer_popup_ = new QMenu(this);
-    hammer_popup_->setObjectName("hammer_popup_menu");
-    for (const auto& [text, id] : {std::pair{"Edit &Class", 1017}, std::pair{"Edit &Force Pool", 1018},
-                                   std::pair{"Edit &Player Info", 1016}, std::pair{"", 0},
-                                   std::pair{"Add C&lass", 1023}, std::pair{"Add F&orce Pool", 1025},
-                                   std::pair{"Add Pl&ayer", 1022}, std::pair{"Add P&ieces", 1024}}) {
-        if (id == 0) {
+    hammer_popup_->setObjectName("ID_main_form_hammer_menu");
+    // Each item runs the main menu's command of the same work.
+    const struct {
+        const char* text;
+        int id, menu_id;
+    } hammer_items[] = {{"Edit &Class", 10000, 1017},  {"Edit &Force Pool", 10001, 1018},
+                        {"Edit &Player Info", 10002, 1016}, {nullptr, 0, 0},
+                        {"Add C&lass", 10004, 1023},   {"Add F&orce Pool", 10005, 1025},
+                        {"Add Pl&ayer", 10006, 1022},  {"Add P&ieces", 10007, 1024}};
+    for (const auto& item : hammer_items) {
+        if (!item.text) {
             hammer_popup_->addSeparator();
             continue;
         }
-        QObject::connect(hammer_popup_->addAction(text), &QAction::triggered, this,
-                         [this, id = id] { menu_item(id)->trigger(); });
+        QAction* a = hammer_popup_->addAction(item.text);
+        a->setData(item.id);
+        QObject::connect(a, &QAction::triggered, this, [this, id = item.menu_id] { menu_item(id)->trigger(); });
     }
     set_event_handlers(ui_->new_button, {{ClickEvent, [this](QObject*, event_data&) {
                                               hammer_popup_->popup(QCursor::pos());

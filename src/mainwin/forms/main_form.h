@@ -91,6 +91,8 @@ public:
     // A click in the line-of-sight modes (7 spotter wanted, 8 area, 9 target wanted), and the
     // single check once both hexes are chosen.
     void los_mode_click(std::int32_t hex);
+    // Starts a single (spotter at the hex) or area line of sight check from the hex.
+    void start_los_check_at(std::int32_t hex, bool single);
     void run_single_check();
     // Brings the tool buttons and the status line in line with the game and operation_mode.
     void end_map_operation();

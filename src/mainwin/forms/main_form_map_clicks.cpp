@@ -206,8 +206,11 @@ void main_form::hook_map_clicks() {
         case popup_redraw:
             view_refresh();
             break;
+        case popup_single_los:
+        case popup_area_los:
+            start_los_check_at(hex, id == popup_single_los);
+            break;
         default:
-            if (on_board(hex) && map_popup_item_hook) map_popup_item_hook(id, hex);
             break;
         }
         end_map_operation();
@@ -305,6 +308,7 @@ bool main_form::map_click(int x, int y) {
     }
     if (!game_has_pieces()) return false;
     if (count_cards_in_hex(hex) > 0) {
+        set_status_text(15);
         if (card_popup_hook) card_popup_hook(hex);
     } else {
         open_piece_actions(hex);
@@ -380,20 +384,7 @@ bool main_form::map_right_click(int x, int y) {
             operation_mode = 0;
             end_map_operation();
         }
-        if (!on_board(hex)) break;
-        if (rmb_mode == 3) {
-            if (operation_mode == 9 && los_check.spotter_hex >= 0) {
-                const std::int32_t old = los_check.spotter_hex;
-                los_check.spotter_hex = -1;
-                redraw_hex(old);
-            }
-            operation_mode = 7;
-            los_check.check_type = 1;
-        } else {
-            operation_mode = 8;
-            los_check.check_type = 2;
-        }
-        los_mode_click(hex);
+        start_los_check_at(hex, rmb_mode == 3);
         break;
     case 5:
         view_refresh();
@@ -539,6 +530,24 @@ void main_form::stop_pool_placement() {
     operation_mode = 0;
     end_map_operation();
     edit_pools();
+}
+
+void main_form::start_los_check_at(std::int32_t hex, bool single) {
+    if (!on_board(hex)) return;
+    if (single) {
+        // A spotter left from the last check gives way to this hex.
+        if (operation_mode == 9 && los_check.spotter_hex >= 0) {
+            const std::int32_t old = los_check.spotter_hex;
+            los_check.spotter_hex = -1;
+            redraw_hex(old);
+        }
+        operation_mode = 7;
+        los_check.check_type = 1;
+    } else {
+        operation_mode = 8;
+        los_check.check_type = 2;
+    }
+    los_mode_click(hex);
 }
 
 void main_form::los_mode_click(std::int32_t hex) {

@@ -1,0 +1,653 @@
+// Every command a user can reach (main menu items with and without a game, popup items, tool
+// buttons, keys) does something that can be seen, or is disabled where it cannot act. Each row
+// starts from its own copy of the demo game (or from no game), presses its command once and
+// compares what followed with what the command is for: the forms and boxes it opened (each
+// closed again as soon as it shows), the popup it showed, the state it changed.
+#include "test_support.h"
+#include "window_fixture.h"
+
+#include "data/current_player.h"
+#include "data/game_settings.h"
+#include "data/history_stream.h"
+#include "data/options.h"
+#include "data/records.h"
+#include "data/view_state.h"
+#include "mainwin/autosave.h"
+#include "mainwin/forms/generic_list_display_form.h"
+#include "mainwin/forms/main_menu.h"
+#include "mainwin/forms/preference_forms.h"
+#include "mainwin/general_dialogs.h"
+#include "printing/forms/print_forms.h"
+#include "mainwin/map_draw.h"
+#include "cards/card_set_files.h"
+#include "cards/cards.h"
+#include "cards/forms/card_forms.h"
+#include "data/card_sets.h"
+#include "data/hex_geometry.h"
+#include "mainwin/info_panel.h"
+#include "play/movement.h"
+#include "play/pools.h"
+#include "platform/files.h"
+#include "players/modal_driver.h"
+
+#include <QMenu>
+#include <QPrinter>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+// Closes every form and popup as it shows and notes it.
+class effect_watcher : public QObject {
+public:
+    effect_watcher() { QApplication::instance()->installEventFilter(this); }
+    ~effect_watcher() override { QApplication::instance()->removeEventFilter(this); }
+    std::vector<std::string> seen;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
+        if (auto* f = qobject_cast<form_base*>(o); f && !qobject_cast<main_form*>(o)) {
+            seen.push_back(std::string("form:") + f->metaObject()->className());
+            QTimer::singleShot(0, f, [p = QPointer<form_base>(f)] {
+                if (p) p->done(QDialog::Rejected);
+            });
+        } else if (auto* m = qobject_cast<QMenu*>(o); m && !m->objectName().isEmpty()) {
+            seen.push_back("menu:" + m->objectName().toStdString());
+            QTimer::singleShot(0, m, [p = QPointer<QMenu>(m)] {
+                if (p) p->hide();
+            });
+        }
+        return false;
+    }
+};
+
+// What a command may change, by name.
+std::map<std::string, long long> state_snapshot() {
+    std::map<std::string, long long> s;
+    s["operation_mode"] = operation_mode;
+    s["zoom_level"] = zoom_level;
+    s["view_origin_hex"] = view_origin_hex;
+    s["game_modified"] = game_modified;
+    s["history"] = static_cast<long long>(game->history_stream.size());
+    s["current_player"] = current_player;
+    s["map_loaded"] = map_loaded();
+    s["sound_on"] = sound_on;
+    s["autosave_on"] = autosave_on;
+    s["redraw_entire_screen"] = redraw_entire_screen;
+    s["scale_bitmaps_to_fit"] = scale_bitmaps_to_fit;
+    s["rmb_mode"] = rmb_mode;
+    s["ask_place_from_pools"] = ask_place_from_pools;
+    s["ask_remove_to_pool"] = ask_remove_to_pool;
+    s["auto_place_from_pool"] = auto_place_from_pool;
+    s["auto_remove_to_pool"] = auto_remove_to_pool;
+    s["sort_classes_alphabetically"] = sort_classes_alphabetically;
+    s["combat_options"] = combat_options;
+    s["default_comment_to_text"] = default_comment_to_text;
+    s["resizable_forms"] = resizable_forms;
+    const game_settings_struct& g = game_settings;
+    s["use_elevations"] = g.use_elevations;
+    s["auto_reveal_moving_range"] = g.auto_reveal_moving_range;
+    s["auto_reveal_moving_los"] = g.auto_reveal_moving_los;
+    s["reveal_during_combat"] = g.reveal_during_combat;
+    s["fast_draw_on"] = g.fast_draw_on;
+    for (int i = 0; i < 7; ++i) s["draw_options" + std::to_string(i)] = g.draw_options[i];
+    for (int i = 0; i < 3; ++i) s["symbols_per_hex" + std::to_string(i)] = g.symbols_per_hex[i];
+    long long pieces_on_board = 0, hidden_sum = 0, flags_sum = 0;
+    for (int i = 0; i < game->piece_end_index && static_cast<std::size_t>(i) < game->piece_array.size(); ++i) {
+        const piece_struct& p = game->piece_array[static_cast<std::size_t>(i)];
+        pieces_on_board += p.location >= 0 && p.location < board->hex_count && !p.in_pool();
+        hidden_sum += p.hidden * (i + 1);
+        flags_sum += p.flags * (i + 1);
+    }
+    s["pieces_on_board"] = pieces_on_board;
+    s["piece_hidden"] = hidden_sum;
+    s["piece_flags"] = flags_sum;
+    s["classes"] = static_cast<long long>(game->class_array.size());
+    s["players"] = game->player_count;
+    s["turn"] = game->game_turn;
+    s["map_just_redrawn"] = map_just_redrawn;
+    s["cycle_start"] = cycle_start;
+    s["cycle_position"] = cycle_position;
+    s["move_path_steps"] = path_step_count();
+    s["selected_piece"] = selected_pieces[0];
+    long long pool_pieces = 0;
+    for (const pool_struct& p : game->pool_array) pool_pieces += p.piece_count;
+    s["pool_pieces"] = pool_pieces;
+    const file_stamp stamp = stamp_of_file(current_game_path);
+    s["game_file_written"] = stamp.modified_ns ^ stamp.size ^ static_cast<long long>(stamp.inode);
+    return s;
+}
+
+} // namespace
+
+// The effects of one command as a sorted, readable list.
+class command_walk_test : public demo_window_test {
+protected:
+    void SetUp() override {
+        // The forms the application object installs before it makes the main window.
+        install_generic_list_display_form();
+        install_preference_forms();
+        saved_page_setup = page_setup_dialog;
+        saved_print_job = print_job_dialog;
+        page_setup_dialog = [](QPrinter&) {
+            printer_dialogs.push_back("printer:Page Setup");
+            return false;
+        };
+        print_job_dialog = [](QPrinter&) {
+            printer_dialogs.push_back("printer:Print Job Setup");
+            return false;
+        };
+        saved_options = {rmb_mode, sound_on, autosave_on, redraw_entire_screen, scale_bitmaps_to_fit,
+                         ask_place_from_pools, ask_remove_to_pool, auto_place_from_pool, auto_remove_to_pool,
+                         sort_classes_alphabetically, combat_options, default_comment_to_text, resizable_forms};
+        demo_window_test::SetUp();
+        // A log-on is noted, and the visitor logs on.
+        log_on_form_hook = [] {
+            printer_dialogs.push_back("form:log_on_form");
+            log_in_as_visitor();
+        };
+    }
+    void TearDown() override {
+        demo_window_test::TearDown();
+        // The program-wide options the commands flip, as they were: each row starts alike.
+        std::uint8_t* options[] = {&rmb_mode, &sound_on, &autosave_on, &redraw_entire_screen,
+                                   &scale_bitmaps_to_fit, &ask_place_from_pools, &ask_remove_to_pool,
+                                   &auto_place_from_pool, &auto_remove_to_pool, &sort_classes_alphabetically,
+                                   &combat_options, &default_comment_to_text, &resizable_forms};
+        for (std::size_t i = 0; i < saved_options.size(); ++i) *options[i] = saved_options[i];
+        page_setup_dialog = saved_page_setup;
+        print_job_dialog = saved_print_job;
+        generic_list_display_hook = nullptr;
+        set_autosave_timer_form_hook = nullptr;
+    }
+    static inline std::vector<std::string> printer_dialogs;
+    std::array<std::uint8_t, 13> saved_options{};
+    std::function<bool(QPrinter&)> saved_page_setup, saved_print_job;
+
+    // What followed the press: "form:<class>", "menu:<popup>", "<kind>:<caption>" of each box or
+    // chooser, "printer:<caption>", "<state>=<new value>" of each change, "closed".
+    std::vector<std::string> effects_of(const std::function<void()>& press) {
+        responder.clear();
+        map_just_redrawn = 0;
+        const auto before = state_snapshot();
+        effect_watcher watcher;
+        printer_dialogs.clear();
+        press();
+        QCoreApplication::processEvents();
+        const auto after = state_snapshot();
+        std::vector<std::string> out = watcher.seen;
+        out.insert(out.end(), printer_dialogs.begin(), printer_dialogs.end());
+        for (const shown_dialog& d : responder.shown())
+            out.push_back(d.kind + ":" + d.caption);
+        for (const auto& [name, value] : after)
+            if (before.at(name) != value) out.push_back(name + "=" + std::to_string(value));
+        if (!form->isVisible()) out.push_back("closed");
+        return out;
+    }
+
+    // The piece the visitor knows best on the demo board, and its hex.
+    static std::int32_t rifles() {
+        for (int i = 0; i < game->piece_end_index; ++i)
+            if (name_of(game->piece_array[static_cast<std::size_t>(i)].name) == "1st Rifles") return i;
+        return -1;
+    }
+    static std::int32_t rifles_hex() { return game->piece_array[static_cast<std::size_t>(rifles())].location; }
+
+    void enter_state(const std::string& state) {
+        auto& ui = form->controls();
+        if (state == "none") {
+            form.reset();
+            free_symbol_set();
+            free_map();
+            new_game();
+            form = make_form();
+        } else if (state == "elevations") {
+            game_settings.use_elevations = 1;
+        } else if (state == "hidden") {
+            game->player_array[0].flags |= player_flag_uses_hidden;
+        } else if (state == "zoomed") {
+            ui.zoom_in_button->click();
+            QTest::mouseClick(ui.mapscreen_frame, Qt::LeftButton, {}, QPoint(10, 10));
+        } else if (state == "scrolled") {
+            // Zoomed in twice in a small window, the view in the middle of the board: room to
+            // scroll each way.
+            form->resize(420, 420);
+            QCoreApplication::processEvents();
+            for (int i = 0; i < 2; ++i) {
+                ui.zoom_in_button->click();
+                QTest::mouseClick(ui.mapscreen_frame, Qt::LeftButton, {}, QPoint(10, 10));
+            }
+            const std::int32_t middle = hex(board->map_columns / 2, board->map_rows / 2);
+            view_origin_hex = middle;
+            bring_hex_into_view(middle);
+            redraw_map();
+        } else if (state == "path") {
+            const std::int32_t pieces[] = {rifles(), -1};
+            ASSERT_EQ(take_up_for_move(pieces), 1);
+            click(neighbour_hex(rifles_hex(), 2));
+            ASSERT_EQ(path_step_count(), 1);
+        } else if (state == "cycle") {
+            std::vector<int> known;
+            for (int i = 0; i < game->piece_end_index && known.size() < 2; ++i) {
+                const piece_struct& p = game->piece_array[static_cast<std::size_t>(i)];
+                if (!p.in_pool() && p.location >= 0 && p.location < board->hex_count) known.push_back(i);
+            }
+            ASSERT_EQ(known.size(), 2u);
+            cycle_units_form_hook = [known] {
+                cycle_list[0] = known[0], cycle_list[1] = known[1], cycle_list[2] = -1;
+                cycle_start = 0;
+            };
+            ui.cycle_button->click();
+            cycle_units_form_hook = nullptr;
+        } else if (state == "card") {
+            using namespace card_files;
+            write_card_set(without_extension(current_game_path) + "-C1", card_set({"Back", "Ace", "King"}));
+            ASSERT_TRUE(load_card_symbol_set(1));
+            auto pool = [](std::uint8_t type, const char* name) {
+                const int p = allocate_pool_slot();
+                pool_struct& rec = game->pool_array[static_cast<std::size_t>(p)];
+                set_name(rec.name, name);
+                rec.type = type;
+                rec.location = location_end;
+                rec.piece_count = 0;
+                rec.owner = owner_all_players;
+                return p;
+            };
+            const int deck = pool(pool_type_deck, "Deck");
+            pool(pool_type_hand, "Hand");
+            ASSERT_TRUE(fill_deck(0, deck, 1, card_start::known_to_all));
+            ASSERT_TRUE(play_card_to_hex(pool_cards(deck).front(), card_hex()));
+            redraw_map();
+        } else if (state == "rmb") {
+            rmb_mode = 1;
+            sound_on = 1;
+            game_settings.fast_draw_on = 1;
+        } else if (state == "autosave") {
+            autosave_on = 5;
+        }
+        QCoreApplication::processEvents();
+    }
+    static std::int32_t card_hex() { return hex(5, 5); }
+
+    // Presses the command; its effects, or {"disabled"} when the user cannot reach it.
+    std::vector<std::string> run_command(const std::string& command) {
+        const std::string kind = command.substr(0, command.find(':'));
+        const std::string what = command.substr(command.find(':') + 1);
+        auto& ui = form->controls();
+        if (kind == "menu") {
+            const int id = std::stoi(what);
+            if (!reachable(id)) return {"disabled"};
+            return effects_of([&] { form->menu_item(id)->trigger(); });
+        }
+        if (kind == "button") {
+            auto* b = form->findChild<QToolButton*>(QString::fromStdString(what));
+            if (!b) return {"missing"};
+            if (!b->isEnabled() || !b->isVisible()) return {"disabled"};
+            return effects_of([b] { b->click(); });
+        }
+        if (kind == "key") {
+            const std::map<std::string, std::pair<int, Qt::KeyboardModifiers>> keys = {
+                {"C", {Qt::Key_C, {}}}, {"D", {Qt::Key_D, {}}}, {"F", {Qt::Key_F, {}}},
+                {"N", {Qt::Key_N, {}}}, {"O", {Qt::Key_O, {}}}, {"R", {Qt::Key_R, {}}},
+                {"U", {Qt::Key_U, {}}}, {"Y", {Qt::Key_Y, {}}},
+                {"keypad2", {Qt::Key_2, Qt::KeypadModifier}}, {"keypad8", {Qt::Key_8, Qt::KeypadModifier}},
+                {"keypad4", {Qt::Key_4, Qt::KeypadModifier}}, {"keypad6", {Qt::Key_6, Qt::KeypadModifier}},
+                {"ctrl-keypad2", {Qt::Key_2, Qt::KeypadModifier | Qt::ControlModifier}}};
+            const auto k = keys.at(what);
+            return effects_of([&] { QTest::keyClick(ui.mapscreen_frame, Qt::Key(k.first), k.second); });
+        }
+        // A popup item: the popup opened as the user opens it, then the item chosen.
+        const int id = std::stoi(what);
+        QMenu* menu = nullptr;
+        std::function<void()> open;
+        if (kind == "map") {
+            menu = form->map_popup_menu();
+            open = [&] { click(rifles_hex(), Qt::RightButton); };
+        } else if (kind == "hammer") {
+            menu = form->hammer_popup_menu();
+            open = [&] { ui.new_button->click(); };
+        } else if (kind == "card") {
+            menu = card_popup_menu();
+            open = [&] { click(card_hex()); };
+        }
+        if (!menu) return {"missing"};
+        open();
+        QAction* item = nullptr;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && a->data().toInt() == id) item = a;
+        if (!item) return {"missing"};
+        if (!item->isEnabled()) return {"disabled"};
+        return effects_of([item] { item->trigger(); });
+    }
+
+    // A menu item as the user finds it: its menus prepared as when they open.
+    bool reachable(int id) {
+        QAction* a = form->menu_item(id);
+        if (!a) return false;
+        for (QMenu* m = qobject_cast<QMenu*>(a->parent()); m; m = qobject_cast<QMenu*>(m->parent())) {
+            QMetaObject::invokeMethod(m, "aboutToShow");
+            if (!m->menuAction()->isVisible() || !m->menuAction()->isEnabled()) return false;
+        }
+        QMetaObject::invokeMethod(qobject_cast<QMenu*>(a->parent()), "aboutToShow");
+        return a->isVisible() && a->isEnabled();
+    }
+};
+
+
+namespace {
+
+// A command in a state, and what must follow: tokens of the effects seen (each must be there),
+// or "disabled".
+struct walk_row {
+    const char* state;
+    const char* command;
+    const char* expect;
+};
+
+// The state names: "game" the demo game as a visitor; "none" no game loaded; "elevations" and
+// "hidden" the game using elevations, or hidden pieces; "zoomed" one zoom level in; "path" a
+// piece taken up with one path step; "scrolled" zoomed in with the view mid-board; "cycle" a cycle of two pieces running; "card" a card on
+// the board beside a deck and a hand; "rmb" the right button in its move mode; "autosave" on.
+const walk_row walk_rows[] = {
+    // The main menu with a game.
+    {"game", "menu:1001", "form:edit_text_form"},
+    {"game", "menu:1003", "chooser:Select an ZEL Saved Game to Load"},
+    {"game", "menu:1005", "game_file_written|history"},
+    {"game", "menu:1006", "chooser:Save Game File As"},
+    {"game", "menu:1008", "box:Confirmation|map_loaded=0|closed"},
+    {"game", "menu:1010", "form:log_on_form"},
+    {"game", "menu:1011", "disabled"},
+    {"game", "menu:1012", "disabled"},
+    {"game", "menu:1013", "disabled"},
+    {"game", "menu:1014", "disabled"},
+    {"game", "menu:1016", "form:select_player_form"},
+    {"game", "menu:1017", "form:get_unit_class_form"},
+    {"game", "menu:1018", "form:edit_pool_form"},
+    {"game", "menu:1019", "form:edit_flip_def"},
+    {"game", "menu:1020", "form:edit_stack_symbols_form"},
+    {"game", "menu:1022", "form:player_info_form"},
+    {"game", "menu:1023", "form:new_class_form"},
+    {"game", "menu:1024", "form:get_units_to_place_form"},
+    {"game", "menu:1025", "form:edit_pool_form|form:edit_text_form"},
+    {"game", "menu:1026", "form:facing_options_form"},
+    {"game", "menu:1028", "form:set_replay_delay_form|box:Further Actions"},
+    {"game", "menu:1030", "form:advance_turn_form"},
+    {"game", "menu:1032", "form:advance_turn_form"},
+    {"game", "menu:1033", "form:edit_turn_names_form"},
+    {"game", "menu:1038", "game_modified=1|map_just_redrawn=1"},
+    {"game", "menu:1039", "symbols_per_hex0=200"},
+    {"game", "menu:1040", "symbols_per_hex0=4"},
+    {"game", "menu:1042", "symbols_per_hex0=101"},
+    {"game", "menu:1044", "game_modified=1|map_just_redrawn=1"},
+    {"game", "menu:1045", "symbols_per_hex1=200"},
+    {"game", "menu:1046", "symbols_per_hex1=4"},
+    {"game", "menu:1048", "symbols_per_hex1=101"},
+    {"game", "menu:1050", "game_modified=1|map_just_redrawn=1"},
+    {"game", "menu:1051", "symbols_per_hex2=200"},
+    {"game", "menu:1052", "symbols_per_hex2=4"},
+    {"game", "menu:1054", "symbols_per_hex2=101"},
+    {"game", "menu:1056", "draw_options0=2|map_just_redrawn=1"},
+    {"game", "menu:1057", "draw_options1=0|map_just_redrawn=1"},
+    {"game", "menu:1058", "draw_options2=0|map_just_redrawn=1"},
+    {"game", "menu:1059", "draw_options3=0|map_just_redrawn=1"},
+    {"game", "menu:1060", "draw_options4=0|map_just_redrawn=1"},
+    {"game", "menu:1061", "draw_options4=3|map_just_redrawn=1"},
+    {"game", "menu:1063", "redraw_entire_screen=1"},
+    {"game", "menu:1065", "form:get_unit_class_form"},
+    {"game", "menu:1067", "form:StatusDotsForm"},
+    {"game", "menu:1069", "sound_on=1"},
+    {"rmb", "menu:1070", "sound_on=0"},
+    {"game", "menu:1072", "fast_draw_on=1"},
+    {"rmb", "menu:1073", "fast_draw_on=0"},
+    {"game", "menu:1075", "form:set_autosave_timer_form"},
+    {"autosave", "menu:1075", "box:Auto-Save Change"},
+    {"game", "menu:1077", "form:set_combat_sum_vals_form"},
+    {"game", "menu:1079", "form:set_scroll_jump_size_form"},
+    {"game", "menu:1081", "form:log_on_form"},
+    {"rmb", "menu:1084", "rmb_mode=0"},
+    {"game", "menu:1086", "rmb_mode=1"},
+    {"game", "menu:1087", "rmb_mode=6"},
+    {"game", "menu:1089", "rmb_mode=2"},
+    {"game", "menu:1090", "rmb_mode=5"},
+    {"game", "menu:1092", "rmb_mode=3"},
+    {"game", "menu:1093", "rmb_mode=4"},
+    {"game", "menu:1095", "form:info_page"},
+    {"game", "menu:1096", "form:info_page"},
+    {"game", "menu:1097", "form:info_page"},
+    {"game", "menu:1098", "form:info_page"},
+    {"game", "menu:1099", "form:info_page"},
+    {"game", "menu:1100", "form:info_page"},
+    {"game", "menu:1101", "form:info_page"},
+    {"game", "menu:1102", "form:info_page"},
+    {"game", "menu:1103", "form:info_page"},
+    {"game", "menu:1104", "form:info_page"},
+    {"game", "menu:1105", "scale_bitmaps_to_fit=1"},
+    {"game", "menu:1107", "printer:Page Setup"},
+    {"game", "menu:1108", "printer:Page Setup"},
+    {"game", "menu:1110", "form:print_pieces_options_form"},
+    {"game", "menu:1111", "printer:Page Setup"},
+    {"game", "menu:1113", "form:TotalOfUnitsOnMap"},
+    {"game", "menu:1115", "form:import_form"},
+    {"game", "menu:1116", "form:import_from_another_game_form"},
+    {"game", "menu:1117", "box:Utility Warning|form:adjust_map_size_form"},
+    {"game", "menu:1119", "disabled"},
+    {"hidden", "menu:1119", "map_just_redrawn=1"},
+    {"game", "menu:1120", "disabled"},
+    {"elevations", "menu:1120", "map_just_redrawn=1"},
+    {"game", "menu:1121", "disabled"},
+    {"hidden", "menu:1121", "auto_reveal_moving_range=1"},
+    {"game", "menu:1122", "disabled"},
+    {"elevations", "menu:1122", "auto_reveal_moving_los=1"},
+    {"game", "menu:1123", "disabled"},
+    {"hidden", "menu:1123", "reveal_during_combat=1"},
+    {"game", "menu:1124", "game_modified=1|map_just_redrawn=1"},
+    {"game", "menu:1126", "use_elevations=1"},
+    {"game", "menu:1127", "form:los_terrain_vals_form"},
+    {"game", "menu:1128", "form:los_settings_form"},
+    {"game", "menu:1129", "form:get_los_check_values_form"},
+    {"game", "menu:1131", "form:allies_form"},
+    {"game", "menu:1133", "form:card_deck_form"},
+    {"game", "menu:1134", "form:hands_form"},
+    {"game", "menu:1136", "box:Confirm Deletion"},
+    {"game", "menu:1138", "ask_place_from_pools=0"},
+    {"game", "menu:1139", "ask_remove_to_pool=0"},
+    {"game", "menu:1140", "auto_place_from_pool=1"},
+    {"game", "menu:1141", "auto_remove_to_pool=1"},
+    {"game", "menu:1143", "sort_classes_alphabetically=0"},
+    {"game", "menu:1145", "combat_options=0"},
+    {"game", "menu:1147", "default_comment_to_text=1"},
+    {"game", "menu:1149", "form:set_form_back_color_form"},
+    {"game", "menu:1151", "form:set_default_dirs_form"},
+    {"game", "menu:1153", "resizable_forms=1"},
+    {"game", "menu:1155", "box:Help"},
+    {"game", "menu:1156", "box:Help"},
+    {"game", "menu:1158", "form:AboutBox"},
+
+    // The main menu without a game: what stays reachable.
+    {"none", "menu:1001", "form:edit_text_form"},
+    {"none", "menu:1003", "chooser:Select an ZEL Saved Game to Load"},
+    {"none", "menu:1008", "box:Confirmation|closed"},
+    {"none", "menu:1010", "form:log_on_form|map_loaded=1"},
+    {"none", "menu:1063", "disabled"},
+    {"none", "menu:1069", "disabled"},
+    {"none", "menu:1138", "ask_place_from_pools=0"},
+    {"none", "menu:1139", "ask_remove_to_pool=0"},
+    {"none", "menu:1140", "auto_place_from_pool=1"},
+    {"none", "menu:1141", "auto_remove_to_pool=1"},
+    {"none", "menu:1143", "sort_classes_alphabetically=0"},
+    {"none", "menu:1145", "combat_options=0"},
+    {"none", "menu:1147", "default_comment_to_text=1"},
+    {"none", "menu:1153", "resizable_forms=1"},
+    {"none", "menu:1156", "box:Help"},
+    {"none", "menu:1149", "form:set_form_back_color_form"},
+    {"none", "menu:1151", "form:set_default_dirs_form"},
+    {"none", "menu:1155", "box:Help"},
+    {"none", "menu:1158", "form:AboutBox"},
+
+    // The tool buttons.
+    {"game", "button:open_button", "chooser:Select an ZEL Saved Game to Load"},
+    {"game", "button:save_button", "game_file_written|history"},
+    {"game", "button:zoom_in_button", "operation_mode=1"},
+    {"game", "button:zoom_out_button", "disabled"},
+    {"zoomed", "button:zoom_out_button", "zoom_level=0"},
+    {"game", "button:redraw_button", "map_just_redrawn=1"},
+    {"game", "button:roll_die_button", "form:RollDiceForm"},
+    {"game", "button:comment_button", "form:add_comment_form|game_modified=1"},
+    {"game", "button:cycle_button", "form:cycle_units_form"},
+    {"game", "button:new_button", "menu:ID_main_form_hammer_menu"},
+    {"game", "button:goto_button", "form:find_map_loc_form"},
+    {"game", "button:ScreenShot", "chooser:Save Current Screen As"},
+    {"game", "button:gen_1", "disabled"},
+    {"cycle", "button:gen_1", "cycle_position"},
+    {"game", "button:gen_2", "disabled"},
+    {"cycle", "button:gen_2", "cycle_position"},
+    {"game", "button:gen_3", "disabled"},
+    {"cycle", "button:gen_3", "cycle_start=-1"},
+    {"game", "button:undo_button", "box:Undo Last Action|history"},
+    {"path", "button:undo_button", "move_path_steps=0"},
+    {"game", "button:ok_button", "disabled"},
+    {"path", "button:ok_button", "operation_mode=0|history"},
+    {"none", "button:open_button", "chooser:Select an ZEL Saved Game to Load"},
+    {"none", "button:save_button", "disabled"},
+
+    // The keys.
+    {"game", "key:C", "form:add_comment_form|game_modified=1"},
+    {"game", "key:D", "form:RollDiceForm"},
+    {"game", "key:F", "form:find_map_loc_form"},
+    {"game", "key:N", "menu:ID_main_form_hammer_menu"},
+    {"path", "key:O", "operation_mode=0|history"},
+    {"game", "key:R", "map_just_redrawn=1"},
+    {"path", "key:U", "move_path_steps=0"},
+    {"game", "key:Y", "form:cycle_units_form"},
+    {"scrolled", "key:keypad2", "view_origin_hex"},
+    {"scrolled", "key:keypad6", "view_origin_hex"},
+    {"scrolled", "key:keypad8", "view_origin_hex"},
+    {"scrolled", "key:keypad4", "view_origin_hex"},
+    {"scrolled", "key:ctrl-keypad2", "view_origin_hex"},
+    {"none", "key:F", ""},
+    {"none", "key:N", ""},
+
+    // The map popup on the rifles' hex.
+    {"game", "map:10000", "operation_mode=2"},
+    {"game", "map:10001", "form:remove_unit_to_form"},
+    {"game", "map:10002", "form:new_units_from_pool_form"},
+    {"game", "map:10003", "box:No Flip Defined"},
+    {"game", "map:10005", "zoom_level=1"},
+    {"game", "map:10006", "disabled"},
+    {"zoomed", "map:10006", "zoom_level=0"},
+    {"game", "map:10007", "map_just_redrawn=1"},
+    {"game", "map:10009", "disabled"},
+    {"elevations", "map:10009", "operation_mode=9"},
+    {"game", "map:10010", "disabled"},
+    {"elevations", "map:10010", "box:Check Another LOS?"},
+
+    // The hammer popup.
+    {"game", "hammer:10000", "form:get_unit_class_form"},
+    {"game", "hammer:10001", "form:edit_pool_form"},
+    {"game", "hammer:10002", "form:select_player_form"},
+    {"game", "hammer:10004", "form:new_class_form"},
+    {"game", "hammer:10005", "form:edit_pool_form"},
+    {"game", "hammer:10006", "form:player_info_form"},
+    {"game", "hammer:10007", "form:get_units_to_place_form"},
+
+    // The card popup on a card lying on the board.
+    {"card", "card:10000", "piece_hidden|history"},
+    {"card", "card:10002", "pool_pieces|pieces_on_board|history"},
+    {"card", "card:10003", "pool_pieces|pieces_on_board|history"},
+    {"card", "card:10005", "operation_mode=2"},
+    {"card", "card:10007", "box:Confirm Deletion|pieces_on_board|history"},
+    {"card", "card:10009", "form:unitactions"},
+};
+
+} // namespace
+
+// The expectation's tokens ('|' between them): each is an effect seen, or a state name alone
+// for "changed to any value"; an empty expectation means nothing may follow.
+bool effects_match(const std::string& expect, const std::vector<std::string>& seen, std::string& missing) {
+    if (expect.empty()) {
+        missing = seen.empty() ? "" : "(nothing expected)";
+        return seen.empty();
+    }
+    std::stringstream tokens(expect);
+    std::string token;
+    while (std::getline(tokens, token, '|')) {
+        const bool any_value = token.find(':') == std::string::npos && token.find('=') == std::string::npos &&
+                               token != "disabled" && token != "closed";
+        const bool found = std::any_of(seen.begin(), seen.end(), [&](const std::string& e) {
+            return any_value ? e.rfind(token + "=", 0) == 0 : e == token;
+        });
+        if (!found) {
+            missing = token;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string joined(const std::vector<std::string>& v) {
+    std::string out;
+    for (const std::string& e : v) out += (out.empty() ? "" : "|") + e;
+    return out;
+}
+
+TEST_F(command_walk_test, every_command_does_its_work_or_is_disabled) {
+    for (const walk_row& r : walk_rows) {
+        SCOPED_TRACE(std::string(r.state) + " " + r.command);
+        TearDown();
+        SetUp();
+        enter_state(r.state);
+        const std::vector<std::string> seen = run_command(r.command);
+        if (std::getenv("WALK_DUMP")) printf("ROW {\"%s\", \"%s\", \"%s\"},\n", r.state, r.command, joined(seen).c_str());
+        std::string missing;
+        EXPECT_TRUE(effects_match(r.expect, seen, missing)) << "missing " << missing << "; seen " << joined(seen);
+    }
+}
+
+TEST_F(command_walk_test, the_walk_holds_every_command_and_nothing_more_is_reachable_without_a_game) {
+    std::set<std::string> walked;
+    std::set<std::string> walked_without_game;
+    for (const walk_row& r : walk_rows) {
+        walked.insert(r.command);
+        if (std::string(r.state) == "none") walked_without_game.insert(r.command);
+    }
+    std::vector<std::string> left_out;
+    for (const menu_command& c : main_menu_commands())
+        if (c.id > 0 && !form->menu_item(c.id)->menu() && !walked.count("menu:" + std::to_string(c.id)))
+            left_out.push_back("menu:" + std::to_string(c.id));
+    for (QToolButton* b : form->findChildren<QToolButton*>())
+        if (!b->objectName().startsWith("qt_") && !walked.count("button:" + b->objectName().toStdString()))
+            left_out.push_back("button:" + b->objectName().toStdString());
+    const std::pair<const char*, QMenu*> popups[] = {
+        {"map", form->map_popup_menu()}, {"hammer", form->hammer_popup_menu()}, {"card", card_popup_menu()}};
+    for (const auto& [kind, menu] : popups) {
+        ASSERT_NE(menu, nullptr) << kind;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && !walked.count(std::string(kind) + ":" + std::to_string(a->data().toInt())))
+                left_out.push_back(std::string(kind) + ":" + a->text().toStdString());
+    }
+    for (const char* key : {"C", "D", "F", "N", "O", "R", "U", "Y", "keypad2", "keypad8", "keypad4", "keypad6"})
+        if (!walked.count(std::string("key:") + key)) left_out.push_back(std::string("key:") + key);
+    EXPECT_TRUE(left_out.empty()) << joined(left_out);
+
+    // Without a game, only the walked commands can be reached.
+    enter_state("none");
+    std::vector<std::string> reachable_unwalked;
+    for (const menu_command& c : main_menu_commands()) {
+        const std::string name = "menu:" + std::to_string(c.id);
+        if (c.id > 0 && !form->menu_item(c.id)->menu() && !walked_without_game.count(name) && reachable(c.id))
+            reachable_unwalked.push_back(name);
+    }
+    for (QToolButton* b : form->findChildren<QToolButton*>()) {
+        const std::string name = "button:" + b->objectName().toStdString();
+        if (!b->objectName().startsWith("qt_") && !walked_without_game.count(name) && b->isVisible() &&
+            b->isEnabled())
+            reachable_unwalked.push_back(name);
+    }
+    EXPECT_TRUE(reachable_unwalked.empty()) << joined(reachable_unwalked);
+}
