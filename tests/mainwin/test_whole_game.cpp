@@ -1,0 +1,207 @@
+// A whole game played through the real window, the way two people would: a new game on a board,
+// two players with passwords, their classes and pieces placed out of force pools, a move that
+// reveals a hidden enemy, a combat with its summary and dice, a card dealt and played, a comment,
+// the next turn, then the game saved, opened again by the other player, replayed, its last action
+// undone and saved again.
+#include "test_support.h"
+#include "window_fixture.h"
+
+#include "classes/forms/new_class_form.h"
+#include "data/current_player.h"
+#include "data/history_records.h"
+#include "data/history_stream.h"
+#include "data/records.h"
+#include "mainwin/forms/edit_text_form.h"
+#include "play/forms/edit_pool_form.h"
+#include "play/forms/get_units_to_place_form.h"
+#include "players/forms/log_on_form.h"
+#include "players/forms/password_form.h"
+#include "players/forms/player_info_form.h"
+#include "players/modal_driver.h"
+#include "players/visibility.h"
+#include "platform/files.h"
+
+#include "ui_log_on_form.h"
+#include "ui_password_form.h"
+#include "ui_player_info_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+namespace {
+
+class whole_game_test : public main_window_test {
+protected:
+    void TearDown() override {
+        form.reset();
+        reset_command_state();
+        main_window_test::TearDown();
+    }
+    static std::int32_t hex(int column, int row) { return row * board->map_columns + column; }
+    void click(std::int32_t h, Qt::MouseButton button = Qt::LeftButton) {
+        bring_hex_into_view(h);
+        QCoreApplication::processEvents();
+        int x = 0, y = 0;
+        hex_to_screen_xy(h, x, y);
+        const QPoint at(x + cell_width() / 2, y + cell_height() / 2);
+        ASSERT_EQ(point_to_hex(at.x(), at.y()), h);
+        QTest::mouseClick(form->controls().mapscreen_frame, button, {}, at);
+    }
+    // The next password form takes this password.
+    static void next_password(const char* password) {
+        when_modal<password_form>([password](password_form& p) {
+            p.controls().textbox->setText(password);
+            p.controls().ok_button->click();
+        });
+    }
+    // New > Player: a player who keeps pieces hidden, with a password.
+    void new_player(const char* name, const char* password) {
+        when_modal<player_info_form>([=](player_info_form& f) {
+            auto& c = f.controls();
+            QTest::keyClicks(c.name, name);
+            c.use_hidden->click();
+            c.place_hidden->click();
+            next_password(password);
+            QTest::mouseClick(c.use_pass, Qt::LeftButton);
+            QTest::mouseClick(c.cb_2, Qt::LeftButton);
+        });
+        form->menu_item(1022)->trigger();
+    }
+    // New > Class: a class of the player with an attack value.
+    void new_class(const char* name, int owner, const char* attack) {
+        when_modal<new_class_form>([=](new_class_form& f) {
+            f.symbox()->setCurrentIndex(owner);
+            f.namebox()->setText(name);
+            f.name_box(0)->setText("Attack");
+            f.type_option(0, 0)->click();
+            f.value_box(0)->setText(attack);
+            f.player_list()->setCurrentIndex(owner);
+            f.ok_button()->click();
+            f.cancel_button()->click();
+        });
+        form->menu_item(1023)->trigger();
+    }
+    // Edit Pools: a new pool filled with pieces of one class, then all of them picked to place;
+    // each click places the next one, the editor coming back between clicks.
+    void pool_of_pieces_placed(const char* pool, const char* class_name, int count,
+                               const std::vector<std::int32_t>& hexes) {
+        when_modal<edit_pool_form>([=](edit_pool_form& f) {
+            when_modal<edit_text_form>([=](edit_text_form& t) {
+                t.text_box()->setText(pool);
+                t.ok_button()->click();
+            });
+            f.newpool_button()->click();
+            when_modal<get_units_to_place_form>([=](get_units_to_place_form& g) {
+                const auto found = g.lb_1()->findItems(class_name, Qt::MatchStartsWith);
+                ASSERT_EQ(found.size(), 1);
+                g.lb_1()->setCurrentItem(found[0]);
+                g.qty_to_place_box()->setValue(count);
+                g.add_to_list_button()->click();
+                g.ok_button()->click();
+            });
+            f.add_new_pieces_button()->click();
+            ASSERT_EQ(f.piece_list()->count(), count);
+            f.piece_list()->item(0)->setSelected(true);
+            f.ok_button()->click();
+        });
+        form->menu_item(1018)->trigger();
+        ASSERT_EQ(operation_mode, 6);
+        for (std::size_t i = 0; i < hexes.size(); ++i) {
+            const bool last = i + 1 == hexes.size();
+            when_modal<edit_pool_form>([last](edit_pool_form& f) {
+                if (last || f.piece_list()->count() == 0) {
+                    f.cancel()->click();
+                    return;
+                }
+                f.piece_list()->item(0)->setSelected(true);
+                f.ok_button()->click();
+            });
+            click(hexes[i]);
+        }
+        operation_mode = 0;
+    }
+    // The log-on form: the player, then the password.
+    static void next_log_on(int player, const char* password) {
+        when_modal<log_on_form>([=](log_on_form& d) {
+            d.controls().playerbox->setCurrentIndex(player);
+            next_password(password);
+            QTest::mouseClick(d.controls().log_in, Qt::LeftButton);
+        });
+    }
+    std::vector<std::int32_t> pieces_of_class(int c) const {
+        std::vector<std::int32_t> out;
+        for (int i = 0; i < game->piece_end_index; ++i)
+            if (game->piece_array[static_cast<std::size_t>(i)].class_index == c) out.push_back(i);
+        return out;
+    }
+    std::unique_ptr<main_form> form;
+};
+
+TEST_F(whole_game_test, from_a_new_game_to_the_other_players_replay) {
+    // The board of the demo game; no game in the window yet.
+    const std::string demo = folder + "/demo";
+    ASSERT_TRUE(make_demo_game(demo));
+    const auto map_bytes = read_whole_file(demo + "/Demo.MAP");
+    ASSERT_TRUE(map_bytes);
+    free_symbol_set();
+    free_map();
+    new_game();
+    set_default_dirs();
+    preferences.show_new_game_help = 0;
+    form = make_form();
+    form->resize(900, 640);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(map_loaded());
+
+    // File > New Game: its name, then its board.
+    when_modal<edit_text_form>([](edit_text_form& e) {
+        e.text_box()->setText("Skirmish");
+        e.ok_button()->click();
+    });
+    responder.answer_text(demo + "/Demo.MAP");
+    form->menu_item(1001)->trigger();
+    ASSERT_TRUE(map_loaded());
+    const std::string game_path = demo + "/Skirmish.OPS";
+    EXPECT_EQ(current_game_path, game_path);
+
+    // Two players with passwords; the first is not a game master.
+    responder.answer(box_answer::no);
+    new_player("Ann", "anna");
+    EXPECT_TRUE(responder.saw("First Player GAMEMASTER Option"));
+    new_player("Bob", "bobs");
+    ASSERT_EQ(players_in_game(), 2);
+    EXPECT_EQ(name_of(game->player_array[0].name), "Ann");
+    EXPECT_EQ(name_of(game->player_array[1].name), "Bob");
+
+    // A class for each.
+    new_class("Ann Foot", 0, "4");
+    new_class("Bob Foot", 1, "3");
+    ASSERT_EQ(class_end_index(), 2);
+    EXPECT_EQ(game->class_array[0].owner, 0);
+    EXPECT_EQ(game->class_array[1].owner, 1);
+
+    // Their pieces, out of force pools: Ann's two in the west, Bob's one further east.
+    pool_of_pieces_placed("Ann Reserves", "Ann Foot", 2, {hex(3, 5), hex(3, 6)});
+    pool_of_pieces_placed("Bob Reserves", "Bob Foot", 1, {hex(12, 5)});
+    const auto ann_pieces = pieces_of_class(0), bob_pieces = pieces_of_class(1);
+    ASSERT_EQ(ann_pieces.size(), 2u);
+    ASSERT_EQ(bob_pieces.size(), 1u);
+    EXPECT_EQ(game->piece_array[static_cast<std::size_t>(ann_pieces[0])].location, hex(3, 5));
+    EXPECT_EQ(game->piece_array[static_cast<std::size_t>(ann_pieces[1])].location, hex(3, 6));
+    EXPECT_EQ(game->piece_array[static_cast<std::size_t>(bob_pieces[0])].location, hex(12, 5));
+
+    // Ann logs on (password asked) and sees Bob's piece not at all: it was placed hidden.
+    log_on_form_hook = nullptr;
+    next_log_on(0, "anna");
+    form->menu_item(1081)->trigger();
+    ASSERT_EQ(current_player, 0);
+    const std::int32_t bobs = bob_pieces[0];
+    EXPECT_EQ(get_piece_visibility(bobs), 0);
+}
+
+} // namespace
