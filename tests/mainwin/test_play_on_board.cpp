@@ -73,20 +73,6 @@ namespace {
 
 class play_on_board_test : public demo_window_test {
 protected:
-    // The next piece actions form presses one of its buttons with every row marked.
-    static void press_in_piece_actions(const char* button, std::vector<int>* rows_seen = nullptr) {
-        when_modal<unitactions>([button, rows_seen](unitactions& f) {
-            f.accept_clicks();
-            if (rows_seen)
-                for (const action_row& r : f.rows())
-                    rows_seen->push_back(r.piece);
-            QToolButton* b = f.button(button);
-            if (b && b->isEnabled())
-                b->click();
-            else
-                f.reject();
-        });
-    }
     std::vector<int> history_codes() const {
         std::vector<int> v;
         if (auto records = walk_history(game->history_stream))

@@ -8,10 +8,16 @@
 
 #include "classes/forms/new_class_form.h"
 #include "data/current_player.h"
+#include "data/game_settings.h"
 #include "data/history_records.h"
 #include "data/history_stream.h"
 #include "data/records.h"
 #include "mainwin/forms/edit_text_form.h"
+#include "mainwin/forms/preference_forms.h"
+#include "history/forms/comment_forms.h"
+#include "play/forms/RollDiceForm.h"
+#include "play/forms/advance_turn_form.h"
+#include "play/forms/combat_summary_form.h"
 #include "play/forms/edit_pool_form.h"
 #include "play/forms/get_units_to_place_form.h"
 #include "players/forms/log_on_form.h"
@@ -21,11 +27,13 @@
 #include "players/visibility.h"
 #include "platform/files.h"
 
+#include "ui_RollDiceForm.h"
 #include "ui_log_on_form.h"
 #include "ui_password_form.h"
 #include "ui_player_info_form.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,23 +43,8 @@
 
 namespace {
 
-class whole_game_test : public main_window_test {
+class whole_game_test : public demo_window_test {
 protected:
-    void TearDown() override {
-        form.reset();
-        reset_command_state();
-        main_window_test::TearDown();
-    }
-    static std::int32_t hex(int column, int row) { return row * board->map_columns + column; }
-    void click(std::int32_t h, Qt::MouseButton button = Qt::LeftButton) {
-        bring_hex_into_view(h);
-        QCoreApplication::processEvents();
-        int x = 0, y = 0;
-        hex_to_screen_xy(h, x, y);
-        const QPoint at(x + cell_width() / 2, y + cell_height() / 2);
-        ASSERT_EQ(point_to_hex(at.x(), at.y()), h);
-        QTest::mouseClick(form->controls().mapscreen_frame, button, {}, at);
-    }
     // The next password form takes this password.
     static void next_password(const char* password) {
         when_modal<password_form>([password](password_form& p) {
@@ -133,25 +126,30 @@ protected:
             QTest::mouseClick(d.controls().log_in, Qt::LeftButton);
         });
     }
+    std::vector<int> history_codes() const {
+        std::vector<int> v;
+        if (auto records = walk_history(game->history_stream))
+            for (const auto& r : *records)
+                v.push_back(r.code);
+        return v;
+    }
     std::vector<std::int32_t> pieces_of_class(int c) const {
         std::vector<std::int32_t> out;
         for (int i = 0; i < game->piece_end_index; ++i)
             if (game->piece_array[static_cast<std::size_t>(i)].class_index == c) out.push_back(i);
         return out;
     }
-    std::unique_ptr<main_form> form;
 };
 
 TEST_F(whole_game_test, from_a_new_game_to_the_other_players_replay) {
     // The board of the demo game; no game in the window yet.
     const std::string demo = folder + "/demo";
-    ASSERT_TRUE(make_demo_game(demo));
     const auto map_bytes = read_whole_file(demo + "/Demo.MAP");
     ASSERT_TRUE(map_bytes);
+    form.reset();
     free_symbol_set();
     free_map();
     new_game();
-    set_default_dirs();
     preferences.show_new_game_help = 0;
     form = make_form();
     form->resize(900, 640);
@@ -202,6 +200,74 @@ TEST_F(whole_game_test, from_a_new_game_to_the_other_players_replay) {
     ASSERT_EQ(current_player, 0);
     const std::int32_t bobs = bob_pieces[0];
     EXPECT_EQ(get_piece_visibility(bobs), 0);
+
+    // Ann moves her first piece east with the range reveal on: Bob's piece comes into sight.
+    auto& ui = form->controls();
+    form->menu_item(1121)->trigger();
+    ASSERT_EQ(game_settings.auto_reveal_moving_range, 1);
+    const std::int32_t scout = ann_pieces[0], second = ann_pieces[1];
+    press_in_piece_actions("move_button");
+    click(hex(3, 5));
+    ASSERT_EQ(operation_mode, 2);
+    for (int column = 4; column <= 10; ++column)
+        click(hex(column, 5));
+    ui.ok_button->click();
+    EXPECT_EQ(game->piece_array[static_cast<std::size_t>(scout)].location, hex(10, 5));
+    EXPECT_GT(get_piece_visibility(bobs), 0) << "revealed by the move";
+
+    // A combat: both of Ann's pieces attack Bob's; the summary (totalling the attack value, as
+    // set in its form), then the dice, rolled.
+    when_modal<set_combat_sum_vals_form>([](set_combat_sum_vals_form& f) {
+        EXPECT_EQ(f.findChild<QCheckBox*>("check_1")->text(), "Attack");
+        f.findChild<QCheckBox*>("check_1")->setChecked(true);
+        f.findChild<QPushButton*>("ok")->click();
+    });
+    form->menu_item(1077)->trigger();
+    std::vector<std::string> seen;
+    press_in_piece_actions("attack_button");
+    click(hex(10, 5));
+    press_in_piece_actions("attack_button");
+    click(hex(3, 6));
+    press_in_piece_actions("defend_button");
+    click(hex(12, 5));
+    ASSERT_EQ(operation_mode, 3);
+    when_modal<combat_summary_form>([&](combat_summary_form& f) {
+        seen.push_back(f.a_text()->text().toStdString());
+        f.accept();
+    });
+    when_modal<RollDiceForm>([&](RollDiceForm& f) {
+        seen.push_back("dice");
+        f.controls().roll_now_button->click();
+        f.controls().done_button->click();
+    });
+    ui.ok_button->click();
+    EXPECT_EQ(seen, (std::vector<std::string>{"2 Attacking Pieces in 2 Hexes", "dice"}));
+    EXPECT_NE(game->piece_array[static_cast<std::size_t>(second)].flags & piece_flag_attacked, 0);
+    EXPECT_NE(game->piece_array[static_cast<std::size_t>(bobs)].flags & piece_flag_defended, 0);
+    const auto codes = history_codes();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), history_code_combat), codes.end());
+    EXPECT_NE(std::find(codes.begin(), codes.end(), history_code_die_roll), codes.end());
+
+    // A comment for Bob to read.
+    when_modal<add_comment_form>([](add_comment_form& f) {
+        when_modal<comment_text_form>([](comment_text_form& t) {
+            t.enter_text_box()->setPlainText("Your outpost is in sight.");
+            t.cb_1()->click();
+        });
+        f.add_text_button()->click();
+        f.done_button()->click();
+    });
+    ui.comment_button->click();
+    EXPECT_EQ(history_codes().back(), history_code_comment);
+
+    // The next turn, the replay kept.
+    const int turn = game->game_turn;
+    when_modal<advance_turn_form>([](advance_turn_form& f) {
+        f.findChild<QCheckBox*>("clear_replay")->setChecked(false);
+        f.findChild<QPushButton*>("ok")->click();
+    });
+    form->menu_item(1032)->trigger();
+    EXPECT_EQ(game->game_turn, turn + 1);
 }
 
 } // namespace

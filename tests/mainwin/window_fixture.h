@@ -16,11 +16,13 @@
 
 #include "data/command_state.h"
 #include "mainwin/view_geometry.h"
+#include "players/modal_driver.h"
 #include "ui_main_form.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 #include <string>
@@ -87,6 +89,22 @@ protected:
     QString working_folder;
     std::vector<std::int32_t> piece_actions_opened_for;
 };
+
+// The next piece actions form presses one of its buttons with every row marked (or closes when
+// the button cannot be pressed); the rows' pieces are noted.
+inline void press_in_piece_actions(const char* button, std::vector<int>* rows_seen = nullptr) {
+    when_modal<unitactions>([button, rows_seen](unitactions& f) {
+        f.accept_clicks();
+        if (rows_seen)
+            for (const action_row& r : f.rows())
+                rows_seen->push_back(r.piece);
+        QToolButton* b = f.button(button);
+        if (b && b->isEnabled())
+            b->click();
+        else
+            f.reject();
+    });
+}
 
 // The demo game open in the real window (logged on as a visitor), with the real piece actions
 // form, and clicks on its hexes.
