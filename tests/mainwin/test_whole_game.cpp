@@ -6,6 +6,9 @@
 #include "test_support.h"
 #include "window_fixture.h"
 
+#include "cards/card_set_files.h"
+#include "cards/cards.h"
+#include "cards/forms/card_forms.h"
 #include "classes/forms/new_class_form.h"
 #include "data/current_player.h"
 #include "data/game_settings.h"
@@ -19,6 +22,7 @@
 #include "play/forms/advance_turn_form.h"
 #include "play/forms/combat_summary_form.h"
 #include "play/forms/edit_pool_form.h"
+#include "play/forms/replay_forms.h"
 #include "play/forms/get_units_to_place_form.h"
 #include "players/forms/log_on_form.h"
 #include "players/forms/password_form.h"
@@ -40,6 +44,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+
+#include <sstream>
 
 namespace {
 
@@ -132,6 +138,34 @@ protected:
             for (const auto& r : *records)
                 v.push_back(r.code);
         return v;
+    }
+    // What a saved game holds, for comparing a game with itself read back (the stored passwords
+    // carry random filler, so the file's bytes differ from save to save).
+    static std::string game_fingerprint() {
+        std::ostringstream out;
+        for (int i = 0; i < players_in_game(); ++i) {
+            const player_struct& p = game->player_array[static_cast<std::size_t>(i)];
+            out << "player " << name_of(p.name) << " " << std::string(reinterpret_cast<const char*>(p.password), 20).c_str()
+                << " " << int(p.flags) << " " << int(p.reveal_range) << " " << p.view_origin << " " << int(p.zoom_level)
+                << "\n";
+        }
+        for (std::size_t i = 0; i < class_end_index(); ++i) {
+            const class_struct& c = game->class_array[i];
+            out << "class " << name_of(c.name) << " " << c.owner << " " << c.symbol;
+            for (const auto& v : c.values)
+                for (auto b : v) out << " " << int(b);
+            out << "\n";
+        }
+        for (int i = 0; i < game->piece_end_index; ++i) {
+            const piece_struct& p = game->piece_array[static_cast<std::size_t>(i)];
+            out << "piece " << name_of(p.name) << " " << p.class_index << " " << p.location << " " << int(p.hidden)
+                << " " << int(p.flags) << "\n";
+        }
+        for (const pool_struct& p : game->pool_array)
+            out << "pool " << name_of(p.name) << " " << int(p.type) << " " << int(p.owner) << " " << p.piece_count << "\n";
+        out << "turn " << game->game_turn << " history " << game->history_stream.size() << " "
+            << std::hash<std::string>()(std::string(game->history_stream.begin(), game->history_stream.end()));
+        return out.str();
     }
     std::vector<std::int32_t> pieces_of_class(int c) const {
         std::vector<std::int32_t> out;
@@ -238,10 +272,14 @@ TEST_F(whole_game_test, from_a_new_game_to_the_other_players_replay) {
     when_modal<RollDiceForm>([&](RollDiceForm& f) {
         seen.push_back("dice");
         f.controls().roll_now_button->click();
+        seen.push_back(f.controls().results_box->toPlainText().toStdString());
         f.controls().done_button->click();
     });
     ui.ok_button->click();
-    EXPECT_EQ(seen, (std::vector<std::string>{"2 Attacking Pieces in 2 Hexes", "dice"}));
+    ASSERT_EQ(seen.size(), 3u);
+    const std::string rolled = seen[2].substr(0, seen[2].find_last_not_of(' ') + 1); // "Roll Results:  n"
+    EXPECT_EQ(seen[0], "2 Attacking Pieces in 2 Hexes");
+    EXPECT_EQ(seen[1], "dice");
     EXPECT_NE(game->piece_array[static_cast<std::size_t>(second)].flags & piece_flag_attacked, 0);
     EXPECT_NE(game->piece_array[static_cast<std::size_t>(bobs)].flags & piece_flag_defended, 0);
     const auto codes = history_codes();
@@ -268,6 +306,139 @@ TEST_F(whole_game_test, from_a_new_game_to_the_other_players_replay) {
     });
     form->menu_item(1032)->trigger();
     EXPECT_EQ(game->game_turn, turn + 1);
+
+    // Saved, so that a deck has a place beside the game.
+    ui.save_button->click();
+    EXPECT_EQ(game_modified, 0);
+    ASSERT_TRUE(path_is_readable_file(game_path));
+
+    // Cards: a deck made from a card set, a hand for Ann, one card dealt to it and played from
+    // the hand onto the board.
+    using namespace card_files;
+    write_card_set(demo + "/Poker", card_set({"Back", "Ace", "King"}), {}, "-U");
+    when_modal<card_deck_form>([&](card_deck_form& f) {
+        when_modal<set_num_cards_to_add_form>([](set_num_cards_to_add_form& a) {
+            a.updown_1()->setValue(2);
+            a.known_to_player()->click();
+            a.mainok()->click();
+        });
+        responder.answer_text(demo + "/Poker.SET");
+        f.add_new_deck()->click();
+        f.done()->click();
+    });
+    form->menu_item(1133)->trigger();
+    const int deck = deck_pool(0);
+    ASSERT_GE(deck, 0);
+    ASSERT_EQ(pool_cards(deck).size(), 4u);
+    when_modal<hands_form>([](hands_form& f) {
+        when_modal<set_hand_owning_player_form>([](set_hand_owning_player_form& h) {
+            h.textb_1()->setText("Ann's hand");
+            h.combo_1()->setCurrentIndex(h.combo_1()->findText("Ann"));
+            h.ok_button()->click();
+        });
+        f.add_new_hand()->click();
+        f.done()->click();
+    });
+    form->menu_item(1134)->trigger();
+    const int hand = hand_pool(0);
+    ASSERT_GE(hand, 0);
+    EXPECT_EQ(game->pool_array[static_cast<std::size_t>(hand)].owner, 0);
+    open_deck_window(0);
+    auto* deck_window = qobject_cast<deck_form*>(deck_windows[0].data());
+    ASSERT_TRUE(deck_window);
+    when_modal<deal_cards_form>([](deal_cards_form& f) {
+        f.num_to_deal()->setValue(1);
+        f.deal_now()->click();
+    });
+    deck_window->button("deal")->click();
+    ASSERT_EQ(pool_cards(hand).size(), 1u);
+    const int card = pool_cards(hand).front();
+    open_hand_window(0);
+    auto* hand_window = qobject_cast<card_hand_form*>(hand_windows[0].data());
+    ASSERT_TRUE(hand_window);
+    hand_window->cardlist()->setCurrentRow(0);
+    hand_window->button("play_card_to_board")->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(operation_mode, 11);
+    click(hex(6, 8));
+    EXPECT_EQ(operation_mode, 0);
+    EXPECT_EQ(count_cards_in_hex(hex(6, 8)), 1);
+    EXPECT_EQ(game->piece_array[static_cast<std::size_t>(game->piece_end_index - 1)].class_index,
+              game->piece_array[static_cast<std::size_t>(card)].class_index)
+        << "the played card, moved to the end of the piece order";
+    close_card_windows();
+
+    // Saved again; what Ann's game holds now.
+    ui.save_button->click();
+    EXPECT_EQ(game_modified, 0);
+    const std::vector<int> ann_codes = history_codes();
+    std::vector<std::int32_t> ann_locations;
+    for (const piece_struct& p : game->piece_array)
+        ann_locations.push_back(p.location);
+
+    // Bob opens the game and logs on with his password.
+    next_log_on(1, "bobs");
+    responder.answer_text(game_path);
+    ui.open_button->click();
+    ASSERT_EQ(current_player, 1);
+    EXPECT_EQ(history_codes(), ann_codes);
+    EXPECT_EQ(get_piece_visibility(bobs), visibility_full);
+
+    // He watches the whole replay: Ann's comment shows on the way; the game is as it was.
+    std::string comment;
+    when_modal<set_replay_delay_form>([](set_replay_delay_form& f) {
+        f.no_delay_button()->click();
+        f.ok_button()->click();
+    });
+    std::string combat_seen;
+    when_modal<combat_summary_form>([&combat_seen](combat_summary_form& f) {
+        combat_seen = f.a_text()->text().toStdString();
+        f.accept();
+    });
+    std::string replayed_roll;
+    when_modal<RollDiceForm>([&replayed_roll](RollDiceForm& f) {
+        replayed_roll = f.controls().results_box->toPlainText().toStdString();
+        f.controls().done_button->click();
+    });
+    when_modal<comment_text_form>([&comment](comment_text_form& f) {
+        comment = f.rtb_1()->toPlainText().toStdString();
+        f.cb_1()->click();
+    });
+    responder.answer(box_answer::no); // "Further Actions"
+    form->menu_item(1028)->trigger();
+    EXPECT_EQ(comment, "Your outpost is in sight.");
+    EXPECT_EQ(combat_seen, "2 Attacking Pieces in 2 Hexes  (1 hidden, not in the sums)")
+        << "Bob has seen one of Ann's pieces only";
+    const std::string value = rolled.substr(rolled.find_last_of(' ') + 1);
+    EXPECT_EQ(replayed_roll.rfind("[Original Roll:  " + value + "]", 0), 0u) << replayed_roll;
+    std::vector<std::int32_t> after_replay;
+    for (const piece_struct& p : game->piece_array)
+        after_replay.push_back(p.location);
+    EXPECT_EQ(after_replay, ann_locations);
+
+    // Bob moves his piece, thinks better of it and undoes the move.
+    press_in_piece_actions("move_button");
+    click(hex(12, 5));
+    ASSERT_EQ(operation_mode, 2);
+    click(hex(13, 5));
+    ui.ok_button->click();
+    ASSERT_EQ(game->piece_array[static_cast<std::size_t>(bobs)].location, hex(13, 5));
+    responder.answer(box_answer::no); // undo at once, without watching it first
+    ui.undo_button->click();
+    EXPECT_TRUE(responder.saw("Last Action Information", "Movement"));
+    EXPECT_EQ(game->piece_array[static_cast<std::size_t>(bobs)].location, hex(12, 5));
+    EXPECT_EQ(history_codes(), ann_codes);
+
+    // Saved again. The board was never changed; the game opened again holds what was saved.
+    ui.save_button->click();
+    EXPECT_EQ(game_modified, 0);
+    EXPECT_EQ(read_whole_file(demo + "/Demo.MAP"), map_bytes);
+    const std::string saved = game_fingerprint();
+    next_log_on(1, "bobs");
+    responder.answer_text(game_path);
+    ui.open_button->click();
+    ASSERT_EQ(current_player, 1);
+    EXPECT_EQ(game_fingerprint(), saved);
 }
 
 } // namespace
