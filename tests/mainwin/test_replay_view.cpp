@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QSlider>
 
 #include <algorithm>
@@ -95,6 +96,26 @@ TEST_F(replay_view_test, show_all_plays_the_history_and_puts_the_game_back) {
     EXPECT_EQ(board->hex_piece_counts, counts);
     EXPECT_EQ(game->history_stream, history);
     EXPECT_TRUE(form->controls().open_button->isEnabled());
+}
+
+TEST_F(replay_view_test, the_o_key_stops_a_running_replay_and_changes_nothing_else) {
+    const auto before = locations();
+    const byte_vector history = game->history_stream;
+    when_modal<set_replay_delay_form>([](set_replay_delay_form& f) {
+        f.set_button()->click();
+        f.ok_button()->click();
+    });
+    bool stopped = false;
+    when_modal<control_replay_form>([&stopped](control_replay_form& f) {
+        QTest::keyClick(&f, Qt::Key_O);
+        stopped = !f.isVisible();
+    });
+    responder.answer(box_answer::no); // "Further Actions"
+    form->menu_item(1028)->trigger();
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(locations(), before);
+    EXPECT_EQ(game->history_stream, history);
+    EXPECT_EQ(operation_mode, 0);
 }
 
 TEST_F(replay_view_test, stopping_after_each_action_waits_for_the_pause_box_and_quit_ends_it) {

@@ -36,8 +36,10 @@
 #include "ui_password_form.h"
 #include "ui_player_info_form.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -434,9 +436,14 @@ TEST_F(whole_game_test, from_a_new_game_to_the_other_players_replay) {
     EXPECT_EQ(game_modified, 0);
     EXPECT_EQ(read_whole_file(demo + "/Demo.MAP"), map_bytes);
     const std::string saved = game_fingerprint();
+    // Opened from the recent games of the File menu, where saving put it first (the menu reads
+    // the list as it opens).
+    QMetaObject::invokeMethod(qobject_cast<QMenu*>(form->menu_item(1010)->parent()), "aboutToShow");
+    QAction* recent = form->menu_item(1010);
+    EXPECT_TRUE(recent->isVisible() && recent->isEnabled());
+    EXPECT_NE(recent->text().toStdString().find("Skirmish"), std::string::npos) << recent->text().toStdString();
     next_log_on(1, "bobs");
-    responder.answer_text(game_path);
-    ui.open_button->click();
+    recent->trigger();
     ASSERT_EQ(current_player, 1);
     EXPECT_EQ(game_fingerprint(), saved);
 }

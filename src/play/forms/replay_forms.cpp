@@ -231,7 +231,14 @@ control_replay_form::control_replay_form() : form_base(nullptr) {
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] { play_next_action(); });
-    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) { return on_created(); }}});
+    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) { return on_created(); }},
+                              // The main window's Done key (O) asks a running replay to stop; this
+                              // window holds the keyboard while it plays.
+                              {KeyDownEvent, [this](QObject*, event_data& e) {
+                                   if (e.key != Qt::Key_O) return false;
+                                   stop_button_->click();
+                                   return true;
+                               }}});
     set_event_handlers(stop_button_, {{ClickEvent, [this](QObject*, event_data&) {
                                            stop_after_ = true;
                                            timer_->stop();
