@@ -449,8 +449,10 @@ const walk_row walk_rows[] = {
     {"game", "menu:1124", "game_modified=1|map_just_redrawn=1"},
     {"game", "menu:1126", "use_elevations=1"},
     {"game", "menu:1127", "form:los_terrain_vals_form"},
-    {"game", "menu:1128", "form:los_settings_form"},
-    {"game", "menu:1129", "form:get_los_check_values_form"},
+    {"game", "menu:1128", "disabled"},
+    {"elevations", "menu:1128", "form:los_settings_form"},
+    {"game", "menu:1129", "disabled"},
+    {"elevations", "menu:1129", "form:get_los_check_values_form"},
     {"game", "menu:1131", "form:allies_form"},
     {"game", "menu:1133", "form:card_deck_form"},
     {"game", "menu:1134", "form:hands_form"},
@@ -465,8 +467,8 @@ const walk_row walk_rows[] = {
     {"game", "menu:1149", "form:set_form_back_color_form"},
     {"game", "menu:1151", "form:set_default_dirs_form"},
     {"game", "menu:1153", "resizable_forms=1"},
-    {"game", "menu:1155", "box:Help"},
-    {"game", "menu:1156", "box:Help"},
+    {"game", "menu:1155", "disabled"},
+    {"game", "menu:1156", "disabled"},
     {"game", "menu:1158", "form:AboutBox"},
 
     // The main menu without a game: what stays reachable.
@@ -484,10 +486,10 @@ const walk_row walk_rows[] = {
     {"none", "menu:1145", "combat_options=0"},
     {"none", "menu:1147", "default_comment_to_text=1"},
     {"none", "menu:1153", "resizable_forms=1"},
-    {"none", "menu:1156", "box:Help"},
+    {"none", "menu:1156", "disabled"},
     {"none", "menu:1149", "form:set_form_back_color_form"},
     {"none", "menu:1151", "form:set_default_dirs_form"},
-    {"none", "menu:1155", "box:Help"},
+    {"none", "menu:1155", "disabled"},
     {"none", "menu:1158", "form:AboutBox"},
 
     // The tool buttons.

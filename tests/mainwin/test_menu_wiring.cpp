@@ -23,6 +23,8 @@
 #include "data/records.h"
 #include "data/hooks.h"
 #include "mainwin/settings_files.h"
+#include "mainwin/forms/map_hooks.h"
+#include "players/log_on.h"
 #include "platform/files.h"
 
 #include <QAction>
@@ -168,10 +170,23 @@ TEST_F(menu_wiring_test, about_opens_the_about_box_and_ok_closes_it) {
     EXPECT_TRUE(shown);
 }
 
-TEST_F(menu_wiring_test, a_missing_help_file_is_told) {
-    program_folder_override = make_temp_folder() + "/";
+TEST_F(menu_wiring_test, a_help_item_is_offered_only_while_its_file_is_there) {
+    const std::string folder = make_temp_folder();
+    program_folder_override = folder + "/";
     auto f = std::make_unique<main_form>();
     f->create_window();
+    auto open_help_menu = [&f] {
+        QMetaObject::invokeMethod(qobject_cast<QMenu*>(f->menu_item(1155)->parent()), "aboutToShow");
+    };
+    open_help_menu();
+    EXPECT_FALSE(f->menu_item(1155)->isEnabled());
+    EXPECT_FALSE(f->menu_item(1156)->isEnabled());
+    ASSERT_TRUE(write_file_atomic(folder + "/zel2.hlp", byte_buffer{1, 2, 3})); // any letter case
+    open_help_menu();
+    EXPECT_TRUE(f->menu_item(1155)->isEnabled());
+    EXPECT_FALSE(f->menu_item(1156)->isEnabled());
+    // Chosen anyway while it is missing (the menu was not opened since), it says so.
+    f->menu_item(1156)->setEnabled(true);
     f->menu_item(1156)->trigger();
     EXPECT_TRUE(responder.saw("Help", "ZEL2MAN.HLP"));
     program_folder_override.clear();
@@ -287,4 +302,77 @@ TEST_F(menu_wiring_test, the_hammer_menu_opens_from_its_button_and_runs_the_menu
     EXPECT_TRUE(responder.saw("No Classes Defined"));
 }
 
+} // namespace
+
+namespace {
+TEST_F(menu_wiring_test, opening_the_menus_ticks_and_titles_the_option_items_by_their_values) {
+    const std::string folder = make_temp_folder();
+    program_folder_override = folder + "/";
+    new_game();
+    free_map();
+    ASSERT_TRUE(make_demo_game(folder));
+    ASSERT_TRUE(copy_file_replacing(folder + "/Demo.OPS", folder + "/Other.OPS"));
+    set_default_dirs(); // the recent games go to the program folder
+    for (const char* name : {"/Other.OPS", "/Demo.OPS"}) { // the demo game first
+        current_game_path = folder + name;
+        ASSERT_TRUE(save_recent_games());
+    }
+    startup_command_line = "0";
+    log_on_form_hook = [] { log_in_as_visitor(); };
+    auto f = std::make_unique<main_form>();
+    f->create_window();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(map_loaded());
+    auto open_menus = [&f] {
+        for (int id : {1001, 1038, 1084, 1138})
+            QMetaObject::invokeMethod(qobject_cast<QMenu*>(f->menu_item(id)->parent()), "aboutToShow");
+    };
+    auto ticked = [&f](int id) { return f->menu_item(id)->isChecked(); };
+    auto title = [&f](int id) { return qobject_cast<QMenu*>(f->menu_item(id)->parent())->title().toStdString(); };
+
+    // Symbols per hex 1 / 1C over the stack / 4, the markers shown, right button in Place mode.
+    game_settings.symbols_per_hex[0] = 1, game_settings.symbols_per_hex[1] = 201, game_settings.symbols_per_hex[2] = 4;
+    game_settings.draw_options[4] = 1;
+    rmb_mode = 6;
+    ask_remove_to_pool = 0;
+    open_menus();
+    EXPECT_EQ(qobject_cast<QMenu*>(f->menu_item(1038)->parent()->parent())->title().toStdString(),
+              "Symbols per Hex: 1/1C/4");
+    const struct {
+        int id;
+        bool on;
+    } ticks[] = {{1038, true},  {1039, false}, {1042, false}, {1045, true}, {1048, true}, {1052, true},
+                 {1054, false}, {1060, true},  {1061, true},  {1087, true}, {1084, false}, {1086, false},
+                 {1089, false}, {1090, false}, {1092, false}, {1093, false}, {1138, true}, {1139, false}};
+    for (const auto& t : ticks) EXPECT_EQ(ticked(t.id), t.on) << t.id;
+    EXPECT_EQ(title(1087), "Right Mouse Button: (Place Pieces)");
+    // The File menu ends with the two recent games.
+    QMenu* file = qobject_cast<QMenu*>(f->menu_item(1010)->parent());
+    std::vector<std::string> shown;
+    for (QAction* a : file->actions())
+        if (a->isVisible() && !a->isSeparator()) shown.push_back(a->text().toStdString());
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(shown.end() - 2, shown.end()),
+              (std::vector<std::string>{folder + "/Demo.OPS", folder + "/Other.OPS"}));
+    EXPECT_FALSE(f->menu_item(1012)->isVisible());
+
+    // Markers hidden, overlay off at zoom 2, normal right button.
+    game_settings.draw_options[4] = 3;
+    game_settings.symbols_per_hex[1] = 200;
+    rmb_mode = 0;
+    open_menus();
+    EXPECT_FALSE(ticked(1061));
+    EXPECT_FALSE(ticked(1048));
+    EXPECT_TRUE(ticked(1084));
+    EXPECT_FALSE(ticked(1087));
+    EXPECT_EQ(title(1084), "Right Mouse Button (Normal)");
+
+    log_on_form_hook = nullptr;
+    startup_command_line.clear();
+    rmb_mode = 0;
+    ask_remove_to_pool = 1;
+    program_folder_override.clear();
+    current_game_path.clear();
+    for (auto& r : recent_games) r.clear();
+}
 } // namespace

@@ -133,6 +133,9 @@ std::uint8_t symbols_per_hex_value(int choice, bool overlaid) {
 } // namespace
 
 namespace {
+// The two help items and their files in the program folder.
+constexpr std::pair<int, const char*> help_files[] = {{1155, "ZEL2.HLP"}, {1156, "ZEL2MAN.HLP"}};
+
 const char* const picture_button_names[] = {
     "open_button",    "save_button",  "zoom_in_button", "zoom_out_button", "redraw_button", "roll_die_button",
     "comment_button", "cycle_button", "new_button",     "goto_button",     "ScreenShot",    "gen_1",
@@ -357,9 +360,9 @@ void main_form::generated_setup() {
             n = symbols_per_hex_value(symbols_per_hex_choice(n), !symbols_per_hex_overlaid(n));
         });
     }
-    // The help files lie in the program's folder; one that is missing or that nothing on this
-    // machine can show is told, not passed over in silence.
-    for (const auto& [id, file] : {std::pair{1155, "ZEL2.HLP"}, std::pair{1156, "ZEL2MAN.HLP"}})
+    // The help files lie in the program's folder (an item whose file is missing is disabled as
+    // the menu opens); one that nothing on this machine can show is told, not passed over.
+    for (const auto& [id, file] : help_files)
         set_event_handlers(menu_item(id), {{ClickEvent, [file = file](QObject*, event_data&) {
                                                const auto found = find_file_case_blind(program_folder + file);
                                                if (!found || !open_document(*found))
@@ -997,8 +1000,78 @@ bool main_form::on_menu_open() {
     for (int n = 0; n < 10; ++n)
         menu_item(1095 + n)->setText(mixed_to_qstring("&" + info_page_menu_text(n)));
     menu_item(1105)->setChecked(scale_bitmaps_to_fit == 0);
+    for (const auto& [id, file] : help_files)
+        menu_item(id)->setEnabled(find_file_case_blind(program_folder + file).has_value());
     refresh_play_menu_items();
+    refresh_option_ticks();
     return false;
+}
+
+void main_form::refresh_option_ticks() {
+    auto tick = [this](int id, bool on) {
+        QAction* a = menu_item(id);
+        a->setCheckable(true);
+        a->setChecked(on);
+    };
+    tick(1138, ask_place_from_pools != 0);
+    tick(1139, ask_remove_to_pool != 0);
+    tick(1140, auto_place_from_pool != 0);
+    tick(1141, auto_remove_to_pool != 0);
+    tick(1143, sort_classes_alphabetically != 0);
+    if (game->piece_array.empty() || game->class_array.empty() || !view_ready) return;
+
+    // Symbols per hex: the three zooms' choices in the title, each zoom's choice and overlay ticked.
+    static constexpr const char* choice_text[3] = {"1", "1C", "4"};
+    std::string title = "Symbols per Hex: ";
+    for (int zoom = 0; zoom < 3; ++zoom) {
+        const std::uint8_t n = game_settings.symbols_per_hex[zoom];
+        const int choice = symbols_per_hex_choice(n);
+        title += std::string(zoom ? "/" : "") + choice_text[choice];
+        const int first = 1038 + 6 * zoom;
+        for (int c = 0; c < 3; ++c) tick(first + c, c == choice);
+        tick(first + 4, symbols_per_hex_overlaid(n));
+    }
+    menu_.menus.at(menu_symbols_per_hex)->setTitle(QString::fromStdString(title));
+
+    // The grid only where the symbol set has one.
+    QAction* grid = menu_item(1056);
+    grid->setCheckable(true);
+    if (game_settings_grid_display_available()) {
+        grid->setEnabled(true);
+        grid->setChecked(game_settings.draw_options[0] == 1);
+    } else {
+        grid->setEnabled(false);
+        grid->setChecked(false);
+        game_settings.draw_options[0] = 0;
+    }
+    tick(1063, redraw_entire_screen != 0);
+    tick(1069, sound_on != 0);
+    tick(1070, sound_on == 0);
+    tick(1072, game_settings.fast_draw_on != 0);
+    tick(1073, game_settings.fast_draw_on == 0);
+    tick(1077, game_settings.combat_summary_class_mask != 0 || game_settings.combat_summary_piece_mask != 0);
+    tick(1147, default_comment_to_text != 0);
+    tick(1126, game_settings.use_elevations != 0);
+    for (int id : {1128, 1129})
+        menu_item(id)->setEnabled(game_settings.use_elevations != 0);
+    tick(1057, game_settings.draw_options[1] != 0);
+    tick(1058, game_settings.draw_options[2] != 0);
+    tick(1059, game_settings.draw_options[3] != 0);
+    tick(1060, (game_settings.draw_options[4] & 1) != 0);
+    tick(1061, (game_settings.draw_options[4] & 2) == 0);
+    tick(1153, resizable_forms != 0);
+
+    // The right button's sub-menu names its mode, whose item alone is ticked.
+    static constexpr std::pair<int, const char*> rmb_items[] = {
+        {1084, "Right Mouse Button (Normal)"},         {1086, "Right Mouse Button: (Move)"},
+        {1089, "Right Mouse Button: (Zoom)"},          {1092, "Right Mouse Button: (Single LOS)"},
+        {1093, "Right Mouse Button: (Area LOS)"},      {1090, "Right Mouse Button: (Redraw)"},
+        {1087, "Right Mouse Button: (Place Pieces)"}}; // by rmb_mode 0..6
+    for (const auto& item : rmb_items) tick(item.first, false);
+    if (rmb_mode < std::size(rmb_items)) {
+        tick(rmb_items[rmb_mode].first, true);
+        menu_.menus.at(menu_rmb_options)->setTitle(rmb_items[rmb_mode].second);
+    }
 }
 
 void main_form::refresh_recent_game_items() {

@@ -100,6 +100,8 @@ public:
     QMenu* hammer_popup_menu() const { return hammer_popup_; }
     // The reveal and combat items of the Advanced and Preferences menus, as the menu opens.
     void refresh_play_menu_items();
+    // The ticks, titles and enabled states of the option items, as the menu opens.
+    void refresh_option_ticks();
     // Puts the mouse pointer on the middle of a hex that is on the screen.
     void move_pointer_to_hex(std::int32_t hex);
     // The map popup for a hex, prepared as it would be shown.
