@@ -298,7 +298,10 @@ protected:
                 {"U", {Qt::Key_U, {}}}, {"Y", {Qt::Key_Y, {}}},
                 {"keypad2", {Qt::Key_2, Qt::KeypadModifier}}, {"keypad8", {Qt::Key_8, Qt::KeypadModifier}},
                 {"keypad4", {Qt::Key_4, Qt::KeypadModifier}}, {"keypad6", {Qt::Key_6, Qt::KeypadModifier}},
-                {"ctrl-keypad2", {Qt::Key_2, Qt::KeypadModifier | Qt::ControlModifier}}};
+                {"ctrl-keypad2", {Qt::Key_2, Qt::KeypadModifier | Qt::ControlModifier}},
+                {"ctrl-N", {Qt::Key_N, Qt::ControlModifier}}, {"ctrl-O", {Qt::Key_O, Qt::ControlModifier}},
+                {"ctrl-S", {Qt::Key_S, Qt::ControlModifier}}, {"ctrl-A", {Qt::Key_A, Qt::ControlModifier}},
+                {"ctrl-Q", {Qt::Key_Q, Qt::ControlModifier}}};
             const auto k = keys.at(what);
             return effects_of([&] { QTest::keyClick(ui.mapscreen_frame, Qt::Key(k.first), k.second); });
         }
@@ -532,6 +535,12 @@ const walk_row walk_rows[] = {
     {"scrolled", "key:keypad8", "view_origin_hex"},
     {"scrolled", "key:keypad4", "view_origin_hex"},
     {"scrolled", "key:ctrl-keypad2", "view_origin_hex"},
+    {"game", "key:ctrl-N", "form:edit_text_form"},
+    {"game", "key:ctrl-O", "chooser:Select an ZEL Saved Game to Load"},
+    {"game", "key:ctrl-S", "game_file_written|history"},
+    {"game", "key:ctrl-A", "chooser:Save Game File As"},
+    {"game", "key:ctrl-Q", "box:Confirmation|closed"},
+    {"none", "key:ctrl-S", ""},
     {"none", "key:F", ""},
     {"none", "key:N", ""},
 
@@ -633,7 +642,8 @@ TEST_F(command_walk_test, the_walk_holds_every_command_and_nothing_more_is_reach
             if (!a->isSeparator() && !walked.count(std::string(kind) + ":" + std::to_string(a->data().toInt())))
                 left_out.push_back(std::string(kind) + ":" + a->text().toStdString());
     }
-    for (const char* key : {"C", "D", "F", "N", "O", "R", "U", "Y", "keypad2", "keypad8", "keypad4", "keypad6"})
+    for (const char* key : {"C", "D", "F", "N", "O", "R", "U", "Y", "keypad2", "keypad8", "keypad4", "keypad6",
+                            "ctrl-N", "ctrl-O", "ctrl-S", "ctrl-A", "ctrl-Q"})
         if (!walked.count(std::string("key:") + key)) left_out.push_back(std::string("key:") + key);
     EXPECT_TRUE(left_out.empty()) << joined(left_out);
 
