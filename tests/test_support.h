@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/board.h"
+#include "data/history_records.h"
 #include "data/records.h"
 #include "data/symbols.h"
 #include "platform/responder.h"
@@ -60,3 +61,12 @@ int run_with_file_size_limit(long long max_file_bytes, const std::function<int()
 // Runs `body` in a child process that cannot write into `folder` (as another user where the
 // tests run as root, else with the folder made read-only meanwhile) and gives its exit code.
 int run_unable_to_write(const std::string& folder, const std::function<int()>& body);
+
+// The codes of the game's history records, in order (empty when the history cannot be walked).
+inline std::vector<int> history_codes() {
+    std::vector<int> v;
+    if (auto records = walk_history(game->history_stream))
+        for (const auto& r : *records)
+            v.push_back(r.code);
+    return v;
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -218,20 +219,14 @@ private:
             skip_after_unicode_ = 0;
             text(utf8_of(code));
             skip_after_unicode_ = s.unicode_skip;
-        } else if (w == "emdash") {
-            text("\xE2\x80\x94");
-        } else if (w == "endash") {
-            text("\xE2\x80\x93");
-        } else if (w == "bullet") {
-            text("\xE2\x80\xA2");
-        } else if (w == "lquote") {
-            text("\xE2\x80\x98");
-        } else if (w == "rquote") {
-            text("\xE2\x80\x99");
-        } else if (w == "ldblquote") {
-            text("\xE2\x80\x9C");
-        } else if (w == "rdblquote") {
-            text("\xE2\x80\x9D");
+        } else {
+            // Words that stand for one character.
+            static const std::pair<const char*, const char*> characters[] = {
+                {"emdash", "\xE2\x80\x94"}, {"endash", "\xE2\x80\x93"},    {"bullet", "\xE2\x80\xA2"},
+                {"lquote", "\xE2\x80\x98"}, {"rquote", "\xE2\x80\x99"},    {"ldblquote", "\xE2\x80\x9C"},
+                {"rdblquote", "\xE2\x80\x9D"}};
+            for (const auto& [name, utf8] : characters)
+                if (w == name) text(utf8);
         }
     }
 

@@ -55,13 +55,6 @@ protected:
         k.values = value_bytes{};
         return c;
     }
-    static std::vector<int> history_codes() {
-        std::vector<int> v;
-        if (auto r = walk_history(game->history_stream))
-            for (const auto& x : *r)
-                v.push_back(x.code);
-        return v;
-    }
     std::uint8_t saved_sort = 1;
 };
 

@@ -75,13 +75,6 @@ protected:
                a.hidden == b.hidden && a.location == b.location && a.flags == b.flags &&
                a.facing == b.facing && a.second_location == b.second_location;
     }
-    static std::vector<int> codes() {
-        std::vector<int> v;
-        if (auto r = walk_history(game->history_stream))
-            for (const auto& x : *r)
-                v.push_back(x.code);
-        return v;
-    }
     // Changes everything the form offers.
     static void change_everything(edit_unit_data_form& f) {
         f.namebox()->setText("Old Guard");
@@ -118,7 +111,7 @@ TEST_F(piece_editor_test, cancel_leaves_the_piece_as_it_was_and_ok_stores_and_re
     EXPECT_EQ(at(piece).hidden, 2);
     EXPECT_TRUE(at(piece).flags & piece_flag_on_top);
     EXPECT_TRUE(responder.saw("Special Condition Warning", "NOT Hidden to HIDDEN"));
-    EXPECT_EQ(codes(), (std::vector<int>{history_code_change_value, history_code_change_hidden}));
+    EXPECT_EQ(history_codes(), (std::vector<int>{history_code_change_value, history_code_change_hidden}));
     EXPECT_EQ(game_modified, 1);
 }
 
@@ -138,7 +131,7 @@ TEST_F(piece_editor_test, a_pooled_piece_opened_and_cancelled_is_untouched) {
     when_modal<edit_unit_data_form>([](edit_unit_data_form& f) { f.ok_button()->click(); });
     open_piece_editor(piece);
     EXPECT_EQ(at(piece).hidden, 2);
-    EXPECT_EQ(codes(), std::vector<int>{});
+    EXPECT_EQ(history_codes(), std::vector<int>{});
 }
 
 TEST_F(piece_editor_test, on_top_asks_once_and_yes_leaves_only_this_piece_on_top) {

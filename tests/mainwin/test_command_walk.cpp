@@ -67,6 +67,23 @@ public:
     }
 };
 
+// The program-wide option bytes the commands set, by name.
+std::vector<std::pair<const char*, std::uint8_t*>> program_options() {
+    return {{"rmb_mode", &rmb_mode},
+            {"sound_on", &sound_on},
+            {"autosave_on", &autosave_on},
+            {"redraw_entire_screen", &redraw_entire_screen},
+            {"scale_bitmaps_to_fit", &scale_bitmaps_to_fit},
+            {"ask_place_from_pools", &ask_place_from_pools},
+            {"ask_remove_to_pool", &ask_remove_to_pool},
+            {"auto_place_from_pool", &auto_place_from_pool},
+            {"auto_remove_to_pool", &auto_remove_to_pool},
+            {"sort_classes_alphabetically", &sort_classes_alphabetically},
+            {"combat_options", &combat_options},
+            {"default_comment_to_text", &default_comment_to_text},
+            {"resizable_forms", &resizable_forms}};
+}
+
 // What a command may change, by name.
 std::map<std::string, long long> state_snapshot() {
     std::map<std::string, long long> s;
@@ -77,19 +94,7 @@ std::map<std::string, long long> state_snapshot() {
     s["history"] = static_cast<long long>(game->history_stream.size());
     s["current_player"] = current_player;
     s["map_loaded"] = map_loaded();
-    s["sound_on"] = sound_on;
-    s["autosave_on"] = autosave_on;
-    s["redraw_entire_screen"] = redraw_entire_screen;
-    s["scale_bitmaps_to_fit"] = scale_bitmaps_to_fit;
-    s["rmb_mode"] = rmb_mode;
-    s["ask_place_from_pools"] = ask_place_from_pools;
-    s["ask_remove_to_pool"] = ask_remove_to_pool;
-    s["auto_place_from_pool"] = auto_place_from_pool;
-    s["auto_remove_to_pool"] = auto_remove_to_pool;
-    s["sort_classes_alphabetically"] = sort_classes_alphabetically;
-    s["combat_options"] = combat_options;
-    s["default_comment_to_text"] = default_comment_to_text;
-    s["resizable_forms"] = resizable_forms;
+    for (const auto& [name, value] : program_options()) s[name] = *value;
     const game_settings_struct& g = game_settings;
     s["use_elevations"] = g.use_elevations;
     s["auto_reveal_moving_range"] = g.auto_reveal_moving_range;
@@ -143,9 +148,8 @@ protected:
             printer_dialogs.push_back("printer:Print Job Setup");
             return false;
         };
-        saved_options = {rmb_mode, sound_on, autosave_on, redraw_entire_screen, scale_bitmaps_to_fit,
-                         ask_place_from_pools, ask_remove_to_pool, auto_place_from_pool, auto_remove_to_pool,
-                         sort_classes_alphabetically, combat_options, default_comment_to_text, resizable_forms};
+        saved_options.clear();
+        for (const auto& option : program_options()) saved_options.push_back(*option.second);
         demo_window_test::SetUp();
         // A log-on is noted, and the visitor logs on.
         log_on_form_hook = [] {
@@ -156,18 +160,16 @@ protected:
     void TearDown() override {
         demo_window_test::TearDown();
         // The program-wide options the commands flip, as they were: each row starts alike.
-        std::uint8_t* options[] = {&rmb_mode, &sound_on, &autosave_on, &redraw_entire_screen,
-                                   &scale_bitmaps_to_fit, &ask_place_from_pools, &ask_remove_to_pool,
-                                   &auto_place_from_pool, &auto_remove_to_pool, &sort_classes_alphabetically,
-                                   &combat_options, &default_comment_to_text, &resizable_forms};
-        for (std::size_t i = 0; i < saved_options.size(); ++i) *options[i] = saved_options[i];
+        const auto options = program_options();
+        for (std::size_t i = 0; i < saved_options.size() && i < options.size(); ++i)
+            *options[i].second = saved_options[i];
         page_setup_dialog = saved_page_setup;
         print_job_dialog = saved_print_job;
         generic_list_display_hook = nullptr;
         set_autosave_timer_form_hook = nullptr;
     }
     static inline std::vector<std::string> printer_dialogs;
-    std::array<std::uint8_t, 13> saved_options{};
+    std::vector<std::uint8_t> saved_options;
     std::function<bool(QPrinter&)> saved_page_setup, saved_print_job;
 
     // What followed the press: "form:<class>", "menu:<popup>", "<kind>:<caption>" of each box or
@@ -249,18 +251,8 @@ protected:
             using namespace card_files;
             write_card_set(without_extension(current_game_path) + "-C1", card_set({"Back", "Ace", "King"}));
             ASSERT_TRUE(load_card_symbol_set(1));
-            auto pool = [](std::uint8_t type, const char* name) {
-                const int p = allocate_pool_slot();
-                pool_struct& rec = game->pool_array[static_cast<std::size_t>(p)];
-                set_name(rec.name, name);
-                rec.type = type;
-                rec.location = location_end;
-                rec.piece_count = 0;
-                rec.owner = owner_all_players;
-                return p;
-            };
-            const int deck = pool(pool_type_deck, "Deck");
-            pool(pool_type_hand, "Hand");
+            const int deck = add_card_pool(pool_type_deck, "Deck", owner_all_players);
+            add_card_pool(pool_type_hand, "Hand", owner_all_players);
             ASSERT_TRUE(fill_deck(0, deck, 1, card_start::known_to_all));
             ASSERT_TRUE(play_card_to_hex(pool_cards(deck).front(), card_hex()));
             redraw_map();

@@ -71,16 +71,7 @@
 
 namespace {
 
-class play_on_board_test : public demo_window_test {
-protected:
-    std::vector<int> history_codes() const {
-        std::vector<int> v;
-        if (auto records = walk_history(game->history_stream))
-            for (const auto& r : *records)
-                v.push_back(r.code);
-        return v;
-    }
-};
+using play_on_board_test = demo_window_test;
 
 // The piece of that name.
 std::int32_t piece_named(const std::string& name) {
@@ -804,20 +795,10 @@ TEST_F(play_on_board_test, a_hand_window_takes_gives_returns_and_plays_its_cards
     // A deck of three known cards beside the game, and two hands.
     write_card_set(without_extension(current_game_path) + "-C1", card_set({"Back", "Ace", "King", "Queen"}));
     ASSERT_TRUE(load_card_symbol_set(1));
-    auto pool = [](std::uint8_t type, const char* name, int owner) {
-        const int p = allocate_pool_slot();
-        pool_struct& rec = game->pool_array[static_cast<std::size_t>(p)];
-        set_name(rec.name, name);
-        rec.type = type;
-        rec.location = location_end;
-        rec.piece_count = 0;
-        rec.owner = static_cast<std::uint8_t>(owner);
-        return p;
-    };
-    const int deck = pool(pool_type_deck, "Deck", owner_all_players);
+    const int deck = add_card_pool(pool_type_deck, "Deck", owner_all_players);
     ASSERT_TRUE(fill_deck(0, deck, 1, card_start::known_to_all));
-    const int mine = pool(pool_type_hand, "Mine", owner_all_players);
-    const int theirs = pool(pool_type_hand, "Theirs", owner_all_players);
+    const int mine = add_card_pool(pool_type_hand, "Mine", owner_all_players);
+    const int theirs = add_card_pool(pool_type_hand, "Theirs", owner_all_players);
     clear_history();
     open_hand_window(0);
     auto* window = qobject_cast<card_hand_form*>(hand_windows[0].data());

@@ -17,21 +17,13 @@
 #include <QToolButton>
 
 namespace {
-class view_commands_test : public main_window_test {
+class view_commands_test : public demo_window_test {
 protected:
     void SetUp() override {
-        main_window_test::SetUp();
-        put_demo_first_in_recent_games();
-        form = make_form("0");
-        form->resize(900, 640);
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(map_loaded());
+        demo_window_test::SetUp();
+        // Map clicks only note the hex the piece actions would be for.
+        piece_actions_form_hook = [this](std::int32_t hex) { piece_actions_opened_for.push_back(hex); };
     }
-    void TearDown() override {
-        form.reset();
-        main_window_test::TearDown();
-    }
-    std::unique_ptr<main_form> form;
 };
 
 TEST_F(view_commands_test, zoom_in_at_a_click_and_out_again) {

@@ -134,13 +134,6 @@ protected:
             QTest::mouseClick(d.controls().log_in, Qt::LeftButton);
         });
     }
-    std::vector<int> history_codes() const {
-        std::vector<int> v;
-        if (auto records = walk_history(game->history_stream))
-            for (const auto& r : *records)
-                v.push_back(r.code);
-        return v;
-    }
     // What a saved game holds, for comparing a game with itself read back (the stored passwords
     // carry random filler, so the file's bytes differ from save to save).
     static std::string game_fingerprint() {

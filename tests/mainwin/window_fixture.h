@@ -15,6 +15,10 @@
 #include "play/forms/unitactions.h"
 
 #include "data/command_state.h"
+#include "data/records.h"
+#include "play/pools.h"
+#include "data/history_stream.h"
+#include "data/history_records.h"
 #include "mainwin/view_geometry.h"
 #include "players/modal_driver.h"
 #include "ui_main_form.h"
@@ -90,6 +94,18 @@ protected:
     std::vector<std::int32_t> piece_actions_opened_for;
 };
 
+// A new empty deck or hand pool of that name and owner; its index.
+inline int add_card_pool(std::uint8_t type, const char* name, int owner) {
+    const int p = allocate_pool_slot();
+    pool_struct& rec = game->pool_array[static_cast<std::size_t>(p)];
+    set_name(rec.name, name);
+    rec.type = type;
+    rec.location = location_end;
+    rec.piece_count = 0;
+    rec.owner = static_cast<std::uint8_t>(owner);
+    return p;
+}
+
 // The next piece actions form presses one of its buttons with every row marked (or closes when
 // the button cannot be pressed); the rows' pieces are noted.
 inline void press_in_piece_actions(const char* button, std::vector<int>* rows_seen = nullptr) {
@@ -140,6 +156,7 @@ protected:
         ASSERT_EQ(point_to_hex(at.x(), at.y()), h);
         QTest::mouseClick(form->controls().mapscreen_frame, button, {}, at);
     }
+    // The codes of the history's records, in order.
     std::unique_ptr<main_form> form;
     std::uint8_t saved_combat_options = 2;
 };

@@ -30,7 +30,9 @@ TEST(rtf_text, gives_the_words_with_their_breaks) {
         {R"({\rtf1 {\*\generator Writer 1;}{\info{\title T}}seen{\*\unknown hidden}})", "seen"},
         {R"({\rtf1 line one
 line two})", "line oneline two"},                                          // source breaks are not text
-        {R"({\rtf1 <b>&amp;</b>})", "<b>&amp;</b>"},                         // HTML in the text stays text
+        {R"({\rtf1 <b>&amp;</b>})", "<b>&amp;</b>"}, // HTML in the text stays text
+        {R"({\rtf1 a\emdash b\ldblquote c\rdblquote\bullet})",
+         "a\xE2\x80\x94" "b\xE2\x80\x9C" "c\xE2\x80\x9D\xE2\x80\xA2"}, // words for one character
         {R"({\rtf1 \par\par end})", "\n\nend"},                                 // empty paragraphs kept
         // Damaged files end quietly.
         {R"({\rtf1 cut \'4)", "cut "},

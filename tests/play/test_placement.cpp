@@ -56,13 +56,6 @@ protected:
         std::memset(k.value_types, 0, sizeof k.value_types);
         return c;
     }
-    static std::vector<int> codes() {
-        std::vector<int> v;
-        if (auto r = walk_history(game->history_stream))
-            for (const auto& x : *r)
-                v.push_back(x.code);
-        return v;
-    }
     static std::vector<int> pieces_at(std::int32_t location, bool pooled) {
         std::vector<int> out;
         for (int i = 0; i < game->piece_end_index; ++i) {
@@ -91,7 +84,7 @@ TEST_F(placement_test, pieces_at_a_hex_are_recorded_as_a_group_and_one_by_one) {
         placement_list = r.list;
         const int made = create_placement_pieces(hex, false);
         EXPECT_EQ(made, placement_total(r.list));
-        EXPECT_EQ(codes(), r.records);
+        EXPECT_EQ(history_codes(), r.records);
         EXPECT_EQ(pieces_at(hex, false).size(), before + static_cast<std::size_t>(made));
         EXPECT_EQ(board->hex_piece_counts[4], static_cast<std::int32_t>(before) + made);
     }
@@ -107,7 +100,7 @@ TEST_F(placement_test, pieces_at_a_hex_are_recorded_as_a_group_and_one_by_one) {
 TEST_F(placement_test, pieces_into_a_pool_write_no_record_and_cards_keep_their_type) {
     placement_list = {{3, open_class, 0}};
     EXPECT_EQ(create_placement_pieces(0, true), 3);
-    EXPECT_EQ(codes(), std::vector<int>{}) << "no group record without its pieces' records";
+    EXPECT_EQ(history_codes(), std::vector<int>{}) << "no group record without its pieces' records";
     EXPECT_EQ(game->pool_array[0].piece_count, 3);
     EXPECT_EQ(pieces_at(0, true).size(), 3u);
     EXPECT_EQ(board->hex_piece_counts[0], 0);
@@ -174,7 +167,7 @@ TEST_F(placement_test, pieces_out_of_a_pool_onto_a_hex_asked_and_picked_through_
     EXPECT_EQ(pieces_at(7, false).size(), 1u);
     EXPECT_EQ(board->hex_piece_counts[7], 1);
     EXPECT_EQ(game->pool_array[0].piece_count, 1);
-    EXPECT_EQ(codes(), std::vector<int>{history_code_add_piece});
+    EXPECT_EQ(history_codes(), std::vector<int>{history_code_add_piece});
     // A damaged list entry (not a pooled piece) is skipped.
     placement_list = {{1, pieces_at(7, false)[0], 0}, {1, 999, 0}};
     EXPECT_EQ(place_listed_pool_pieces(8), 0);

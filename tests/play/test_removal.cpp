@@ -56,13 +56,6 @@ protected:
         last_remove_pool = 0;
     }
     piece_struct& p() { return game->piece_array[static_cast<std::size_t>(piece)]; }
-    static std::vector<int> codes() {
-        std::vector<int> v;
-        if (auto r = walk_history(game->history_stream))
-            for (const auto& x : *r)
-                v.push_back(x.code);
-        return v;
-    }
     int piece = -1;
     std::pair<std::uint8_t, std::uint8_t> saved;
 };
@@ -82,7 +75,7 @@ TEST_F(removal_test, without_a_question_the_piece_leaves_the_game_and_every_list
     EXPECT_EQ(board->hex_piece_counts[4], 0);
     EXPECT_EQ(selected_pieces[0], -1);
     EXPECT_EQ(attacker_list[0], -1);
-    EXPECT_EQ(codes(), std::vector<int>{history_code_remove_piece});
+    EXPECT_EQ(history_codes(), std::vector<int>{history_code_remove_piece});
     EXPECT_FALSE(remove_piece_from_board(piece)) << "no longer on the map";
 }
 
@@ -128,7 +121,7 @@ TEST_F(removal_test, into_a_pool_through_the_form) {
     EXPECT_EQ(game->pool_array[2].piece_count, 1);
     EXPECT_EQ(board->hex_piece_counts[4], 0);
     EXPECT_EQ(last_remove_pool, 2);
-    EXPECT_EQ(codes(), std::vector<int>{history_code_remove_piece});
+    EXPECT_EQ(history_codes(), std::vector<int>{history_code_remove_piece});
     EXPECT_EQ(pool_row_texts({})[2], "Depot  (1 pieces)");
     EXPECT_EQ(pool_row_texts({})[0], "Reserve  (Empty)");
 }
