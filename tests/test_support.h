@@ -20,8 +20,10 @@ protected:
     void SetUp() override {
         free_symbol_set();
         free_map();
-        // A new game keeps the turn of the last one (and writes it into the history's header).
+        // A new game keeps the turn and the status dots of the last one (and writes the turn into
+        // the history's header): each test starts without them.
         game->game_turn = 0;
+        for (auto& d : game->status_dots) d = status_dot_struct{};
         new_game();
         game->player_count = 1;
         game_modified = 0;
