@@ -1,13 +1,23 @@
 // The test programs' main: a QApplication on the offscreen platform, then every test.
+#include "players/modal_driver.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+namespace {
+// Each test ends with no dialog watcher of its own left waiting.
+class drop_watchers_listener : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { drop_waiting_modal_watchers(); }
+};
+} // namespace
+
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new drop_watchers_listener);
     return RUN_ALL_TESTS();
 }
 
