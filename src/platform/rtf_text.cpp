@@ -155,7 +155,7 @@ private:
         }
         if (negative) number = -number;
         if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_; // the word's delimiter
-        word_(word, has_number, number);
+        control_word(word, has_number, number);
     }
 
     void symbol(char c) {
@@ -187,7 +187,7 @@ private:
         }
     }
 
-    void word_(const std::string& w, bool has_number, long n) {
+    void control_word(const std::string& w, bool has_number, long n) {
         group_state& s = state();
         const bool on = !has_number || n != 0;
         if (group_start_ && skipped_destinations().count(w)) {

@@ -194,11 +194,7 @@ protected:
     }
 
     // The piece the visitor knows best on the demo board, and its hex.
-    static std::int32_t rifles() {
-        for (int i = 0; i < game->piece_end_index; ++i)
-            if (name_of(game->piece_array[static_cast<std::size_t>(i)].name) == "1st Rifles") return i;
-        return -1;
-    }
+    static std::int32_t rifles() { return piece_named("1st Rifles"); }
     static std::int32_t rifles_hex() { return game->piece_array[static_cast<std::size_t>(rifles())].location; }
 
     void enter_state(const std::string& state) {

@@ -73,12 +73,6 @@ namespace {
 
 using play_on_board_test = demo_window_test;
 
-// The piece of that name.
-std::int32_t piece_named(const std::string& name) {
-    for (std::size_t i = 0; i < game->piece_array.size(); ++i)
-        if (name_of(game->piece_array[i].name) == name) return static_cast<std::int32_t>(i);
-    return -1;
-}
 std::vector<std::string> rows_of(QListWidget* list) {
     std::vector<std::string> out;
     for (int i = 0; i < list->count(); ++i)

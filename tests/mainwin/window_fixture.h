@@ -94,6 +94,13 @@ protected:
     std::vector<std::int32_t> piece_actions_opened_for;
 };
 
+// The piece of that name, or -1.
+inline std::int32_t piece_named(const std::string& name) {
+    for (std::size_t i = 0; i < game->piece_array.size(); ++i)
+        if (name_of(game->piece_array[i].name) == name) return static_cast<std::int32_t>(i);
+    return -1;
+}
+
 // A new empty deck or hand pool of that name and owner; its index.
 inline int add_card_pool(std::uint8_t type, const char* name, int owner) {
     const int p = allocate_pool_slot();
