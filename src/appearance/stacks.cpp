@@ -1,6 +1,7 @@
 #include "stacks.h"
 
 #include "platform/boxes.h"
+#include "players/visibility.h"
 
 #include <algorithm>
 #include <new>
@@ -49,7 +50,9 @@ std::int32_t choose_stack_symbol(const std::vector<std::int32_t>& pieces, int zo
         for (std::int32_t piece : pieces) {
             if (d.owner != owner_all_players && owner_of(piece) != d.owner) continue;
             ++counted;
-            if (game->piece_array[static_cast<std::size_t>(piece)].class_index == d.required_class)
+            // A piece seen only by its hidden symbol shows no class to require.
+            if (game->piece_array[static_cast<std::size_t>(piece)].class_index == d.required_class &&
+                get_piece_visibility(piece) >= visibility_info_hidden)
                 required_there = true;
         }
         if (required_there && counted > 0 && counted >= d.minimum_pieces[zoom]) return d.stack_symbol;

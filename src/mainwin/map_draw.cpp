@@ -830,10 +830,12 @@ void draw_hex_pieces(std::int32_t hex, canvas& c) {
         const int slot = overlay_stack ? (slots == 1 ? 0 : 11) : (slots == 1 ? 0 : slots * 10 + slots);
         draw_stack_symbol(stack_symbol, x, y, slot, c);
     }
-    // The facing marks over everything of the hex, each at its piece's symbol box.
+    // The facing marks over everything of the hex, each at its piece's symbol box; a piece drawn
+    // by its hidden symbol shows no class, so no facing either.
     for (const drawn_box& b : boxes) {
         const std::int32_t ci = pieces[static_cast<std::size_t>(b.piece)].class_index;
-        if (classes[static_cast<std::size_t>(ci)].facing_set != 0)
+        if (classes[static_cast<std::size_t>(ci)].facing_set != 0 &&
+            get_piece_visibility(b.piece) >= visibility_info_hidden)
             draw_facing_mark(b.piece, b.x, b.y, b.w, b.h, x, y, c);
     }
     if (cards) draw_board_cards(hex, c);

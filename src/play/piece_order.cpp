@@ -44,7 +44,7 @@ std::vector<int> pieces_to_order(std::int32_t hex) {
 std::string piece_order_line(int piece) {
     if (piece < 0 || static_cast<std::size_t>(piece) >= game->piece_array.size()) return {};
     const bool on_top = game->piece_array[static_cast<std::size_t>(piece)].flags & piece_flag_on_top;
-    return std::string(on_top ? "<DOT> " : "   ") + piece_and_class_name(piece);
+    return std::string(on_top ? "<DOT> " : "   ") + piece_name_as_seen(piece);
 }
 
 void save_new_piece_order(std::vector<int> order) {

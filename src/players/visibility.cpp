@@ -6,6 +6,8 @@
 #include "data/current_player.h"
 #include "data/records.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int symbol_own_default = 30000; // class hidden symbol: the owner's default
@@ -159,6 +161,26 @@ int get_piece_display_symbol(int piece_index) {
     if (c->hidden_symbol != symbol_own_default) return c->hidden_symbol;
     const player_struct* owner = player_record(c->owner);
     return owner ? owner->default_hidden_symbol : symbol_none;
+}
+
+std::string piece_name_as_seen(int piece_index) {
+    const int v = get_piece_visibility(piece_index);
+    if (v == visibility_none) return {};
+    const piece_struct& p = *piece_at(piece_index);
+    if (v == visibility_hidden) return p.is_card() ? "Card (Face Down)" : "Unknown/Hidden Piece";
+    const class_struct* c = class_at(p.class_index);
+    const std::string class_name = c ? name_of(c->name) : std::string();
+    return (v == visibility_full ? name_of(p.name) : std::string("Unknown Piece")) + "  " + class_name;
+}
+
+int placed_piece_visibility(int class_index, int hidden_state) {
+    const class_struct* c = class_at(class_index);
+    if (!c || c->symbol == class_free) return visibility_none;
+    piece_struct p;
+    p.class_index = class_index;
+    p.hidden = static_cast<std::uint8_t>(std::clamp(hidden_state, 0, 2));
+    p.flags = 0;
+    return board_visibility(p, *c);
 }
 
 std::string player_display_name(int player_index) {

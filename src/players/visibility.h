@@ -21,6 +21,13 @@ int get_pool_piece_visibility(int piece_index);
 // exactly when the code is 2 or 3, else the hidden symbol (for a card, its deck's card back).
 // 0 for a deleted class.
 int get_piece_display_symbol(int piece_index);
+// What the current player may call a piece, for every list and form that names one: "name  class"
+// when everything is known; "Unknown Piece  class" when only the class is; "Unknown/Hidden Piece"
+// ("Card (Face Down)" for a card) when only the hidden symbol is; empty when it is not shown.
+std::string piece_name_as_seen(int piece_index);
+// The code a piece of this class would have on the map in this hidden state, for records that
+// name pieces not yet placed; 0 for an index that names no class.
+int placed_piece_visibility(int class_index, int hidden_state);
 // A player's name for messages, lists and the replay; 255 is the visitor.
 std::string player_display_name(int player_index);
 

@@ -79,7 +79,8 @@ std::vector<std::string> piece_list_lines(const piece_list_filters& filters) {
             if (!s) continue;
             first = "Generic " + name_of(s->name);
         } else {
-            first = name_of(p.name) + "  " + name_of(c->name);
+            // A piece whose class alone is known is listed by its class.
+            first = piece_name_as_seen(i);
         }
         first += owner_text(c->owner);
         std::string second = "Location: ";

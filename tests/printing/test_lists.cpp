@@ -84,8 +84,8 @@ TEST_F(lists_test, the_piece_list_shows_what_each_viewer_may_know) {
     const auto seen = piece_list_lines(piece_list_filters{});
     EXPECT_EQ(seen[2], "Known to All Players");
     EXPECT_EQ(firsts(seen), (std::vector<std::string>{"1st  Rifles  (Ann)", "Generic Infantry  (Ann)",
-                                                      "4th  Rifles  (Ann)", "Smoke  Smoke  (All Players)"}))
-        << "the hidden one by its symbol, the pooled one not at all";
+                                                      "Unknown Piece  Rifles  (Ann)", "Smoke  Smoke  (All Players)"}))
+        << "the hidden one by its symbol, the information-hidden one by its class, the pooled one not at all";
     EXPECT_NE(seen[8].find("   Piece Values Unknown"), std::string::npos);
     EXPECT_NE(seen[10].find("   Piece Values Unknown"), std::string::npos);
 

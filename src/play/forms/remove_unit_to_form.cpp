@@ -81,7 +81,7 @@ remove_unit_to_form::remove_unit_to_form(QWidget* parent, std::int32_t piece, bo
 bool remove_unit_to_form::on_created() {
     apply_form_colour(this);
     if (remembered_geometry.isValid()) setGeometry(remembered_geometry);
-    unit_text_->setText(mixed_to_qstring(piece_and_class_name(piece_)));
+    unit_text_->setText(mixed_to_qstring(piece_name_as_seen(piece_)));
     pool_indices_ = force_pools();
     const std::vector<std::string> rows = pool_row_texts({});
     for (int pool : pool_indices_)
