@@ -10,6 +10,8 @@
 #include "data/history_records.h"
 #include "data/hooks.h"
 #include "data/options.h"
+#include "data/current_player.h"
+#include "players/log_on.h"
 #include "players/modal_driver.h"
 
 #include <QComboBox>
@@ -20,6 +22,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <deque>
 
 namespace {
 
@@ -140,6 +143,74 @@ TEST_F(class_forms_test, editing_and_cancel_leave_the_class_byte_for_byte_and_ok
     EXPECT_EQ(game->class_array[static_cast<std::size_t>(c)].values[0],
               (std::array<std::uint8_t, 4>{0xFF, 0xFF, 0xFF, 0xF4}));
     EXPECT_EQ(history_codes(), std::vector<int>{history_code_change_value}) << "one value changed";
+}
+
+TEST_F(class_forms_test, taking_another_players_class_needs_his_password) {
+    enum { ann, bob, carol };
+    struct row {
+        const char* what;
+        int viewer, owner, new_owner; // new owner 3: All Players (the last line of the list)
+        std::vector<box_answer> boxes;
+        std::vector<std::string> passwords;
+        int owner_after;
+        int consent_boxes;
+    };
+    const std::vector<row> table = {
+        {"Bob takes Ann's class, Ann agrees", bob, ann, bob, {box_answer::ok}, {"Alpha"}, bob, 1},
+        {"Bob takes Ann's class: three wrong passwords",
+         bob,
+         ann,
+         bob,
+         {box_answer::ok, box_answer::ok, box_answer::ok, box_answer::ok},
+         {"a", "b", "c"},
+         ann,
+         1},
+        {"Bob takes Ann's class: the box cancelled", bob, ann, bob, {box_answer::cancel}, {}, ann, 1},
+        {"a visitor gives Ann's class to all players", -1, ann, 3, {box_answer::ok}, {"alpha"}, owner_all_players,
+         1},
+        {"Ann gives her own class away", ann, ann, bob, {}, {}, bob, 0},
+        {"Carol has no password", bob, carol, bob, {}, {}, bob, 0},
+        {"Bob gives his class to Ann", bob, bob, ann, {}, {}, ann, 0},
+    };
+    for (const row& r : table) {
+        SCOPED_TRACE(r.what);
+        std::vector<player_struct> players(4);
+        const char* names[3] = {"Ann", "Bob", "Carol"};
+        for (int i = 0; i < 3; ++i)
+            set_name(players[static_cast<std::size_t>(i)].name, names[i]);
+        game->player_array = players;
+        store_player_password(ann, "alpha");
+        store_player_password(bob, "bravo");
+        const int c = make_class("Guards", 0);
+        game->class_array[static_cast<std::size_t>(c)].owner = static_cast<std::uint8_t>(r.owner);
+        current_player = r.viewer;
+        std::deque<std::string> passwords(r.passwords.begin(), r.passwords.end());
+        password_form_hook = [&] {
+            form_result_text.clear();
+            if (passwords.empty()) return;
+            form_result_text = upper_case_password(passwords.front());
+            passwords.pop_front();
+        };
+        scripted_responder answers;
+        for (box_answer a : r.boxes)
+            answers.answer(a);
+        when_modal<new_class_form>([&](new_class_form& f) {
+            f.player_list()->setCurrentIndex(r.new_owner);
+            f.ok_button()->click();
+            // A refused change keeps the form open on the old owner.
+            if (f.isVisible()) {
+                EXPECT_EQ(f.player_list()->currentIndex(), r.owner);
+                f.cancel_button()->click();
+            }
+        });
+        run_new_class_form(c);
+        EXPECT_EQ(game->class_array[static_cast<std::size_t>(c)].owner, r.owner_after);
+        EXPECT_EQ(answers.count("Player's Consent Needed"), r.consent_boxes);
+        EXPECT_EQ(answers.count("Player's Consent Needed", "Ann must agree"), r.consent_boxes);
+        EXPECT_TRUE(passwords.empty());
+        password_form_hook = nullptr;
+        current_player = -1;
+    }
 }
 
 TEST_F(class_forms_test, the_picker_in_both_orders_by_typed_name_and_a_new_class_for_an_unknown_name) {

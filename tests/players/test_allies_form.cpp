@@ -5,7 +5,9 @@
 #include "platform/bitmap.h"
 #include "data/alliances.h"
 #include "data/current_player.h"
+#include "data/dialog_globals.h"
 #include "players/forms/allies_form.h"
+#include "players/log_on.h"
 #include "players/visibility.h"
 #include "test_support.h"
 #include "ui_allies_form.h"
@@ -17,6 +19,8 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <deque>
 
 namespace {
 
@@ -94,6 +98,96 @@ TEST_F(allies_form_test, double_clicks_make_and_undo_an_alliance_both_ways) {
     EXPECT_EQ(alliance_table[bob].flags[alice], 0);
     EXPECT_EQ(alliance_table[alice].count, 0);
     expect_column(bob, one_sided_column);
+}
+
+TEST_F(allies_form_test, an_alliance_that_shows_a_players_hidden_pieces_needs_his_password) {
+    struct row {
+        const char* what;
+        int viewer, selected;
+        const char* ally;
+        std::vector<box_answer> boxes; // the consent boxes, then any "try again" boxes
+        std::vector<std::string> passwords;
+        bool made;
+        std::vector<std::string> asked; // whose consent was asked, in order
+    };
+    const std::vector<row> table = {
+        {"Bob allies himself with Alice, who agrees", bob, bob, "Alice", {box_answer::ok}, {"alpha"}, true,
+         {"Alice"}},
+        {"Bob allies himself with Alice: wrong three times",
+         bob,
+         bob,
+         "Alice",
+         {box_answer::ok, box_answer::ok, box_answer::ok, box_answer::ok},
+         {"bob", "bravo", "x"},
+         false,
+         {"Alice"}},
+        {"Alice is not asked for her password at all", bob, bob, "Alice", {box_answer::cancel}, {}, false,
+         {"Alice"}},
+        {"Alice allies herself with Bob, who agrees", alice, alice, "Bob", {box_answer::ok}, {"BRAVO"}, true,
+         {"Bob"}},
+        {"a visitor allies Alice with Bob: both agree",
+         visitor,
+         alice,
+         "Bob",
+         {box_answer::ok, box_answer::ok},
+         {"alpha", "bravo"},
+         true,
+         {"Alice", "Bob"}},
+        {"a visitor allies Alice with Bob: Bob refuses",
+         visitor,
+         alice,
+         "Bob",
+         {box_answer::ok, box_answer::ok},
+         {"alpha", ""},
+         false,
+         {"Alice", "Bob"}},
+        {"Bob allies Alice with Carol, who has no password", bob, alice, "Carol", {box_answer::ok}, {"alpha"},
+         true, {"Alice"}},
+    };
+    for (const row& r : table) {
+        SCOPED_TRACE(r.what);
+        new_game();
+        build_game(false);
+        store_player_password(alice, "alpha");
+        store_player_password(bob, "bravo");
+        current_player = r.viewer;
+        std::deque<std::string> passwords(r.passwords.begin(), r.passwords.end());
+        password_form_hook = [&] {
+            form_result_text.clear();
+            if (passwords.empty()) return;
+            form_result_text = upper_case_password(passwords.front());
+            passwords.pop_front();
+        };
+        scripted_responder answers;
+        for (box_answer a : r.boxes)
+            answers.answer(a);
+
+        allies_form f(nullptr);
+        f.create_form();
+        f.show();
+        f.controls().player_list->setCurrentIndex(r.selected);
+        double_click(f.controls().avail_list, r.ally);
+        const int ally = r.ally == std::string("Alice") ? alice : r.ally == std::string("Bob") ? bob : carol;
+        EXPECT_EQ(players_allied(r.selected, ally), r.made);
+        EXPECT_EQ(texts(f.controls().allies_list).contains(r.ally), r.made);
+        std::vector<std::string> asked;
+        for (const shown_dialog& d : answers.shown())
+            for (const char* name : {"Alice", "Bob", "Carol"})
+                if (d.caption == "Player's Consent Needed" && d.text.find(std::string(name) + " must agree") !=
+                                                                  std::string::npos)
+                    asked.push_back(name);
+        EXPECT_EQ(asked, r.asked);
+        EXPECT_TRUE(passwords.empty()) << "every password given was asked for";
+
+        // Breaking an alliance takes nobody's consent.
+        if (r.made) {
+            answers.clear();
+            double_click(f.controls().allies_list, r.ally);
+            EXPECT_FALSE(players_allied(r.selected, ally));
+            EXPECT_TRUE(answers.shown().empty());
+        }
+        password_form_hook = nullptr;
+    }
 }
 
 TEST_F(allies_form_test, opening_fits_a_short_table) {

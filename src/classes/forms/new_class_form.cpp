@@ -12,6 +12,7 @@
 #include "platform/boxes.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
+#include "players/log_on.h"
 #include "players/visibility.h"
 
 #include <QButtonGroup>
@@ -258,16 +259,22 @@ bool new_class_form::save(bool flash_and_message) {
                     "recommended.\n\r\n\rClick OK to save the class definition 'as-is', or Cancel to abort.",
                     box_buttons::ok_cancel, box_icon::exclamation) != box_answer::ok)
         return false;
+    const int owner = player_list_->currentIndex();
+    // An owner the list does not show (nobody, 201) stays unless another one was chosen.
+    const int new_owner = c.owner == owner_nobody && owner == player_list_->count() - 1 ? owner_nobody
+                          : owner == player_list_->count() - 1                        ? owner_all_players
+                                                                                      : owner;
+    if (!owner_change_agreed(new_owner)) {
+        player_list_->setCurrentIndex(c.owner < players_in_game() ? c.owner : player_list_->count() - 1);
+        return false;
+    }
     std::memcpy(game->class_value_names, names, sizeof names);
     set_name(c.name, name);
     c.name[25] = 0;
     c.symbol = symbox_->currentIndex();
     const int hidden = hidden_list_->currentIndex();
     c.hidden_symbol = hidden == hidden_list_->count() - 1 ? 30000 : hidden;
-    const int owner = player_list_->currentIndex();
-    // An owner the list does not show (nobody, 201) stays unless another one was chosen.
-    if (!(c.owner == owner_nobody && owner == player_list_->count() - 1))
-        c.owner = static_cast<std::uint8_t>(owner == player_list_->count() - 1 ? owner_all_players : owner);
+    c.owner = static_cast<std::uint8_t>(new_owner);
     c.facing_set = static_cast<std::uint8_t>(std::max(0, facing_->currentIndex()));
     if (commit_class_edit(session_) < 0) {
         reject();
@@ -291,6 +298,19 @@ bool new_class_form::save(bool flash_and_message) {
         first_save_ = false;
     }
     return true;
+}
+
+bool new_class_form::owner_change_agreed(int new_owner) const {
+    if (session_.edited < 0 || static_cast<std::size_t>(session_.edited) >= game->class_array.size()) return true;
+    const class_struct& stored = game->class_array[static_cast<std::size_t>(session_.edited)];
+    const int old_owner = stored.owner;
+    // The pieces of a player's class are his: another owner would see his hidden ones.
+    if (old_owner == new_owner || !player_record(old_owner)) return true;
+    const std::string to = new_owner == owner_all_players ? std::string("all players")
+                                                          : player_display_name(new_owner);
+    return player_consents(old_owner, "Giving the class " + name_of(stored.name) + " of " +
+                                          player_display_name(old_owner) + " to " + to +
+                                          " shows its hidden pieces to " + to + ".");
 }
 
 void new_class_form::pick_another(int preselect) {

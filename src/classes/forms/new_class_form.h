@@ -45,6 +45,9 @@ private:
     void rebuild_player_default();
     // Checks and stores; false when the user went back to editing.
     bool save(bool flash_and_message);
+    // Whether the player who owned the edited class agrees to its new owner (a box and his password
+    // when he is another player than the one logged on).
+    bool owner_change_agreed(int new_owner) const;
     void pick_another(int preselect);
 
     int start_index_;

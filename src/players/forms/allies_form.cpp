@@ -8,6 +8,7 @@
 #include "platform/qt_text.h"
 #include "data/alliances.h"
 #include "players/forms/player_picture.h"
+#include "players/log_on.h"
 #include "players/visibility.h"
 
 #include <QPixmap>
@@ -120,7 +121,15 @@ bool allies_form::on_double_click(QListWidget* list, const std::vector<int>& row
     if (!item || selected_ < 0) return false;
     const int row = list->row(item);
     if (row < 0 || static_cast<std::size_t>(row) >= rows.size()) return false;
-    set_alliance(selected_, rows[static_cast<std::size_t>(row)], allied);
+    const int other = rows[static_cast<std::size_t>(row)];
+    if (allied) {
+        // Allies see each other's hidden pieces: each player whose pieces come into view agrees,
+        // unless he is the one logged on.
+        const std::string what = "Allying " + player_display_name(selected_) + " with " +
+                                 player_display_name(other) + " shows each of them the other's hidden pieces.";
+        if (!player_consents(selected_, what) || !player_consents(other, what)) return true;
+    }
+    set_alliance(selected_, other, allied);
     fill_lists();
     return true;
 }
