@@ -29,6 +29,9 @@
 #include "play/replay_text.h"
 #include "printing/lists.h"
 #include "players/visibility.h"
+#include "cards/card_set_files.h"
+#include "cards/cards.h"
+#include "data/card_sets.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -67,6 +70,20 @@ protected:
         current_game_path = folder + "/Demo.OPS";
         ASSERT_TRUE(read_saved_game());
         rebuild_hex_piece_counts();
+        // A deck of two cards, hidden to all.
+        card_files::write_card_set(folder + "/Demo-C1", card_files::card_set({"Back", "Ace", "King"}));
+        ASSERT_TRUE(load_card_symbol_set(1));
+        pool_struct deck;
+        set_name(deck.name, "Cards");
+        deck.type = pool_type_deck;
+        deck.location = location_end;
+        deck.piece_count = 0;
+        deck.owner = owner_nobody;
+        auto& pools = game->pool_array;
+        pools.insert(pools.end() - 1, deck);
+        ASSERT_TRUE(fill_deck(0, static_cast<int>(pools.size()) - 2, 1, card_start::hidden_to_all));
+        cards = pool_cards(static_cast<int>(pools.size()) - 2);
+        ASSERT_EQ(cards.size(), 2u);
         reset_command_state();
         zoom_level = 0;
         view_origin_hex = 0;
@@ -74,6 +91,9 @@ protected:
         view_height = 480;
     }
     void TearDown() override {
+        free_card_symbol_sets();
+        reset_game_settings();
+        linked_map_path.clear();
         current_player = -1;
         current_game_path.clear();
         reset_command_state();
@@ -139,8 +159,20 @@ protected:
         }
         ASSERT_EQ(game->class_array[blue_lancers].hidden_symbol, game->class_array[blue_hq].hidden_symbol);
 
-        // A history naming the piece in each kind of record that names pieces.
+        // The first card of the deck lies face down in a hex nearby: the Ace, or for the decoy the King.
+        piece_struct& card = game->piece_array[static_cast<std::size_t>(cards[0])];
+        if (decoy) {
+            const piece_struct& king = game->piece_array[static_cast<std::size_t>(cards[1])];
+            card.class_index = king.class_index;
+            std::memcpy(card.name, king.name, sizeof card.name);
+        }
         clear_history();
+        card_hex = hex + 2;
+        ASSERT_TRUE(play_card_to_hex(cards[0], card_hex));
+        ASSERT_NE(card.hidden, 0);
+
+        // A history naming the piece in each kind of record that names pieces (the card's played
+        // record comes first).
         current_player = ann;
         const std::int32_t movers[] = {hidden_piece, -1};
         const std::int32_t path[] = {hex, 63000};
@@ -173,16 +205,18 @@ protected:
         zoom_level = 0;
 
         std::ostringstream panel;
-        const unit_panel_content content = unit_panel_for_hex(hex);
-        panel << content.head << "\n";
-        for (const unit_panel_line& l : content.lines)
-            panel << l.piece << "|" << l.visibility << "|" << l.moved << "|" << l.combat_mark << "|"
-                  << l.hidden_mark << "|" << l.name << "|" << l.class_name << "|" << l.piece_values << "|"
-                  << l.class_values << "\n";
-        out["unit panel"] = panel.str();
         std::string lines;
-        for (const panel_text& t : hex_info_lines(hex, 300))
-            lines += t.text + "\n";
+        for (std::int32_t at : {hex, card_hex}) {
+            const unit_panel_content content = unit_panel_for_hex(at);
+            panel << content.head << "\n";
+            for (const unit_panel_line& l : content.lines)
+                panel << l.piece << "|" << l.visibility << "|" << l.moved << "|" << l.combat_mark << "|"
+                      << l.hidden_mark << "|" << l.card << "|" << l.name << "|" << l.class_name << "|"
+                      << l.piece_values << "|" << l.class_values << "\n";
+            for (const panel_text& t : hex_info_lines(at, 300))
+                lines += t.text + "\n";
+        }
+        out["unit panel"] = panel.str();
         for (const panel_text& t : cycled_piece_lines(hidden_piece))
             lines += t.text + "\n";
         out["hex panel and cycling"] = lines;
@@ -202,16 +236,17 @@ protected:
             f.create_form();
             out["removal form"] = f.findChild<QLabel*>("unit_text")->text().toStdString();
         }
-        {
-            unitactions f(nullptr, hex);
+        lines.clear();
+        for (std::int32_t at : {hex, card_hex}) {
+            unitactions f(nullptr, at);
             f.create_form();
             auto* grid = f.findChild<QTableWidget*>("grid");
-            lines.clear();
             for (int r = 0; r < grid->rowCount(); ++r)
                 for (int c = 0; c < grid->columnCount(); ++c)
                     lines += (grid->item(r, c) ? grid->item(r, c)->text().toStdString() : "") + "|";
-            out["piece actions form"] = lines;
+            lines += "\n";
         }
+        out["piece actions form"] = lines;
 
         lines.clear();
         for (const std::string& l : piece_list_lines(piece_list_filters{}))
@@ -226,7 +261,7 @@ protected:
         out["find"] = lines;
 
         lines.clear();
-        for (const std::string& l : status_line_texts(1, current_status_line_state(-1)))
+        for (const std::string& l : status_line_texts(1, current_status_line_state(cards[0])))
             lines += l + "|";
         out["status line"] = lines;
 
@@ -257,7 +292,8 @@ protected:
         return out;
     }
 
-    std::int32_t hex = 0;
+    std::int32_t hex = 0, card_hex = 0;
+    std::vector<int> cards;
 };
 
 TEST_F(hidden_views_test, no_view_tells_a_hidden_piece_from_its_decoy) {
