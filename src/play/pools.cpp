@@ -145,6 +145,35 @@ std::string format_pool_piece_description(int piece) {
     return text + "  [" + pool + "]";
 }
 
+namespace {
+// Whether the current player may count a piece in its pool: one he may know, or a card of a deck
+// or hand (how many cards they hold is no secret, whatever a player knows of their faces).
+bool counted_in_pool(int piece, std::uint8_t pool_type) {
+    const bool card = game->piece_array[static_cast<std::size_t>(piece)].is_card();
+    return (card && (pool_type == pool_type_hand || pool_type == pool_type_deck)) ||
+           get_pool_piece_visibility(piece) >= visibility_info_hidden;
+}
+} // namespace
+
+std::vector<std::string> pool_counts_as_seen() {
+    const int n = pool_records();
+    std::vector<int> counts(static_cast<std::size_t>(n), 0);
+    std::vector<std::uint8_t> unknown(static_cast<std::size_t>(n), 0);
+    const int end = piece_end();
+    for (int i = 0; i < end; ++i) {
+        const piece_struct& p = game->piece_array[static_cast<std::size_t>(i)];
+        if (!p.in_pool() || p.location < 0 || p.location >= n) continue;
+        const auto k = static_cast<std::size_t>(p.location);
+        ++counts[k];
+        if (!counted_in_pool(i, game->pool_array[k].type)) unknown[k] = 1;
+    }
+    std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(n));
+    for (std::size_t k = 0; k < counts.size(); ++k)
+        out.push_back(unknown[k] ? std::string("Unknown") : std::to_string(counts[k]));
+    return out;
+}
+
 std::vector<std::string> pool_row_texts(const std::vector<std::int32_t>& listed_pieces) {
     const int n = pool_records();
     std::vector<int> known(static_cast<std::size_t>(n), 0);
@@ -159,10 +188,7 @@ std::vector<std::string> pool_row_texts(const std::vector<std::int32_t>& listed_
         const piece_struct& p = game->piece_array[static_cast<std::size_t>(i)];
         if (!p.in_pool() || p.location < 0 || p.location >= n) continue;
         const auto k = static_cast<std::size_t>(p.location);
-        // How many cards a deck or hand holds is no secret, whatever a player knows of their faces.
-        const std::uint8_t type = game->pool_array[k].type;
-        const bool counted_card = p.is_card() && (type == pool_type_hand || type == pool_type_deck);
-        const bool is_known = counted_card || get_pool_piece_visibility(i) >= visibility_info_hidden;
+        const bool is_known = counted_in_pool(i, game->pool_array[k].type);
         if (first_known[k] < 0) first_known[k] = is_known ? 1 : 0;
         if (is_known && !on_list[static_cast<std::size_t>(i)]) ++known[k];
     }

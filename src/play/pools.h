@@ -27,6 +27,9 @@ std::string format_pool_piece_description(int piece);
 // The line of every pool in the editor's list: name, "  (", the known pieces not listed (or
 // "Empty" / "Unknown"), ")". One walk of the pieces for all of them.
 std::vector<std::string> pool_row_texts(const std::vector<std::int32_t>& listed);
+// The number of pieces of every pool as the current player may count them: "Unknown" for a pool
+// holding a piece he may not know. One walk of the pieces for all of them.
+std::vector<std::string> pool_counts_as_seen();
 // The pieces of a force pool, in piece order, the current player may know and not listed.
 std::vector<std::int32_t> known_pool_pieces(int pool, const std::vector<std::int32_t>& listed);
 // Whether a pool holds a piece the current player may not know, and whether it holds any.

@@ -23,9 +23,11 @@
 #include "platform/canvas.h"
 #include "play/combat_summary.h"
 #include "play/cycle_filters.h"
+#include "play/forms/edit_pool_form.h"
 #include "play/forms/remove_unit_to_form.h"
 #include "play/forms/unitactions.h"
 #include "play/piece_order.h"
+#include "play/pools.h"
 #include "play/replay_text.h"
 #include "printing/lists.h"
 #include "players/visibility.h"
@@ -45,7 +47,7 @@ namespace {
 
 constexpr int ann = 0, bob = 1;
 constexpr int hidden_piece = 4; // the demo's "Blue HQ", alone at its hex
-constexpr int battery_piece = 3, red_grenadiers = 7;
+constexpr int battery_piece = 3, reserve_tanks = 6, red_grenadiers = 7;
 constexpr int blue_lancers = 1, blue_battery = 2, blue_hq = 3; // classes
 
 void set_values(piece_struct& p, int v) {
@@ -105,7 +107,7 @@ protected:
     // crowd takes a stack symbol at the largest zoom. A stack definition requires Blue HQ, its class
     // has a facing set, a status dot follows a piece value.
     void scene(int hidden_state, bool decoy) {
-        game->player_array[ann].flags = player_flag_uses_hidden;
+        game->player_array[ann].flags = player_flag_uses_hidden | player_flag_pool_hidden;
         hex = game->piece_array[hidden_piece].location;
         game->piece_array[battery_piece].location = hex;
         rebuild_hex_piece_counts();
@@ -158,6 +160,14 @@ protected:
             }
         }
         ASSERT_EQ(game->class_array[blue_lancers].hidden_symbol, game->class_array[blue_hq].hidden_symbol);
+        if (decoy) {
+            // Ann's force pool, whose pieces she hides, holds one piece fewer.
+            piece_struct& reserve = game->piece_array[reserve_tanks];
+            ASSERT_TRUE(reserve.in_pool());
+            --game->pool_array[static_cast<std::size_t>(reserve.location)].piece_count;
+            reserve.location = location_free;
+            reserve.flags = 0;
+        }
 
         // The first card of the deck lies face down in a hex nearby: the Ace, or for the decoy the King.
         piece_struct& card = game->piece_array[static_cast<std::size_t>(cards[0])];
@@ -249,6 +259,22 @@ protected:
         out["piece actions form"] = lines;
 
         lines.clear();
+        const std::vector<std::string> pool_rows = pool_row_texts({});
+        for (std::size_t pool = 0; pool < pool_rows.size(); ++pool) {
+            lines += pool_rows[pool] + "\n";
+            for (std::int32_t piece : known_pool_pieces(static_cast<int>(pool), {}))
+                lines += "  " + format_piece_description(piece) + "\n";
+        }
+        {
+            reorder_pools_form f(nullptr);
+            f.create_form();
+            auto* list = f.findChild<QListWidget*>("symlist");
+            for (int r = 0; r < list->count(); ++r)
+                lines += list->item(r)->text().toStdString() + "\n";
+        }
+        out["pool editor and order"] = lines;
+
+        lines.clear();
         for (const std::string& l : piece_list_lines(piece_list_filters{}))
             lines += l + "\n";
         for (const std::string& l : piece_totals_lines(owner_all_players, false, false))
@@ -336,6 +362,7 @@ TEST_F(hidden_views_test, no_view_tells_a_hidden_piece_from_its_decoy) {
         }
         for (const char* view : {"map at zoom 0", "map at zoom 1", "unit panel", "sort form", "removal form",
                                  "piece actions form", "piece list and totals", "find", "combat summary",
+                                 "pool editor and order",
                                  "replay texts"})
             EXPECT_NE(owner[0][view], owner[1][view]) << view << " at hidden state " << hidden_state;
         // At the largest zoom the stack symbol stands for both, and only one of them is of the

@@ -590,12 +590,14 @@ void reorder_pools_form::fill() {
     const QSignalBlocker quiet(list_);
     list_->clear();
     const int n = pool_records();
+    // A pool's count tells of pieces the player may not know: such a pool's count is unknown.
+    const std::vector<std::string> counts = pool_counts_as_seen();
     for (int k = 0; k < n; ++k) {
         const pool_struct& p = game->pool_array[static_cast<std::size_t>(k)];
         const std::string what = p.type == pool_type_hand ? "    [Card Hand]"
                                  : p.type == pool_type_deck
                                      ? "    [Card Deck]"
-                                     : "(" + std::to_string(p.piece_count) + "  Pieces)";
+                                     : "(" + counts[static_cast<std::size_t>(k)] + "  Pieces)";
         list_->addItem(to_qstring(name_of(p.name) + " " + what));
     }
     moving_ = std::clamp(moving_, 0, std::max(0, n - 1));
