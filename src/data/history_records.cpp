@@ -214,6 +214,7 @@ struct payload_cursor {
                 std::uint8_t hi = data[pos], lo = data[pos + 1];
                 v.value = hi * 250 + lo;
                 if (s.role == fr::count && (hi >= 250 || lo >= 250)) return history_walk_status::over_count;
+                if (hi >= 250 || lo >= 250) return history_walk_status::bad_number;
             } else if (s.type != ft::raw) {
                 v.value = data[pos];
             }
@@ -360,6 +361,12 @@ bool history_walker::next(history_record& record) {
     history_record r;
     status_ = read_record(data_, end_, pos_, r);
     if (status_ != history_walk_status::ok) return false;
+    // A record that ends anywhere but at the next record or the end has swallowed bytes of the
+    // next one, or left some of its own behind: it is damaged, not merely the one after it.
+    if (r.next() != end_ && data_[r.next()] != 0xFD) {
+        status_ = history_walk_status::missing_marker;
+        return false;
+    }
     pos_ = r.next();
     record = r;
     return true;

@@ -129,6 +129,7 @@ enum class history_walk_status {
     unknown_code,   // a code (or sub-code) without a layout
     truncated,      // a payload runs past the end of the stream
     over_count,     // a count is no number, exceeds its list, or its items run past the end
+    bad_number,     // a number has a base-250 digit of 250 or more
 };
 
 // Walks the fields of one payload. `end` is the offset the payload must not reach past (the
@@ -158,6 +159,8 @@ public:
     explicit history_walker(const byte_vector& stream) : history_walker(stream.data(), stream.size()) {}
 
     // Fills the next record and returns true; false at the end (status() == end) or at damage.
+    // A record is given only whole and sound: every number readable, and the next record's 0xFD
+    // or the closing 0xFE right behind it (else missing_marker, with position() at the record).
     bool next(history_record& record);
     // Goes on from `position`, which must be where a record starts (or the end); false, and
     // nothing changed, for a position outside the records.

@@ -427,3 +427,28 @@ long append_group_placement_record(int location, int first_piece,
     values.emplace_back(first_piece);
     return append_fields(history_code_add_group, 0, values);
 }
+
+void correct_group_placement_record(long payload, std::span<const std::int32_t> placed) {
+    const auto& s = game->history_stream;
+    if (payload < 2 || static_cast<std::size_t>(payload) >= s.size() ||
+        s[static_cast<std::size_t>(payload) - 1] != history_code_add_group)
+        return;
+    history_record r;
+    r.start = static_cast<std::size_t>(payload) - 2;
+    r.code = history_code_add_group;
+    r.payload = static_cast<std::size_t>(payload);
+    r.layout = history_layout(history_code_add_group);
+    std::size_t length = 0;
+    if (s.empty() || walk_record_fields(s.data(), s.size() - 1, r.payload, *r.layout, length) !=
+                         history_walk_status::ok)
+        return;
+    r.length = length;
+    std::int32_t total = 0;
+    for (std::size_t g = 0; g < placed.size(); ++g) {
+        const auto count = record_field(s, r, "count", static_cast<int>(g));
+        if (!count) return;
+        put_history_num2(static_cast<long>(count->offset), placed[g]);
+        total += placed[g];
+    }
+    put_history_num2(payload, total);
+}

@@ -106,3 +106,6 @@ long append_remove_piece_record(int piece, int location, int to_pool, int pool);
 // Code 24: groups of (class, count); recorded only when they hold 2 or more pieces.
 long append_group_placement_record(int location, int first_piece,
                                    std::span<const std::pair<std::int32_t, std::int32_t>> groups);
+// Puts the numbers of pieces actually placed, group by group, and their total into the code-24
+// record whose payload starts at `payload` (as the writer returned it).
+void correct_group_placement_record(long payload, std::span<const std::int32_t> placed);

@@ -158,27 +158,37 @@ void undo_class_deleted(const record_fields& f) {
 
 } // namespace
 
-std::optional<undo_target> last_undoable_action(const byte_vector& stream) {
+std::optional<undo_target> last_undoable_action(const byte_vector& stream, bool* damaged) {
     history_walker w(stream);
     history_record r;
     std::optional<history_record> last, group;
     std::vector<history_record> group_pieces;
-    std::int64_t group_total = 0;
+    std::int64_t group_total = 0, group_location = -1;
+    // A group's pieces are the add-piece records right behind its record, new pieces (none from a
+    // pool) placed at its hex, no more than it counts.
+    auto of_group = [&](const history_record& added) {
+        if (!group || static_cast<std::int64_t>(group_pieces.size()) >= group_total) return false;
+        const auto location = record_field(stream, added, "location");
+        const auto from_pool = record_field(stream, added, "pool flag");
+        return location && from_pool && location->value == group_location && from_pool->value == 0;
+    };
     while (w.next(r)) {
         last = r;
         if (r.code == history_code_add_group) {
             group = r;
             group_pieces.clear();
             record_fields f;
-            group_total = read_record_fields(stream, r, f) ? f.number("total") : 0;
-        } else if (group && r.code == history_code_add_piece &&
-                   static_cast<std::int64_t>(group_pieces.size()) < group_total) {
+            const bool read = read_record_fields(stream, r, f);
+            group_total = read ? f.number("total") : 0;
+            group_location = read ? f.number("location") : -1;
+        } else if (r.code == history_code_add_piece && of_group(r)) {
             group_pieces.push_back(r);
         } else {
             group.reset();
             group_pieces.clear();
         }
     }
+    if (damaged) *damaged = w.status() != history_walk_status::end;
     if (w.status() != history_walk_status::end || !last) return std::nullopt;
     undo_target t;
     t.record = *last;
@@ -189,6 +199,54 @@ std::optional<undo_target> last_undoable_action(const byte_vector& stream) {
         t.cut_at = group->start;
     }
     return t;
+}
+
+namespace {
+
+bool record_fits_game(const byte_vector& stream, const history_record& r) {
+    record_fields f;
+    if (!read_record_fields(stream, r, f)) return false;
+    auto pieces_exist = [&] {
+        for (std::int64_t piece : f.numbers("piece"))
+            if (!piece_slot_record(piece)) return false;
+        return true;
+    };
+    switch (r.code) {
+    case history_code_move: {
+        if (!pieces_exist() || !replay_on_map(f.number("start"))) return false;
+        for (std::int64_t hex : f.numbers("hex"))
+            if (!replay_on_map(hex)) return false;
+        return true;
+    }
+    case history_code_combat:
+        return pieces_exist();
+    case history_code_remove_piece_v1:
+    case history_code_remove_piece:
+        return replay_on_map(f.number("location")) && live_class(f.number("class"));
+    case history_code_add_piece:
+        return pieces_exist() && replay_on_map(f.number("location"));
+    case history_code_change_class:
+        return pieces_exist() && live_class(f.number("old class"));
+    case history_code_change_value: {
+        const std::int64_t slot = f.number("slot"), type = f.number("old type"), kind = f.number("kind");
+        if (slot < 0 || slot > 7 || !(type <= 3 || type == value_type_card) || type < 0) return false;
+        return kind == 'U' || kind == 'u' ? piece_slot_record(f.number("index")) != nullptr
+                                          : live_class(f.number("index"));
+    }
+    case history_code_delete_class:
+        return live_class(f.number("class"));
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+bool undo_target_fits_game(const byte_vector& stream, const undo_target& t) {
+    if (!record_fits_game(stream, t.record)) return false;
+    for (const history_record& r : t.group_pieces)
+        if (!record_fits_game(stream, r)) return false;
+    return true;
 }
 
 std::optional<undo_refusal> undo_refused(int code) {
@@ -323,7 +381,14 @@ void undo_action(const undo_target& t) {
 }
 
 void undo_last_action() {
-    const auto target = last_undoable_action(game->history_stream);
+    bool damaged = false;
+    const auto target = last_undoable_action(game->history_stream, &damaged);
+    if (!target && damaged) {
+        message_box("Last Action Damaged",
+                    "The record of the last action is damaged and can not be undone.", box_buttons::ok,
+                    box_icon::stop);
+        return;
+    }
     if (!target) {
         message_box("Replay Empty", "There are no actions in the replay \n\rfile to be undone",
                     box_buttons::ok, box_icon::information);
@@ -335,6 +400,13 @@ void undo_last_action() {
         return;
     }
     const std::string name = undo_action_name(*target);
+    if (!name.empty() && !undo_target_fits_game(game->history_stream, *target)) {
+        message_box("Last Action Damaged",
+                    "The record of the last action names pieces, classes or places \n\rthis game does "
+                    "not have.  It can not be undone.",
+                    box_buttons::ok, box_icon::stop);
+        return;
+    }
     if (name.empty()) {
         message_box("Last Action Information",
                     "The last action was an Unknown (Code=" + std::to_string(code) +

@@ -19,8 +19,11 @@ struct undo_target {
     std::size_t cut_at = 0; // the stream ends here afterwards
 };
 // The last action, found by walking the records; nothing when there is none or the stream is
-// damaged.
-std::optional<undo_target> last_undoable_action(const byte_vector& stream);
+// damaged (then `damaged`, when given, is set).
+std::optional<undo_target> last_undoable_action(const byte_vector& stream, bool* damaged = nullptr);
+// Whether the action's records fit the game: every piece, class, slot, value type and hex they
+// name exists, so that undoing it puts back all it says.
+bool undo_target_fits_game(const byte_vector& stream, const undo_target& target);
 
 // The box that refuses a code (title and text), or nothing when the code can be undone.
 struct undo_refusal {

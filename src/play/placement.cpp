@@ -56,7 +56,10 @@ int create_placement_pieces(std::int32_t target, bool into_pool) {
         if (e.count > 0 && class_record(e.index)) groups.emplace_back(e.index, e.count);
     int made = 0;
     bool group_written = false;
-    for (const auto& [class_index, count] : groups) {
+    long group_payload = -1;
+    std::vector<std::int32_t> placed_by_group(groups.size(), 0);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const auto [class_index, count] = groups[g];
         const bool card = game->class_array[static_cast<std::size_t>(class_index)].is_card();
         for (std::int32_t k = 0; k < count; ++k) {
             int piece = -1;
@@ -75,7 +78,7 @@ int create_placement_pieces(std::int32_t target, bool into_pool) {
             // A group on the map is recorded before its first piece; pieces that go into a pool
             // are recorded by nothing, so no group record is left without its pieces.
             if (!into_pool && !group_written) {
-                append_group_placement_record(target, piece, groups);
+                group_payload = append_group_placement_record(target, piece, groups);
                 group_written = true;
             }
             p.location = target;
@@ -90,9 +93,16 @@ int create_placement_pieces(std::int32_t target, bool into_pool) {
                 append_add_piece_record(piece, class_index, 0, 0, target);
                 append_to_action_selection(piece);
             }
+            ++placed_by_group[g];
             ++made;
         }
     }
+    // A piece whose editor was cancelled was never placed: the group record counts only the
+    // pieces that follow it, so that undo takes back these and nothing after them.
+    std::int32_t asked = 0;
+    for (const auto& g : groups)
+        asked += g.second;
+    if (group_payload >= 0 && made < asked) correct_group_placement_record(group_payload, placed_by_group);
     if (made > 0) game_modified = 1;
     return made;
 }

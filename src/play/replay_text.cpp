@@ -6,6 +6,7 @@
 #include "history/replay.h"
 #include "players/visibility.h"
 
+#include <algorithm>
 #include <map>
 #include <string_view>
 
@@ -105,8 +106,8 @@ replay_display describe_piece_record(const history_record& r, const record_field
     return d;
 }
 
-// The hidden states of the pieces a group record places, from the add-piece records right behind
-// it (at most `total` of them): piece index to hidden state.
+// How hidden a group record's pieces were placed, class by class, from the add-piece records
+// right behind it (at most `total` of them): the most hidden piece of each class.
 std::map<std::int64_t, int> placed_hidden_states(const byte_vector& stream, const history_record& group,
                                                  std::int64_t total) {
     std::map<std::int64_t, int> out;
@@ -114,9 +115,11 @@ std::map<std::int64_t, int> placed_hidden_states(const byte_vector& stream, cons
     if (!walk.seek(group.next())) return out;
     history_record r;
     for (std::int64_t k = 0; k < total && walk.next(r) && r.code == history_code_add_piece; ++k) {
-        const auto piece = record_field(stream, r, "piece");
+        const auto cls = record_field(stream, r, "class");
         const auto hidden = record_field(stream, r, "hidden");
-        if (piece && hidden) out.emplace(piece->value, static_cast<int>(hidden->value));
+        if (!cls || !hidden) continue;
+        int& state = out.try_emplace(cls->value, 0).first->second;
+        state = std::max(state, static_cast<int>(hidden->value));
     }
     return out;
 }
@@ -213,14 +216,14 @@ replay_display describe_replay_record(const byte_vector& stream, const history_r
     case history_code_game_saved:
         return paused("Game Saved", {"The Game was Saved to File"});
     case history_code_add_group: {
-        const auto classes = f.numbers("class"), counts = f.numbers("count"), firsts = f.numbers("first piece");
+        const auto classes = f.numbers("class"), counts = f.numbers("count");
         const auto hidden = placed_hidden_states(stream, r, f.number("total"));
         std::string groups;
         std::int64_t unknown = 0;
         for (std::size_t i = 0; i < classes.size() && i < counts.size(); ++i) {
             const class_struct* c = class_record(static_cast<int>(classes[i]));
             // A class is named only when its pieces, as they were placed, would show it.
-            const auto state = i < firsts.size() ? hidden.find(firsts[i]) : hidden.end();
+            const auto state = hidden.find(classes[i]);
             const int seen = placed_piece_visibility(static_cast<int>(classes[i]),
                                                      state == hidden.end() ? 2 : state->second);
             if (seen < visibility_info_hidden) {

@@ -2,6 +2,7 @@
 
 #include "data/alliances.h"
 #include "data/board.h"
+#include "data/current_player.h"
 #include "data/game_settings.h"
 #include "data/history_stream.h"
 #include "data/hooks.h"
@@ -41,10 +42,9 @@ piece_struct& piece_ref(int piece) {
     return game->piece_array[static_cast<std::size_t>(piece)];
 }
 
-// Pieces found after one move: recorded as code-11 records of the finder's owner, their hexes
-// kept for the redraw.
+// Pieces found after one move: recorded as code-11 records of the player who moved (the one
+// logged on), their hexes kept for the redraw.
 struct found_list {
-    int player = 0;
     std::vector<std::uint8_t> owners;
     std::vector<std::int32_t> pieces;
     std::vector<std::int32_t> hexes;
@@ -62,7 +62,7 @@ struct found_list {
     }
     void record_and_redraw(bool redraw) {
         if (pieces.empty()) return;
-        append_reveal_history_record(history_code_move_reveal, player, owners, pieces);
+        append_reveal_history_record(history_code_move_reveal, current_player, owners, pieces);
         if (redraw)
             for (std::int32_t hex : hexes)
                 redraw_map_hex(hex);
@@ -178,7 +178,6 @@ move_reveal_result auto_reveal_after_move(int moved, std::int32_t location, bool
     // piece itself by the first enemy that `found_by(e)` says sees it.
     auto reveal_pass = [&](auto finds, auto found_by) {
         found_list others;
-        others.player = owner;
         for (int p = 0; p < end; ++p)
             if (p != moved && takes_part_in_reveal(p) && piece_ref(p).hidden != 0 &&
                 reveal_is_allowed(piece_owner(p), owner) && finds(p)) {
@@ -195,7 +194,6 @@ move_reveal_result auto_reveal_after_move(int moved, std::int32_t location, bool
             piece_ref(moved).hidden = 0;
             // Recorded, so that the replay finds it where the play did.
             found_list self;
-            self.player = piece_owner(e);
             self.add(moved);
             self.record_and_redraw(redraw);
             result.itself = true;

@@ -131,6 +131,96 @@ TEST_F(undo_test, undoing_each_kind_of_action_gives_back_the_game_as_it_was) {
     }
 }
 
+TEST_F(undo_test, a_group_takes_only_the_new_pieces_placed_at_its_hex_right_behind_it) {
+    struct added {
+        std::int32_t hex;
+        int from_pool;
+    };
+    struct row {
+        const char* what;
+        int group_total;
+        std::vector<added> pieces; // the add-piece records after the group record
+        std::size_t group_pieces;   // 0: the last piece is undone alone
+    };
+    const std::int32_t a = hex(10, 10), b = hex(12, 12);
+    const std::vector<row> table = {
+        {"the whole group", 2, {{a, 0}, {a, 0}}, 2},
+        {"a group that counts more than were placed, then a piece elsewhere", 3, {{a, 0}, {a, 0}, {b, 0}}, 0},
+        {"a full group, then a piece at its hex", 2, {{a, 0}, {a, 0}, {a, 0}}, 0},
+        {"a group that counts more, then a piece out of a pool at its hex", 3, {{a, 0}, {a, 0}, {a, 1}}, 0},
+    };
+    for (const row& r : table) {
+        SCOPED_TRACE(r.what);
+        clear_history();
+        const std::pair<std::int32_t, std::int32_t> groups[] = {{1, r.group_total}};
+        ASSERT_GE(append_group_placement_record(a, 0, groups), 0);
+        for (std::size_t i = 0; i < r.pieces.size(); ++i)
+            ASSERT_GE(append_add_piece_record(static_cast<int>(i), 1, r.pieces[i].from_pool, 0, r.pieces[i].hex), 0);
+        const auto t = last_undoable_action(game->history_stream);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->group.has_value(), r.group_pieces > 0);
+        EXPECT_EQ(t->group_pieces.size(), r.group_pieces);
+        EXPECT_EQ(undo_action_name(*t), r.group_pieces > 0
+                                            ? "The last action was an Add Multiple Pieces (all will be deleted)"
+                                            : "The last action was an Add Piece");
+        EXPECT_EQ(t->cut_at, r.group_pieces > 0 ? t->group->start : t->record.start);
+    }
+}
+
+TEST_F(undo_test, a_damaged_last_record_is_refused_before_anything_is_asked_or_changed) {
+    struct row {
+        const char* what;
+        std::vector<int> bytes; // the records behind the header, the closing 0xFE added
+        bool stream_damaged;    // the walk stops at the record (else it walks, and does not fit)
+    };
+    const int U = 'U';
+    const std::vector<row> table = {
+        {"a move of a piece the game does not have",
+         {0xFD, 0, 0, 0, 1, 0, 1, 0, 50, 0, 200, 0, 0, 0, 0, 0, 51},
+         false},
+        {"a value change of slot 9", {0xFD, 5, 0, U, 9, 0, 0, 0, 1, 1, 0, 0, 0, 2, 1, 0, 1}, false},
+        {"a value change back to type 7", {0xFD, 5, 0, U, 0, 0, 0, 0, 1, 7, 0, 0, 0, 2, 1, 0, 1}, false},
+        {"a piece added at a hex off the board",
+         {0xFD, 3, 0, 0, 1, 0, 0, 0, 0, 249, 249, 0, 0, 'A', 0, 'B', 0},
+         false},
+        {"a count that runs past the end", {0xFD, 0, 0, 0, 50, 0, 1, 0, 50, 0, 1}, true},
+        {"a number with a digit of 250 or more", {0xFD, 5, 0, U, 0, 0, 0, 0, 1, 1, 0, 0, 0, 2, 1, 0, 251}, true},
+        {"a move that says one path hex and holds two, before a die roll",
+         {0xFD, 0, 0, 0, 1, 0, 1, 0, 50, 0, 1, 0, 0, 0, 0, 0, 51, 0, 52, 0xFD, 6, 0, 1, 0, 6, 0, 4, 0},
+         true},
+    };
+    for (const row& r : table) {
+        SCOPED_TRACE(r.what);
+        clear_history();
+        byte_vector& stream = game->history_stream;
+        stream.pop_back();
+        const std::size_t record = stream.size();
+        for (int b : r.bytes)
+            stream.push_back(static_cast<std::uint8_t>(b));
+        stream.push_back(0xFE);
+
+        history_walker w(stream);
+        history_record seen;
+        while (w.next(seen)) {
+            EXPECT_LT(seen.start, r.stream_damaged ? record : stream.size()) << "no damaged record is handed out";
+        }
+        EXPECT_EQ(w.status() != history_walk_status::end, r.stream_damaged);
+        if (r.stream_damaged) {
+            EXPECT_EQ(w.position(), record);
+        }
+
+        const byte_vector before = saved_bytes();
+        const byte_vector history = stream;
+        responder.clear();
+        undo_last_action();
+        EXPECT_TRUE(responder.saw("Last Action Damaged"));
+        EXPECT_FALSE(responder.saw("Last Action Information")) << "nothing asked";
+        EXPECT_FALSE(responder.saw("Replay Empty"));
+        EXPECT_EQ(stream, history);
+        EXPECT_EQ(saved_bytes(), before);
+    }
+}
+
 TEST_F(undo_test, a_removal_into_a_pool_after_the_piece_left_it_brings_a_new_piece_back) {
     ask_remove_to_pool = 1;
     remove_question_hook = [](std::int32_t, bool) {

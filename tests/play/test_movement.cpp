@@ -175,6 +175,7 @@ TEST_F(movement_test, a_move_reveals_enemies_in_range_never_allies_and_records_b
 }
 
 TEST_F(movement_test, a_moving_piece_found_by_an_enemy_is_revealed_recorded_and_can_still_undo) {
+    current_player = 0; // Blue moves his own piece
     const int mover = piece(0, hex(2, 2), 2);
     const int watcher = piece(1, hex(6, 2), 0); // not hidden: nothing of it to reveal
     take_up_for_move(std::vector<std::int32_t>{mover});
@@ -192,6 +193,9 @@ TEST_F(movement_test, a_moving_piece_found_by_an_enemy_is_revealed_recorded_and_
     EXPECT_EQ((*records)[0].code, history_code_move);
     EXPECT_EQ((*records)[1].code, history_code_move_reveal);
     EXPECT_EQ(revealed_in((*records)[1]), std::vector<std::int64_t>{mover});
+    EXPECT_EQ(record_field(game->history_stream, (*records)[1], "player")->value, 0)
+        << "the player who moved, not the finder's owner";
+    current_player = -1;
     (void)watcher;
 }
 

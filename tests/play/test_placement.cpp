@@ -5,16 +5,21 @@
 #include "data/history_records.h"
 #include "data/history_stream.h"
 #include "data/options.h"
+#include "classes/forms/edit_unit_data_form.h"
+#include "history/undo.h"
 #include "play/forms/get_units_to_place_form.h"
 #include "play/forms/pool_placement_forms.h"
 #include "play/placement.h"
 #include "players/modal_driver.h"
 
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 
 #include <cstring>
+#include <deque>
+#include <memory>
 
 namespace {
 
@@ -111,6 +116,57 @@ TEST_F(placement_test, pieces_into_a_pool_write_no_record_and_cards_keep_their_t
     // Neither a hex nor a pool outside the game.
     EXPECT_EQ(create_placement_pieces(9, false), 0);
     EXPECT_EQ(create_placement_pieces(5, true), 0);
+}
+
+// Answers the piece editors of a placement in turn: OK (true) or Cancel (false).
+void answer_piece_editors(std::shared_ptr<std::deque<bool>> answers) {
+    when_modal<edit_unit_data_form>([answers](edit_unit_data_form& f) {
+        const bool ok = answers->front();
+        answers->pop_front();
+        if (!answers->empty()) answer_piece_editors(answers);
+        (ok ? f.ok_button() : f.cancel_button())->click();
+    });
+}
+
+// The list form: `count` Scouts, each piece edited first.
+void place_scouts_through_the_form(int count) {
+    when_modal<get_units_to_place_form>([count](get_units_to_place_form& f) {
+        const auto rows = f.lb_1()->findItems("Scouts", Qt::MatchStartsWith);
+        ASSERT_EQ(rows.size(), 1);
+        f.lb_1()->setCurrentItem(rows[0]);
+        f.qty_to_place_box()->setValue(count);
+        f.add_to_list_button()->click();
+        f.auto_edit_checkbox()->setChecked(true);
+        f.ok_button()->click();
+    });
+}
+
+TEST_F(placement_test, a_cancelled_piece_editor_is_not_counted_and_undo_takes_back_only_the_last_placement) {
+    install_placement_hooks();
+    clear_history();
+    // A group of three at hex 4 whose second editor is cancelled: two pieces.
+    place_scouts_through_the_form(3);
+    answer_piece_editors(std::make_shared<std::deque<bool>>(std::deque<bool>{true, false, true}));
+    ASSERT_TRUE(place_new_pieces(4, false));
+    ASSERT_EQ(pieces_at(4, false).size(), 2u);
+    ASSERT_EQ(history_codes(),
+              (std::vector<int>{history_code_add_group, history_code_add_piece, history_code_add_piece}));
+    const auto group = walk_history(game->history_stream)->front();
+    EXPECT_EQ(record_field(game->history_stream, group, "total")->value, 2);
+    EXPECT_EQ(record_field(game->history_stream, group, "count")->value, 2);
+
+    // One more piece at hex 7, then Undo, answered No to watching it first.
+    place_scouts_through_the_form(1);
+    answer_piece_editors(std::make_shared<std::deque<bool>>(std::deque<bool>{true}));
+    ASSERT_TRUE(place_new_pieces(7, false));
+    responder.answer(box_answer::no);
+    undo_last_action();
+    EXPECT_TRUE(responder.saw("Last Action Information", "The last action was an Add Piece command"));
+    EXPECT_TRUE(pieces_at(7, false).empty());
+    EXPECT_EQ(pieces_at(4, false).size(), 2u) << "the group stands";
+    EXPECT_EQ(board->hex_piece_counts[4], 2);
+    EXPECT_EQ(history_codes(),
+              (std::vector<int>{history_code_add_group, history_code_add_piece, history_code_add_piece}));
 }
 
 TEST_F(placement_test, the_list_form_keeps_to_100_pieces_and_places_them) {
