@@ -317,7 +317,8 @@ deal_plan plan_deal(int deck_cards, int hands, int quantity, bool all) {
 }
 
 int deal_cards(int deck_pool_index, const std::vector<int>& hand_pools, int per_hand, bool all) {
-    if (!live_pool(deck_pool_index) || hand_pools.empty() || per_hand <= 0) return 0;
+    // A deal of none (all of a deck too small for one round) is recorded all the same.
+    if (!live_pool(deck_pool_index) || hand_pools.empty() || per_hand < 0) return 0;
     for (int h : hand_pools)
         if (!live_pool(h)) return 0;
     const std::vector<int> cards = pool_cards(deck_pool_index);

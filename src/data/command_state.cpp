@@ -14,6 +14,7 @@ std::int32_t path_reveal_count = 0;
 std::size_t path_reveals_from = 0;
 std::int32_t action_selection[action_selection_capacity] = {-1};
 std::int32_t cycle_list[cycle_list_capacity] = {-1};
+int remembered_deal[remembered_deal_decks] = {};
 
 void reset_command_state() {
     std::fill(std::begin(move_path), std::end(move_path), 63000);
@@ -25,6 +26,7 @@ void reset_command_state() {
     path_reveal_flags = 0;
     path_reveal_count = 0;
     path_reveals_from = 0;
+    std::fill(std::begin(remembered_deal), std::end(remembered_deal), 0);
 }
 
 namespace {

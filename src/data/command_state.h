@@ -29,6 +29,11 @@ extern std::int32_t action_selection[action_selection_capacity];
 constexpr int cycle_list_capacity = 5000;
 extern std::int32_t cycle_list[cycle_list_capacity];
 
+// The number of cards the deal form last dealt from each deck number (0: all of them), offered
+// again by that deck's next deal; it belongs to the game and is forgotten with it.
+constexpr int remembered_deal_decks = 20;
+extern int remembered_deal[remembered_deal_decks];
+
 // Every list above that names pieces follows a change of the piece array: new_index(old) is the
 // piece's index after the change, or -1 when the piece is gone, whose entry then leaves the
 // list (the entries behind it move up). Whatever reorders or frees pieces calls this once.

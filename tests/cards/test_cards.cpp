@@ -13,6 +13,7 @@
 #include "data/history_stream.h"
 #include "data/saved_game.h"
 #include "play/pools.h"
+#include "players/modal_driver.h"
 #include "players/visibility.h"
 #include "cards/forms/card_forms.h"
 #include "mainwin/forms/symbol_box.h"
@@ -20,6 +21,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QCheckBox>
+#include <QSpinBox>
 
 #include <algorithm>
 #include <map>
@@ -177,6 +180,57 @@ TEST_F(cards_test, dealing_plans_each_case_and_deals_round_robin_from_the_top) {
     EXPECT_EQ(game->pool_array[static_cast<std::size_t>(deck)].piece_count, 1);
     EXPECT_EQ(game->pool_array[static_cast<std::size_t>(bob)].piece_count, 1);
     EXPECT_EQ(records(), (std::vector<std::pair<int, int>>{{history_code_deck, 4}}));
+}
+
+TEST_F(cards_test, the_deal_form_records_a_deal_of_none_and_forgets_its_number_with_the_game) {
+    ASSERT_TRUE(fill_deck(0, deck, 1, card_start::hidden_to_all)); // three cards
+    std::vector<int> hands;
+    for (const char* name : {"North", "East", "South", "West"})
+        hands.push_back(new_pool(pool_type_hand, name, 0));
+    clear_history();
+    // All of three cards to four hands: a widow of three, none dealt, and the deal recorded.
+    responder.answer(box_answer::ok);
+    when_modal<deal_cards_form>([](deal_cards_form& f) {
+        f.deal_all()->setChecked(true);
+        f.deal_now()->click();
+    });
+    run_deal_cards_form(0, deck);
+    EXPECT_TRUE(responder.saw("Widow Will Remain", "a widow of 3will remain"));
+    EXPECT_EQ(pool_cards(deck).size(), 3u);
+    ASSERT_EQ(records(), (std::vector<std::pair<int, int>>{{history_code_deck, 4}}));
+    const history_record dealt = walk_history(game->history_stream)->front();
+    EXPECT_EQ(record_field(game->history_stream, dealt, "dealt")->value, 0);
+    EXPECT_EQ(record_field(game->history_stream, dealt, "all dealt")->value, 1);
+    EXPECT_EQ(record_field(game->history_stream, dealt, "hands")->value, 4);
+
+    // A number dealt is offered again in this game, and not in the next one.
+    when_modal<deal_cards_form>([](deal_cards_form& f) {
+        f.num_to_deal()->setValue(0);
+        for (int n = 2; n <= 4; ++n)
+            f.check(n)->setChecked(false);
+        f.num_to_deal()->setValue(2);
+        f.deal_now()->click();
+    });
+    run_deal_cards_form(0, deck);
+    ASSERT_EQ(pool_cards(hands[0]).size(), 2u);
+    int offered = -1;
+    bool all = false;
+    auto look = [&] {
+        when_modal<deal_cards_form>([&](deal_cards_form& f) {
+            offered = f.num_to_deal()->value();
+            all = f.deal_all()->isChecked();
+            f.cancel()->click();
+        });
+        run_deal_cards_form(0, deck);
+    };
+    look();
+    EXPECT_EQ(offered, 2);
+    EXPECT_FALSE(all);
+    ASSERT_TRUE(write_saved_game());
+    ASSERT_TRUE(read_saved_game()); // the game opened anew
+    look();
+    EXPECT_EQ(offered, 0);
+    EXPECT_TRUE(all);
 }
 
 TEST_F(cards_test, cards_move_between_pools_and_onto_the_board_and_back) {

@@ -1,6 +1,7 @@
 #include "card_forms.h"
 
 #include "cards/cards.h"
+#include "data/command_state.h"
 #include "data/board.h"
 #include "data/card_sets.h"
 #include "data/current_player.h"
@@ -118,8 +119,7 @@ void refresh_window_of(int pool) {
     if (auto* f = qobject_cast<form_base*>(w.data())) f->post_user_event(1);
 }
 
-// The deal number a deck remembers while the program runs.
-int remembered_deal[max_decks] = {};
+static_assert(remembered_deal_decks == max_decks, "a remembered deal for every deck number");
 
 } // namespace
 
@@ -1031,7 +1031,8 @@ deal_cards_form::deal_cards_form(QWidget* parent, int deck_number, int pool)
     row->addWidget(deal_);
     row->addWidget(cancel_);
     layout->addLayout(row);
-    const int remembered = deck_number >= 0 && deck_number < max_decks ? remembered_deal[deck_number] : 0;
+    const int remembered =
+        deck_number >= 0 && deck_number < remembered_deal_decks ? remembered_deal[deck_number] : 0;
     number_->setValue(remembered);
     (remembered == 0 ? all_ : some_)->setChecked(true);
     connect(number_, &QSpinBox::valueChanged, this, [this] { some_->setChecked(true); });
@@ -1079,7 +1080,7 @@ void deal_cards_form::deal() {
                     box_buttons::ok_cancel, box_icon::question) != box_answer::ok)
         return;
     deal_cards(pool_, chosen, plan.per_hand, all);
-    if (deck_ >= 0 && deck_ < max_decks) remembered_deal[deck_] = all ? 0 : (plan.per_hand & 0xFF);
+    if (deck_ >= 0 && deck_ < remembered_deal_decks) remembered_deal[deck_] = all ? 0 : (plan.per_hand & 0xFF);
     for (int hand : chosen)
         refresh_window_of(hand);
     accept();
