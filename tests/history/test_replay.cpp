@@ -2,10 +2,15 @@
 // play left, for every kind of record the program writes.
 #include "history_fixture.h"
 
+#include "cards/card_set_files.h"
+#include "cards/cards.h"
 #include "classes/flips.h"
+#include "data/card_sets.h"
+#include "data/game_file.h"
 #include "data/board.h"
 #include "data/command_state.h"
 #include "data/current_player.h"
+#include "data/game_settings.h"
 #include "data/history_records.h"
 #include "data/history_stream.h"
 #include "data/options.h"
@@ -114,8 +119,10 @@ TEST_F(replay_test, replaying_each_kind_of_record_reaches_the_board_the_play_lef
          }},
         {"a flip", history_code_change_class,
          [](replay_test&) { ASSERT_TRUE(change_piece_class_once(piece("Blue Lancers"), 2)); }},
-        {"a piece moved in the order", history_code_piece_order,
+        {"a piece moved to the front of the order", history_code_piece_order,
          [](replay_test&) { move_piece_in_order(piece("Blue Battery"), 0, true); }},
+        {"a piece moved toward the back of the order", history_code_piece_order,
+         [](replay_test&) { move_piece_in_order(piece("Blue Lancers"), piece("Red Guns"), true); }},
         {"a hidden state changed", history_code_change_hidden,
          [](replay_test&) {
              game->player_array[0].flags = player_flag_uses_hidden;
@@ -133,6 +140,72 @@ TEST_F(replay_test, replaying_each_kind_of_record_reaches_the_board_the_play_lef
              game->piece_array[static_cast<std::size_t>(piece("Red Fusiliers"))].hidden = 2;
              clear_history();
              run_range_auto_reveal();
+         }},
+        {"a move that finds a hidden enemy on its way", history_code_move_reveal,
+         [](replay_test&) {
+             game->player_array[1].flags = player_flag_uses_hidden;
+             game->piece_array[static_cast<std::size_t>(piece("Red Guns"))].hidden = 2;
+             game->player_array[0].reveal_range = 2;
+             game_settings.auto_reveal_moving_range = 1;
+             clear_history();
+             move({piece("Blue Lancers")}, {hex(18, 5), hex(20, 5)});
+             game_settings.auto_reveal_moving_range = 0;
+         }},
+        {"a piece value changed", history_code_change_value,
+         [](replay_test&) {
+             const std::uint8_t old_value[4] = {0, 0, 0, 4}, new_value[4] = {0, 0, 0, 9};
+             ASSERT_GE(append_value_change_record('U', 0, old_value, 1, new_value, 1, piece("Blue HQ")), 0);
+         }},
+        {"a die roll with its comment", history_code_comment,
+         [](replay_test&) {
+             const int results[] = {3, 5};
+             const long roll = append_die_roll_record(6, results);
+             ASSERT_GE(append_comment_record(1, "Both hit"), 0);
+             set_die_roll_comment_flag(roll, true);
+         }},
+        {"the game saved", history_code_game_saved,
+         [](replay_test&) { ASSERT_GE(append_game_saved_record(), 0); }},
+        {"a group whose second editor was cancelled, then one piece more at its hex", history_code_add_piece,
+         [](replay_test&) {
+             auto_edit_new_pieces = 1;
+             int asked = 0;
+             new_piece_editor_hook = [&asked](int class_index) {
+                 if (asked++ == 1) return -1; // cancelled
+                 const int made = add_piece();
+                 game->piece_array[static_cast<std::size_t>(made)].class_index = class_index;
+                 return made;
+             };
+             placement_list = {{3, 2, 0}};
+             ASSERT_EQ(create_placement_pieces(hex(10, 10), false), 2);
+             new_piece_editor_hook = nullptr;
+             auto_edit_new_pieces = 0;
+             placement_list = {{1, 1, 0}};
+             ASSERT_EQ(create_placement_pieces(hex(10, 10), false), 1);
+         }},
+        {"cards dealt, then played from the deck and from a hand", history_code_hand,
+         [](replay_test&) {
+             const std::string folder = current_game_path.substr(0, current_game_path.rfind('/'));
+             card_files::write_card_set(folder + "/Demo-C1", card_files::card_set({"Back", "Ace", "King"}));
+             ASSERT_TRUE(load_card_symbol_set(1));
+             auto add_pool = [](std::uint8_t type, const char* name) {
+                 pool_struct p;
+                 set_name(p.name, name);
+                 p.type = type;
+                 p.location = location_end;
+                 p.piece_count = 0;
+                 p.owner = 0;
+                 auto& pools = game->pool_array;
+                 pools.insert(pools.end() - 1, p);
+                 return static_cast<int>(pools.size()) - 2;
+             };
+             const int deck = add_pool(pool_type_deck, "Cards");
+             const int hand = add_pool(pool_type_hand, "Ann's");
+             ASSERT_TRUE(fill_deck(0, deck, 2, card_start::known_to_all));
+             clear_history();
+             ASSERT_EQ(deal_cards(deck, {hand}, 2, false), 2);
+             ASSERT_TRUE(play_card_to_hex(pool_cards(deck)[0], hex(3, 3)));
+             ASSERT_TRUE(play_card_to_hex(pool_cards(hand)[0], hex(3, 3)));
+             free_card_symbol_sets();
          }},
         {"reveal by line of sight", history_code_los_reveal,
          [](replay_test&) {
