@@ -50,6 +50,18 @@ int wait_for(pid_t child) {
 }
 } // namespace
 
+int run_with_time_limit(unsigned seconds, const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        // The default action of the alarm ends the process.
+        std::signal(SIGALRM, SIG_DFL);
+        alarm(seconds);
+        _exit(body());
+    }
+    return wait_for(child);
+}
+
 int run_unable_to_write(const std::string& folder, const std::function<int()>& body) {
     const bool root = geteuid() == 0;
     struct stat before {};

@@ -60,6 +60,10 @@ inline std::string screenshot_path(const std::string& name) {
 // write, as on a full disk) and gives its exit code; -1 when the child did not end normally.
 int run_with_file_size_limit(long long max_file_bytes, const std::function<int()>& body);
 
+// Runs `body` in a child process that is ended after `seconds` (for what might block forever)
+// and gives its exit code; -1 when the child did not end normally (it was stopped by the limit).
+int run_with_time_limit(unsigned seconds, const std::function<int()>& body);
+
 // Runs `body` in a child process that cannot write into `folder` (as another user where the
 // tests run as root, else with the folder made read-only meanwhile) and gives its exit code.
 int run_unable_to_write(const std::string& folder, const std::function<int()>& body);

@@ -73,6 +73,7 @@ void load_base_maps() {
     progress_window progress;
     progress.open("", "Loading base map bitmap files, please wait...");
     progress.set_range(0, static_cast<int>(tiles->size()) * 3);
+    std::vector<std::string> unread;
     for (base_maps_struct& t : *tiles)
         for (int z = 0; z < 3; ++z) {
             const std::string name = t.name + "-L" + std::to_string(z + 1) + ".BMP";
@@ -85,10 +86,19 @@ void load_base_maps() {
                 request.start_name = name;
                 path = choose_file(request); // cancelled: this tile stays empty at this zoom
             }
-            if (path) t.pictures[z].load(*path);
+            if (path && !t.pictures[z].load(*path))
+                unread.push_back(*path + ":  " + bitmap::last_load_error());
             progress.step();
         }
     base_maps = std::move(*tiles);
+    if (!unread.empty()) {
+        // One box for them all; the tiles that could not be read stay empty.
+        std::string text = "These base map pictures could not be read:";
+        for (std::size_t i = 0; i < unread.size() && i < 8; ++i)
+            text += "\n\r" + unread[i];
+        if (unread.size() > 8) text += "\n\r... and " + std::to_string(unread.size() - 8) + " more.";
+        message_box("Base Map Warning", text, box_buttons::ok, box_icon::exclamation);
+    }
 }
 
 void load_whole_map_bitmaps() {

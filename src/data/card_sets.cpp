@@ -91,7 +91,9 @@ bool load_card_bitmap(const std::string& path, int n, int z) {
     }
     bitmap picture;
     if (!picture.load(*found)) {
-        show_execution_message("Can not allocate memory for card symbols.");
+        message_box("Can Not Open File!",
+                    "The file:\n\r  " + *found + "\n\rcould not be read:  " + bitmap::last_load_error() + ".",
+                    box_buttons::ok, box_icon::stop);
         return false;
     }
     card_bitmaps[n - 1][z - 1] = std::move(picture);

@@ -255,7 +255,13 @@ bool load_symbol_strips(symbol_state& set, const std::string& set_path) {
         for (int z = 0; z < 3; ++z) {
             std::string name = symbol_strip_path(set_path, kind, z);
             bitmap picture;
-            if (!picture.load(existing_or_given(name))) return false;
+            if (!picture.load(existing_or_given(name))) {
+                message_box("Symbol File Error",
+                            "Could not read the symbol picture " + existing_or_given(name) + ":  \n\r" +
+                                bitmap::last_load_error() + ".",
+                            box_buttons::ok, box_icon::stop);
+                return false;
+            }
             // Sizes come from the file: any 32-bit value, so reduce them without overflow and
             // refuse what no bitmap can be.
             std::int64_t w = set.strip_width[kind][z], h = set.strip_height[kind][z];

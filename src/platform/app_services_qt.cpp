@@ -1,4 +1,5 @@
 #include "app_services.h"
+#include "files.h"
 #include "main_window_ref.h"
 #include "qt_text.h"
 
@@ -110,7 +111,7 @@ void play_wave_file(const std::string& path) {
         return;
     }
     const QString file = path_to_qstring(path);
-    if (!QFileInfo(file).isFile() || !QCoreApplication::instance()) return;
+    if (!path_is_readable_file(path) || !QCoreApplication::instance()) return;
     // One effect per sound, kept while the program runs; without an audio device it stays
     // silent, and nothing waits for it.
     static std::map<QString, QSoundEffect*> effects;

@@ -27,6 +27,8 @@ public:
 
     // Loads a picture file through the loader in charge; false (and a null bitmap) on failure.
     bool load(const std::string& path);
+    // Why the last load of a picture file failed, in words for a message; empty after a success.
+    static std::string last_load_error();
 
     // A new bitmap of the given size holding this one's top-left part; where this bitmap is
     // smaller, the rest is 0 (black).

@@ -3,11 +3,17 @@
 #include "bitmap_qt.h"
 #include "qt_text.h"
 
+#include "files.h"
+
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 
 namespace {
 bitmap_loader current_loader;
+std::string load_error;
 
 bool size_acceptable(int width, int height) {
     return width > 0 && height > 0 && width <= bitmap_max_side && height <= bitmap_max_side &&
@@ -53,15 +59,46 @@ bool bitmap::load(const std::string& path) {
     impl_->image = QImage();
     if (current_loader) {
         std::optional<bitmap> b = current_loader(path);
+        load_error = !b || b->is_null() ? "Not a picture this program can read" : "";
         if (!b || b->is_null()) return false;
         *this = std::move(*b);
         return true;
     }
-    QImage loaded;
-    if (!loaded.load(path_to_qstring(path)) || !size_acceptable(loaded.width(), loaded.height()))
-        return false;
+    const QImage loaded = read_picture_file(path);
+    if (loaded.isNull()) return false;
     impl_->image = loaded.convertToFormat(QImage::Format_RGB32);
     return !impl_->image.isNull();
+}
+
+std::string bitmap::last_load_error() {
+    return load_error;
+}
+
+QImage read_picture_file(const std::string& path) {
+    load_error.clear();
+    const std::optional<byte_buffer> bytes = read_whole_file(path);
+    if (!bytes) {
+        load_error = last_file_error();
+        return {};
+    }
+    load_error = "Not a picture this program can read";
+    if (bytes->empty()) return {};
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes->data()),
+                                              static_cast<qsizetype>(bytes->size()));
+    QBuffer buffer(&data);
+    if (!buffer.open(QIODevice::ReadOnly)) return {};
+    QImageReader reader(&buffer);
+    const QSize announced = reader.size();
+    if (announced.isValid() && !size_acceptable(announced.width(), announced.height())) {
+        load_error = "A picture larger than the program can hold";
+        return {};
+    }
+    QImage image = reader.read();
+    if (image.isNull() || !size_acceptable(image.width(), image.height())) return {};
+    // The bytes go with this function: the image must own its pixels.
+    image.detach();
+    load_error.clear();
+    return image;
 }
 
 bitmap bitmap::copy_top_left(int width, int height) const {

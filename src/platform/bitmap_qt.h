@@ -8,3 +8,9 @@
 struct bitmap::impl {
     QImage image;
 };
+
+// A picture file decoded: its bytes are read like every other file (a regular file only, its
+// size bounded: never a pipe, a device or a folder, which could block or never end), and a
+// picture whose header announces more than a bitmap may hold is refused before it is decoded.
+// A null image on any failure. Forms that show a picture file use it too.
+QImage read_picture_file(const std::string& path);

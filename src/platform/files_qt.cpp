@@ -71,6 +71,7 @@ std::optional<byte_buffer> read_whole_file(const std::string& path) {
     }
     if (!S_ISREG(st.st_mode)) {
         failed_with(not_regular_error(st));
+        if (!S_ISDIR(st.st_mode)) file_error_text = "Not a regular file (a pipe, a socket or a device)";
         return std::nullopt;
     }
     if (static_cast<unsigned long long>(st.st_size) > max_file_bytes) {

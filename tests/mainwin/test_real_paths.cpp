@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 class real_paths_test : public main_window_test {};
@@ -273,4 +275,26 @@ TEST_F(real_paths_test, an_old_games_relative_links_are_taken_from_the_games_fol
     EXPECT_EQ(symbol_set_path, maps + "/Demo.SET");
 }
 
+} // namespace
+
+namespace {
+TEST_F(real_paths_test, a_symbol_picture_that_is_a_pipe_is_refused_at_once_with_its_name) {
+    const std::string dir = folder + "/demo";
+    ASSERT_TRUE(make_demo_game(dir));
+    const std::string strip = dir + "/Demo-T1.BMP";
+    ASSERT_TRUE(remove_file(strip));
+    ASSERT_EQ(mkfifo(strip.c_str(), 0600), 0);
+    free_symbol_set();
+    free_map();
+    const int result = run_with_time_limit(30, [&] {
+        load_for_game = true;
+        linked_map_path = dir + "/Demo.MAP";
+        const bool read = read_map_file();
+        load_for_game = false;
+        const bool named = responder.saw("Symbol File Error", "Demo-T1.BMP") &&
+                           responder.saw("Symbol File Error", "Not a regular file");
+        return !read && named ? 0 : 1;
+    });
+    EXPECT_EQ(result, 0) << "-1: the open blocked on the pipe until the time limit";
+}
 } // namespace

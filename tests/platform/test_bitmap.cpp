@@ -3,7 +3,11 @@
 #include "platform/bitmap.h"
 #include "platform/bitmap_qt.h"
 
+#include "platform/files.h"
+
 #include <QImage>
+
+#include <sys/stat.h>
 
 namespace {
 TEST(bitmap_test, loads_a_file_and_copies_its_top_left_part) {
@@ -35,6 +39,25 @@ TEST(bitmap_test, loads_a_file_and_copies_its_top_left_part) {
     EXPECT_TRUE(b.is_null());
     EXPECT_TRUE(bitmap(0, 5).is_null());
     EXPECT_TRUE(bitmap(bitmap_max_side + 1, 1).is_null());
+}
+
+TEST(bitmap_test, pictures_are_read_only_from_regular_files_and_never_block) {
+    const std::string folder = make_temp_folder();
+    const std::string fifo = folder + "/Demo-T1.BMP", big = folder + "/big.bmp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A BMP whose header announces more pixels than any bitmap may hold, and nothing behind it.
+    std::vector<std::uint8_t> header = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
+                                        0xFF, 0x7F, 0, 0, 0xFF, 0x7F, 0, 0, 1, 0, 24, 0};
+    header.resize(54, 0);
+    ASSERT_TRUE(write_file_atomic(big, header));
+    for (const std::string& path : {fifo, folder, std::string("/dev/zero"), big}) {
+        SCOPED_TRACE(path);
+        const int refused = run_with_time_limit(20, [&] {
+            bitmap b;
+            return !b.load(path) && b.is_null() && read_picture_file(path).isNull() ? 0 : 1;
+        });
+        EXPECT_EQ(refused, 0) << "-1: it blocked until the time limit";
+    }
 }
 
 TEST(bitmap_test, a_loader_hook_replaces_the_files) {

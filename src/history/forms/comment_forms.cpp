@@ -7,6 +7,7 @@
 #include "history/replay.h"
 #include "mainwin/forms/form_colour.h"
 #include "platform/app_services.h"
+#include "platform/bitmap_qt.h"
 #include "platform/boxes.h"
 #include "platform/choosers.h"
 #include "platform/files.h"
@@ -232,7 +233,7 @@ comment_pic_form::comment_pic_form(QWidget* parent, const std::string& path, con
     auto* layout = new QVBoxLayout(this);
     picture_ = new QLabel(this);
     picture_->setObjectName("pictb_1");
-    picture_->setPixmap(QPixmap(path_to_qstring(path)));
+    picture_->setPixmap(QPixmap::fromImage(read_picture_file(path)));
     layout->addWidget(picture_);
     auto* row = new QHBoxLayout;
     ok_ = make_button(this, "ok_button", "OK");

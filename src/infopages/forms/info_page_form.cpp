@@ -7,6 +7,7 @@
 #include "infopages/info_pages.h"
 #include "mainwin/forms/form_colour.h"
 #include "mainwin/sounds.h"
+#include "platform/bitmap_qt.h"
 #include "platform/boxes.h"
 #include "platform/choosers.h"
 #include "platform/files.h"
@@ -291,8 +292,8 @@ void info_page::show_text_mode(bool text) {
 }
 
 void info_page::show_picture(const std::string& path) {
-    QPixmap pixmap;
-    if (!pixmap.load(path_to_qstring(path))) {
+    const QPixmap pixmap = QPixmap::fromImage(read_picture_file(path));
+    if (pixmap.isNull()) {
         show_info_box("File Error", "Could not load the picture " + path + ".");
         return;
     }
