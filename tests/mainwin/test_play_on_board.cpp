@@ -891,6 +891,35 @@ TEST_F(play_on_board_test, resizing_the_board_backs_up_clears_the_history_and_ke
     EXPECT_EQ(game_modified, 0) << "the resized game was saved";
 }
 
+TEST_F(play_on_board_test, a_resized_board_that_cannot_be_written_leaves_map_game_and_files_as_they_were) {
+    const std::int32_t rifles = piece_named("1st Rifles");
+    const std::int32_t at = game->piece_array[static_cast<std::size_t>(rifles)].location;
+    const int rows = board->map_rows;
+    const std::string map_path = linked_map_path, game_path = current_game_path;
+    const auto map_before = read_whole_file(map_path), game_before = read_whole_file(game_path);
+    ASSERT_TRUE(map_before && game_before);
+    const std::size_t history = game->history_stream.size();
+    // Room for the backups and the game, not for a board of sixty more rows.
+    const long long limit = static_cast<long long>(std::max(map_before->size(), game_before->size())) + 4096;
+    const int code = run_with_file_size_limit(limit, [&] {
+        responder.answer(box_answer::ok); // "Utility Warning"
+        when_modal<adjust_map_size_form>([](adjust_map_size_form& f) {
+            f.updown(2)->setValue(60); // add at the bottom
+            f.ok_button()->click();
+        });
+        form->menu_item(1117)->trigger();
+        if (!responder.saw("Board Not Resized", "as they were, on disk and here")) return 1;
+        if (board->map_rows != rows || game->piece_array[static_cast<std::size_t>(rifles)].location != at) return 2;
+        if (game->history_stream.size() != history) return 3;
+        if (read_whole_file(map_path) != map_before) return 4;
+        // The game file is its backup again: the game as it stood (its password fillers drawn anew).
+        const std::string backup = without_extension(game_path) + "(BACKUP).OPS";
+        if (read_whole_file(game_path) != read_whole_file(backup) || !read_whole_file(backup)) return 5;
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+}
+
 } // namespace
 
 namespace {

@@ -4,12 +4,15 @@
 #include "data/board_resize.h"
 #include "data/game_file.h"
 #include "data/history_stream.h"
+#include "data/los_settings.h"
 #include "data/hooks.h"
 #include "data/map_file.h"
 #include "data/records.h"
 #include "data/saved_game.h"
+#include "data/view_state.h"
 #include "mainwin/forms/form_colour.h"
 #include "mainwin/game_open.h"
+#include "mainwin/view_geometry.h"
 #include "platform/boxes.h"
 #include "platform/files.h"
 #include "platform/main_window_ref.h"
@@ -112,16 +115,57 @@ void adjust_map_size_form::apply() {
     const bool game_has_file = !current_game_path.empty() && path_is_readable_file(current_game_path);
     if (game_has_file && !write_saved_game_file(backup_path(current_game_path))) return;
 
+    // The board and game as they are, to come back to when the resized ones cannot be written:
+    // a map and a game of different sizes on disk would put every piece on the wrong hex.
+    const board_state old_board = *board;
+    const game_state old_game = *game;
+    const std::int32_t old_view = view_origin_hex, old_spotter = los_check.spotter_hex,
+                       old_target = los_check.target_hex;
+    const std::uint8_t old_modified = game_modified;
+    auto put_back = [&] {
+        *board = old_board;
+        *game = old_game;
+        view_origin_hex = old_view;
+        los_check.spotter_hex = old_spotter;
+        los_check.target_hex = old_target;
+        game_modified = old_modified;
+        mark_hex_outline_tables_not_built();
+    };
+
     resize_board(r);
     // The history's records name the old hexes: it starts anew before anything is saved.
     clear_history();
     game_modified = 1;
+    // The game first: the board file grows with the board, so it is the one a full disk stops.
+    const std::string game_path = current_game_path;
+    if (game_has_file && !write_saved_game()) {
+        put_back();
+        message_box("Board Not Resized",
+                    "The resized game could not be written to " + game_path +
+                        ".  \n\rThe map/board and the game are as they were, on disk and here.",
+                    box_buttons::ok, box_icon::stop);
+        redraw_whole_view();
+        return;
+    }
+    if (!write_map_file()) {
+        // The game on disk is the resized one: it takes its backup back.
+        const bool game_back = !game_has_file || copy_file_replacing(backup_path(game_path), game_path);
+        put_back();
+        message_box("Board Not Resized",
+                    game_back ? "The resized map/board could not be written to " + map_path +
+                                    ".  \n\rThe map/board and the game are as they were, on disk and here."
+                              : "The resized map/board could not be written to " + map_path + ", and the game " +
+                                    game_path + "\n\rnow holds the resized game.  The game as it was is kept in " +
+                                    backup_path(game_path) +
+                                    ".  \n\rThe game open here is as it was; save it (or copy the backup over "
+                                    "the game) before you open the game again.",
+                    box_buttons::ok, box_icon::stop);
+        if (!game_back) game_modified = 1;
+        redraw_whole_view();
+        return;
+    }
     resized_ = true;
-    write_map_file();
-    if (game_has_file)
-        write_saved_game();
-    else
-        save_game_as(); // a game that has no file yet: the user says where
+    if (!game_has_file) save_game_as(); // a game that has no file yet: the user says where
     redraw_whole_view();
 }
 
