@@ -29,6 +29,9 @@ public:
     bool load(const std::string& path);
     // Why the last load of a picture file failed, in words for a message; empty after a success.
     static std::string last_load_error();
+    // Writes the bitmap as a .BMP file, replacing an old file only when the whole new one is
+    // written (last_file_error() says why not).
+    bool save_bmp(const std::string& path) const;
 
     // A new bitmap of the given size holding this one's top-left part; where this bitmap is
     // smaller, the rest is 0 (black).

@@ -70,6 +70,13 @@ bool bitmap::load(const std::string& path) {
     return !impl_->image.isNull();
 }
 
+bool bitmap::save_bmp(const std::string& path) const {
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    if (is_null() || !buffer.open(QIODevice::WriteOnly) || !impl_->image.save(&buffer, "BMP")) return false;
+    return write_file_atomic(path, byte_buffer(encoded.begin(), encoded.end()));
+}
+
 std::string bitmap::last_load_error() {
     return load_error;
 }

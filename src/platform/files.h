@@ -24,6 +24,37 @@ std::optional<byte_buffer> read_whole_file(const std::string& path);
 // so a failed save never destroys the previous file. False on any failure.
 bool write_file_atomic(const std::string& path, const byte_buffer& bytes);
 
+// One replacement of a file, for writers that cannot hand over all the bytes at once (a printer
+// writing a file by name): the new file is made beside the target (the target's permissions,
+// locked while this process holds it) and takes the target's place only on commit(); dropped
+// without commit, it is removed. Temporaries of the same target that no process holds any more
+// (left by a program that was killed) are removed when a new one is made.
+class file_replacement {
+public:
+    explicit file_replacement(const std::string& target);
+    ~file_replacement();
+    file_replacement(const file_replacement&) = delete;
+    file_replacement& operator=(const file_replacement&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    // Where the new bytes go until the commit.
+    const std::string& temp_path() const { return temp_; }
+    bool write(const byte_buffer& bytes);
+    // Whether the new file, as written so far by anyone, ends with `text` (before any trailing
+    // white space): how a file written by another's hand is known to be whole.
+    bool ends_with(const std::string& text) const;
+    // Puts the whole new file on the disk and in the target's place; false (the old file whole,
+    // the temporary removed, last_file_error() saying why) on any failure.
+    bool commit();
+
+private:
+    bool fail();
+    void remove_stale_temporaries() const;
+    std::string target_, temp_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
 // Why the last read, write or copy of a file failed, in the system's words ("No space left on
 // device"); empty before any failure.
 std::string last_file_error();

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,46 +113,98 @@ file_stamp stamp_of_file(const std::string& path) {
     return s;
 }
 
+namespace {
+// The temporaries of a target are its name, a dot and six characters (mkstemp's).
+bool is_temporary_of(const QString& entry, const QString& target_name) {
+    return entry.size() == target_name.size() + 7 && entry.startsWith(target_name + '.');
+}
+} // namespace
+
 // Written by hand rather than through QSaveFile: its commit renames the new file over the old
 // one even when the last buffered write failed (a full disk), so every call here is checked and
 // the old file is replaced only by a new one that is whole and on the disk.
-bool write_file_atomic(const std::string& path, const byte_buffer& bytes) {
-    if (!usable(path)) return failed_with(ENOENT);
+file_replacement::file_replacement(const std::string& path) {
+    if (!usable(path)) {
+        failed_with(ENOENT);
+        return;
+    }
     QString target = q(path);
     // A link keeps being a link: the file it names is the one replaced.
     QFileInfo info(target);
     if (info.isSymLink() && !info.canonicalFilePath().isEmpty()) target = info.canonicalFilePath();
-    const QByteArray native = QFile::encodeName(target);
+    target_ = QFile::encodeName(target).toStdString();
 
     mode_t mode = 0;
     struct stat old_file {};
-    if (::stat(native.constData(), &old_file) == 0) {
-        if (!S_ISREG(old_file.st_mode)) return failed_with(not_regular_error(old_file));
+    if (::stat(target_.c_str(), &old_file) == 0) {
+        if (!S_ISREG(old_file.st_mode)) {
+            failed_with(not_regular_error(old_file));
+            return;
+        }
         mode = old_file.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     }
+    remove_stale_temporaries();
 
-    std::string temp = native.toStdString() + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return failed_with(errno);
-    auto fail = [&] {
-        const int error = errno;
-        if (fd >= 0) ::close(fd);
-        ::unlink(temp.c_str());
-        return failed_with(error);
-    };
-    if (::fchmod(fd, mode) != 0) return fail();
+    temp_ = target_ + ".XXXXXX";
+    fd_ = ::mkstemp(temp_.data());
+    if (fd_ < 0) {
+        failed_with(errno);
+        temp_.clear();
+        return;
+    }
+    // Held while this process writes: a temporary nobody holds was left by a program that died.
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 || ::fchmod(fd_, mode) != 0) {
+        fail();
+        return;
+    }
+}
 
+file_replacement::~file_replacement() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void file_replacement::remove_stale_temporaries() const {
+    const QFileInfo target(QFile::decodeName(QByteArray::fromStdString(target_)));
+    const QDir folder = target.absoluteDir();
+    const QString name = target.fileName();
+    // By name, not by a wildcard filter: a target's own name may hold wildcard characters.
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        if (!is_temporary_of(entry, name)) continue;
+        const QByteArray other = QFile::encodeName(folder.filePath(entry));
+        const int fd = ::open(other.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // Only an unheld regular file of ours: a writer at work holds its lock.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(other.constData());
+        ::close(fd);
+    }
+}
+
+bool file_replacement::fail() {
+    const int error = errno;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+    return failed_with(error);
+}
+
+bool file_replacement::write(const byte_buffer& bytes) {
+    if (fd_ < 0) return false;
     const std::size_t size = bytes.size();
     std::size_t allowed = size;
     if (write_failure_after >= 0 && static_cast<unsigned long long>(write_failure_after) < size)
         allowed = static_cast<std::size_t>(write_failure_after);
     std::size_t done = 0;
     while (done < allowed) {
-        const ssize_t n = ::write(fd, bytes.data() + done, allowed - done);
+        const ssize_t n = ::write(fd_, bytes.data() + done, allowed - done);
         if (n < 0 && errno == EINTR) continue;
         if (n == 0) errno = ENOSPC;
         if (n <= 0) return fail();
@@ -160,12 +214,37 @@ bool write_file_atomic(const std::string& path, const byte_buffer& bytes) {
         errno = ENOSPC; // the failure the tests stand in for
         return fail();
     }
-    if (::fsync(fd) != 0) return fail();
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) return fail();
-    if (::rename(temp.c_str(), native.constData()) != 0) return fail();
     return true;
+}
+
+bool file_replacement::ends_with(const std::string& text) const {
+    if (fd_ < 0) return false;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return false;
+    const off_t tail = std::min<off_t>(st.st_size, static_cast<off_t>(text.size()) + 64);
+    std::string last(static_cast<std::size_t>(tail), '\0');
+    if (::pread(fd_, last.data(), last.size(), st.st_size - tail) != static_cast<ssize_t>(last.size())) return false;
+    while (!last.empty() && std::isspace(static_cast<unsigned char>(last.back())))
+        last.pop_back();
+    return last.size() >= text.size() && last.compare(last.size() - text.size(), text.size(), text) == 0;
+}
+
+bool file_replacement::commit() {
+    if (fd_ < 0) return false;
+    // The bytes may have come through another handle of the file (a printer writing it by name):
+    // the sync covers the file, whoever wrote it.
+    if (::fsync(fd_) != 0) return fail();
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) return fail();
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) return fail();
+    committed_ = true;
+    return true;
+}
+
+bool write_file_atomic(const std::string& path, const byte_buffer& bytes) {
+    file_replacement r(path);
+    return r.ok() && r.write(bytes) && r.commit();
 }
 
 std::string translate_stored_path(const std::string& stored) {

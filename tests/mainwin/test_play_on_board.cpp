@@ -1029,6 +1029,11 @@ protected:
         print_job_dialog = [](QPrinter&) { return true; };
     }
     std::function<bool(QPrinter&)> saved_setup = page_setup_dialog, saved_job = print_job_dialog;
+
+public:
+    scripted_responder& script() { return responder; }
+    const std::string& temp_folder() const { return folder; }
+    main_form* window() { return form.get(); }
 };
 
 TEST_F(printing_test, the_board_prints_in_tiles_to_pdf_each_tile_the_boards_own_drawing) {
@@ -1102,6 +1107,56 @@ TEST_F(printing_test, the_screen_prints_on_one_page_and_saves_as_a_bitmap) {
 } // namespace
 
 namespace {
+
+TEST_F(printing_test, an_export_that_runs_out_of_room_keeps_the_old_file_and_says_so) {
+    struct row {
+        const char* what;
+        const char* file;
+        std::function<void(printing_test&)> run;
+        const char* box;
+    };
+    const std::vector<row> table = {
+        {"the screen printed to PDF", "/screen.pdf",
+         [](printing_test& t) {
+             when_modal<print_screen_attributes>([](print_screen_attributes& f) { f.ok_button()->click(); });
+             t.window()->menu_item(1107)->trigger();
+         },
+         "Print Error"},
+        {"the board saved as a bitmap through the print dialog", "/board.bmp",
+         [](printing_test& t) {
+             when_modal<print_screen_attributes>([](print_screen_attributes& f) { f.ok_button()->click(); });
+             t.window()->menu_item(1108)->trigger();
+         },
+         "File Creation Error!"},
+        {"the piece list printed to PDF", "/pieces.pdf",
+         [](printing_test& t) {
+             when_modal<print_pieces_options_form>([](print_pieces_options_form& f) { f.ok_button()->click(); });
+             t.window()->menu_item(1110)->trigger();
+         },
+         "Print Error"},
+        {"the screen saved as a bitmap", "/shot.BMP",
+         [](printing_test& t) {
+             t.script().answer_text(t.temp_folder() + "/shot.BMP");
+             save_screen_as_bitmap();
+         },
+         "Information"},
+    };
+    const byte_vector old_bytes = {'O', 'L', 'D'};
+    for (const row& r : table) {
+        SCOPED_TRACE(r.what);
+        const std::string path = folder + r.file;
+        ASSERT_TRUE(write_file_atomic(path, old_bytes));
+        print_to(path);
+        const int code = run_with_file_size_limit(4096, [&] {
+            r.run(*this);
+            return responder.saw(r.box) ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0) << "the failure is told";
+        EXPECT_EQ(read_whole_file(path), old_bytes) << "the old file is whole";
+        for (const std::string& name : list_files(folder, file_name_of(path) + ".*"))
+            ADD_FAILURE() << "a temporary is left: " << name;
+    }
+}
 
 TEST_F(printing_test, the_lists_print_to_pdf_and_save_as_text_and_the_totals_show) {
     const std::string pdf = folder + "/pieces.pdf";

@@ -9,6 +9,10 @@
 
 #include <string>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 byte_buffer filled(std::size_t size, std::uint8_t value) {
@@ -67,6 +71,30 @@ TEST(write_file_atomic_test, failures_leave_the_old_file_and_nothing_else) {
     ASSERT_TRUE(make_folder(folder + "/A.OPS"));
     EXPECT_FALSE(write_file_atomic(folder + "/A.OPS", old_bytes));
     EXPECT_TRUE(path_is_folder(folder + "/A.OPS"));
+}
+
+TEST(write_file_atomic_test, temporaries_left_by_a_killed_writer_go_with_the_next_write) {
+    const std::string folder = make_temp_folder();
+    const std::string game = folder + "/War [1].OPS";
+    const byte_buffer bytes = {1, 2, 3};
+    // Left by a writer that was killed, one still held by a writer at work, and files that are no
+    // temporaries of this one.
+    const std::string stale = game + ".a1B2c3", held = game + ".Zz9Yy8";
+    const std::vector<std::string> others = {game + ".a1B2c", folder + "/War [1].OPSX.a1B2c3", game + ".BAK"};
+    for (const std::string& p : std::vector<std::string>{stale, held})
+        ASSERT_TRUE(write_file_atomic(p, bytes));
+    for (const std::string& p : others)
+        ASSERT_TRUE(write_file_atomic(p, bytes));
+    const int lock = ::open(held.c_str(), O_RDONLY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+
+    ASSERT_TRUE(write_file_atomic(game, bytes));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(stale)));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(held))) << "a writer at work keeps its file";
+    for (const std::string& p : others)
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(p))) << p;
+    ::close(lock);
 }
 
 TEST(write_file_atomic_test, a_link_stays_a_link_to_the_new_contents) {

@@ -18,6 +18,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include "printing/forms/print_output.h"
+
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -144,11 +146,9 @@ void print_list(const std::vector<std::string>& lines, const std::string& defaul
             show_info_box("Information", "Could not open selected file!");
         return;
     }
+    print_output output(printer);
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        message_box("Print Error", "The printer could not be started.", box_buttons::ok, box_icon::stop);
-        return;
-    }
+    if (!output.begin(painter)) return;
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     QFont plain("Courier New", 10), bold("Courier New", 10, QFont::Bold);
     painter.setFont(plain);
@@ -167,7 +167,7 @@ void print_list(const std::vector<std::string>& lines, const std::string& defaul
     }
     painter.setFont(plain);
     painter.drawText(0, page.height() - line_height / 2, QString("Page %1").arg(page_number));
-    painter.end();
+    output.finish(painter);
 }
 
 void print_piece_list() {

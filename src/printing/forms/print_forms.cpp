@@ -23,6 +23,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageSetupDialog>
+#include "printing/forms/print_output.h"
+
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -287,7 +289,7 @@ void print_map_area(int what) {
             canvas c(picture);
             drawn = !picture.is_null() && draw_entire_board(c);
         }
-        if (drawn && image_of(picture).save(path_to_qstring(file), "BMP"))
+        if (drawn && picture.save_bmp(file))
             message_box("File Saved", "The screen was saved successfully.", box_buttons::ok, box_icon::information);
         else
             message_box("File Creation Error!", "An error occured and the file could not be created.", box_buttons::ok,
@@ -298,11 +300,9 @@ void print_map_area(int what) {
     // part of it their picture fills).
     const int first = printer.fromPage() > 0 ? printer.fromPage() : 1;
     const int last = printer.toPage() > 0 ? std::min(printer.toPage(), grid->total()) : grid->total();
+    print_output output(printer);
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        message_box("Print Error", "The printer could not be started.", box_buttons::ok, box_icon::stop);
-        return;
-    }
+    if (!output.begin(painter)) return;
     progress_window progress;
     const int total = grid->total();
     const QRect target_page = printer.pageLayout().paintRectPixels(printer.resolution());
@@ -317,7 +317,7 @@ void print_map_area(int what) {
         painter.drawImage(QRectF(0, 0, target_page.width() * fx, target_page.height() * fy), page);
         progress.set_position(100 * (p - first + 1) / std::max(1, last - first + 1));
     }
-    painter.end();
+    output.finish(painter);
 }
 
 void save_screen_as_bitmap() {
@@ -331,7 +331,7 @@ void save_screen_as_bitmap() {
     const std::optional<std::string> chosen = choose_file(request);
     if (!chosen) return;
     const std::string path = without_extension(*chosen) + ".BMP";
-    if (image_of(screen_save_bitmap).save(path_to_qstring(path), "BMP"))
+    if (screen_save_bitmap.save_bmp(path))
         show_info_box("Information", "Picture file saved OK.");
     else
         show_info_box("Information", "File Error: Windows could not save BMP to file.");
