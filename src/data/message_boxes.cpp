@@ -72,8 +72,36 @@ std::string write_failure_text(const std::string& path) {
     return "Could not write the file:\n\r   " + path + reason_line();
 }
 
+namespace {
+new_copies_journal* active_journal = nullptr;
+std::vector<std::string>* active_made = nullptr;
+} // namespace
+
+new_copies_journal::new_copies_journal() : outer_(active_journal) {
+    active_journal = this;
+    active_made = &made_;
+}
+
+new_copies_journal::~new_copies_journal() {
+    active_journal = outer_;
+    active_made = outer_ ? &outer_->made_ : nullptr;
+    // What stays is now the outer operation's own.
+    if (outer_) outer_->made_.insert(outer_->made_.end(), made_.begin(), made_.end());
+}
+
+void new_copies_journal::remove_all() {
+    for (auto it = made_.rbegin(); it != made_.rend(); ++it)
+        remove_file(*it);
+    made_.clear();
+}
+
 bool copy_file_reported(const std::string& from, const std::string& to) {
-    if (from == to || copy_file_replacing(from, to)) return true;
+    if (from == to) return true;
+    const bool new_file = !stamp_of_file(to).exists;
+    if (copy_file_replacing(from, to)) {
+        if (new_file && active_made) active_made->push_back(to);
+        return true;
+    }
     show_error_box("File Copy Error", "Could not copy the file\n\r   " + from + "\n\rto\n\r   " + to +
                                           reason_line() +
                                           "\n\rThe game keeps its link to the original file.");

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 void show_error_box(const std::string& caption, const std::string& text);
 // "Error Code: " followed by the given label, under the box's own caption.
@@ -20,6 +21,22 @@ std::string write_failure_text(const std::string& path);
 // Copies a file over any file at `to`; a copy that could not be made is reported ("File Copy
 // Error", naming both files) and gives false. A file copied onto itself is a success.
 bool copy_file_reported(const std::string& from, const std::string& to);
+
+// While one exists, every file copy_file_reported makes where no file stood is noted, so that
+// an operation that fails afterwards can take away what it made.
+class new_copies_journal {
+public:
+    new_copies_journal();
+    ~new_copies_journal();
+    new_copies_journal(const new_copies_journal&) = delete;
+    new_copies_journal& operator=(const new_copies_journal&) = delete;
+    // Removes every file noted (the newest first).
+    void remove_all();
+
+private:
+    std::vector<std::string> made_;
+    new_copies_journal* outer_ = nullptr;
+};
 
 void show_execution_message(const std::string& text);
 void show_info_box(const std::string& caption, const std::string& text);

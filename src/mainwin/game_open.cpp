@@ -352,6 +352,8 @@ bool save_game_as() {
     const std::string old_card_base = game_settings.card_set_base_path;
     const std::string old_info_pages = game_settings.info_page_set_path;
     const std::string old_map = linked_map_path, old_set = symbol_set_path;
+    // The companions copied for the new game go again when the game cannot be written there.
+    new_copies_journal copies;
 
     if (new_path != old_path) {
         const std::string& base = game_settings.card_set_base_path;
@@ -422,6 +424,7 @@ bool save_game_as() {
         game_settings.info_page_set_path = old_info_pages;
         linked_map_path = old_map;
         symbol_set_path = old_set;
+        copies.remove_all();
         return false;
     }
     return true;

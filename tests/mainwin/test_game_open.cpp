@@ -332,10 +332,14 @@ TEST_F(game_open_test, save_as_reports_a_failed_copy_and_keeps_the_games_old_lin
     responder.answer(box_answer::yes);
     ASSERT_TRUE(make_folder(moved + "/Second.OPS")); // the game file itself cannot be written
     EXPECT_FALSE(save_game_as());
-    EXPECT_TRUE(exists(moved + "/Tiles-U2.BMP")); // the map and set were copied...
+    // What this Save As copied anew goes again; what stood there before stays.
+    for (const char* made : {"Tiles-U2.BMP", "FIELD.MAP", "Second-C1.SET", "Second-C12.BMP", "Second.T0", "Second.IPX"})
+        EXPECT_FALSE(exists(moved + "/" + made)) << made;
+    for (const char* kept : {"Tiles.SET", "Tiles-T1.BMP", "Renamed-C1.SET"})
+        EXPECT_TRUE(exists(moved + "/" + kept)) << kept;
     EXPECT_EQ(current_game_path, games + "/Field.OPS");
     EXPECT_EQ(game_settings.card_set_base_path, games + "/Field");
-    EXPECT_EQ(linked_map_path, old_map); // ...but the game stays linked to the originals
+    EXPECT_EQ(linked_map_path, old_map); // the game stays linked to the originals
     EXPECT_EQ(symbol_set_path, old_set);
 }
 
