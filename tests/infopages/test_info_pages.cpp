@@ -5,8 +5,12 @@
 #include "data/game_file.h"
 #include "data/game_settings.h"
 #include "data/saved_game.h"
+#include "infopages/forms/info_page_form.h"
 #include "infopages/info_pages.h"
 #include "platform/files.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <fstream>
 
@@ -69,6 +73,19 @@ TEST_F(info_pages_test, pages_take_their_names_and_places_from_the_index_or_the_
     EXPECT_EQ(ip_array[5].height, 150);
     EXPECT_EQ(ip_array[1].type, 0);
     EXPECT_EQ(find_free_info_page_slot(), 1);
+}
+
+TEST_F(info_pages_test, a_page_whose_index_asks_for_a_huge_window_opens_whole_on_the_screen) {
+    // Three changed bytes of a record: 46,200 x 62,000 pixels far off to the right and below.
+    write_bytes(folder + "/War.IPX", record(0, 30000, 40000, 46200, 62000, "Rules"));
+    std::ofstream(folder + "/War.T0") << "Turn sequence";
+    load_info_page_set();
+    open_info_page(0);
+    info_page* page = open_info_page_window();
+    ASSERT_TRUE(page);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(area.contains(page->frameGeometry())) << "the window and its frame";
+    close_info_page_window();
 }
 
 TEST_F(info_pages_test, a_record_is_replaced_in_place_and_left_out_alone) {

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
+#include "platform/screen_area.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -245,8 +246,8 @@ void info_page::open_existing(const std::string& page_file) {
     const std::string ext = page_file.substr(without_extension(page_file).size());
     slot_ = ext.size() >= 3 && ext[2] >= '0' && ext[2] <= '9' ? ext[2] - '0' : 0;
     const ip_array_struct& s = ip_array[slot_];
-    move(s.x, s.y);
-    resize(std::max(s.width, 50), std::max(s.height, 50));
+    // The index may hold any place and size: the page comes up whole on the screen.
+    setGeometry(fitted_to_screen(QRect(s.x, s.y, std::max(s.width, 50), std::max(s.height, 50))));
     status_1_->setText(mixed_to_qstring(file_name_of(page_file)));
     const std::string name = s.name.empty() ? "(Not Named)" : s.name;
     setWindowTitle(mixed_to_qstring(name));
@@ -392,6 +393,7 @@ void open_info_page(int n) {
     page->create_form();
     the_window = page;
     page->show();
+    keep_window_on_screen(*page);
 }
 
 info_page* open_info_page_window() {
