@@ -68,6 +68,9 @@ void clear_progress_log() {
 
 struct progress_window::impl {
     prog_bar* form = nullptr;
+    // What shows the progress window is a long operation: while it is open, the events it lets
+    // through (a close, a timer, a click) wait for the end of the operation.
+    std::unique_ptr<long_operation> busy;
 };
 
 progress_window::progress_window() : impl_(std::make_unique<impl>()) {}
@@ -77,6 +80,7 @@ progress_window::~progress_window() {
 
 void progress_window::open(const std::string& caption, const std::string& label) {
     close();
+    impl_->busy = std::make_unique<long_operation>();
     open_ = true;
     caption_ = caption;
     label_ = label;
@@ -133,5 +137,6 @@ void progress_window::close() {
         delete impl_->form; // takes its label and bar with it
         impl_->form = nullptr;
     }
+    if (impl_) impl_->busy.reset();
     open_ = false;
 }

@@ -8,13 +8,20 @@
 #include "platform/app_services.h"
 #include "platform/files.h"
 #include "platform/progress.h"
+#include "play/los_reveal.h"
+#include "play/reveal.h"
+#include "players/modal_driver.h"
+#include "printing/forms/print_forms.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QPrinter>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -44,6 +51,7 @@ protected:
                            [&](const progress_log_entry& e) { return e.label == label; });
     }
     std::string demo_path;
+    std::function<bool(QPrinter&)> saved_setup = page_setup_dialog, saved_job = print_job_dialog;
 };
 
 TEST_F(long_operation_test, save_autosave_and_exit_wait_for_a_redraw_of_a_large_board) {
@@ -82,6 +90,68 @@ TEST_F(long_operation_test, save_autosave_and_exit_wait_for_a_redraw_of_a_large_
     EXPECT_EQ(responder.count("Confirmation", "Really want to exit?"), 1);
     EXPECT_TRUE(map_loaded());
     EXPECT_TRUE(f->isVisible());
+}
+
+TEST_F(long_operation_test, a_close_and_an_autosave_tick_wait_for_reveals_and_printing) {
+    struct row {
+        const char* what;
+        std::function<void(const std::function<void()>& during)> run; // calls `during` inside
+    };
+    const std::vector<row> table = {
+        {"reveal by range",
+         [](const std::function<void()>& during) {
+             QTimer::singleShot(0, during);
+             run_range_auto_reveal();
+         }},
+        {"reveal by line of sight",
+         [](const std::function<void()>& during) {
+             QTimer::singleShot(0, during);
+             run_los_auto_reveal();
+         }},
+        {"the board printed to a file",
+         [this](const std::function<void()>& during) {
+             const std::string pdf = make_temp_folder() + "/board.pdf";
+             page_setup_dialog = [pdf](QPrinter& p) {
+                 p.setOutputFileName(QString::fromStdString(pdf));
+                 return true;
+             };
+             print_job_dialog = [](QPrinter&) { return true; };
+             bool posted = false;
+             // The first page drawn lets the events in: from there on the printing is under way.
+             printed_page_observer = [&](const QImage&) {
+                 if (!std::exchange(posted, true)) QTimer::singleShot(0, during);
+             };
+             when_modal<print_screen_attributes>([](print_screen_attributes& f) { f.ok_button()->click(); });
+             print_map_area(2);
+             page_setup_dialog = saved_setup;
+             print_job_dialog = saved_job;
+             printed_page_observer = nullptr;
+         }},
+    };
+    auto f = open_demo();
+    for (const row& r : table) {
+        SCOPED_TRACE(r.what);
+        game_modified = 1;
+        autosave_on = 1;
+        remove_file(autosave_path(demo_path));
+        responder.clear();
+        responder.answer(box_answer::cancel); // the exit's first question
+        bool inside = false;
+        r.run([&] {
+            inside = long_operation_running();
+            f->autosave_timer()->start(0);
+            f->close(); // Exit
+        });
+        ASSERT_TRUE(inside) << "the events came while the operation ran";
+        EXPECT_FALSE(file_exists(autosave_path(demo_path))) << "no autosave inside";
+        EXPECT_TRUE(responder.shown().empty()) << "no exit question inside";
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(responder.shown().empty()) << "the close came afterwards (and was cancelled)";
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(file_exists(autosave_path(demo_path))) << "and the autosave";
+        EXPECT_TRUE(map_loaded());
+    }
 }
 
 TEST_F(long_operation_test, an_autosave_tick_during_an_open_keeps_the_earlier_games_copy) {

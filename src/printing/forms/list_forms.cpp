@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include "platform/app_services.h"
 #include "printing/forms/print_output.h"
 
 #include <QPainter>
@@ -146,6 +147,7 @@ void print_list(const std::vector<std::string>& lines, const std::string& defaul
             show_info_box("Information", "Could not open selected file!");
         return;
     }
+    long_operation busy; // the printer may let events through
     print_output output(printer);
     QPainter painter;
     if (!output.begin(painter)) return;
