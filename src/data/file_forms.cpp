@@ -77,7 +77,11 @@ std::optional<std::string> run_form(const form_spec& f, const std::string& curre
         // about here before another file there is written over (Yes: another name).
         if (f.save && path != *chosen && confirm_overwrite_existing_file(path) == 1) continue;
         if (!f.save && !path_is_readable_file(path)) {
-            file_error(f.kind, "File or Path does not exist.");
+            // There, but no file to read (no permission, a folder, a pipe): the reading says why.
+            const bool there = stamp_of_file(path).exists;
+            if (there) (void)read_whole_file(path);
+            file_error(f.kind, there ? "The file " + path + " can not be read:  " + last_file_error() + "."
+                                     : std::string("File or Path does not exist."));
             return std::nullopt;
         }
         if (chosen_file_is_held_open(path, f.save)) {

@@ -132,7 +132,12 @@ void load_info_page_set() {
     }
     game_settings.info_page_set_path = index;
     bool damaged = false;
-    const std::vector<ipx_record> records = read_index(index, damaged).value_or(std::vector<ipx_record>{});
+    const auto read = read_index(index, damaged);
+    if (!read)
+        show_info_box("Info-Page Index Not Read",
+                      "The info-page index " + index + " could not be read:  " + last_file_error() +
+                          ".  \n\rThe pages are shown with their default names and places.");
+    const std::vector<ipx_record> records = read.value_or(std::vector<ipx_record>{});
     if (damaged)
         show_info_box("Info-Page Index Damaged",
                       "The info-page index " + index + " is damaged: the pages are shown with their default names "

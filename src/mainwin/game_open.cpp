@@ -253,7 +253,12 @@ bool open_saved_game() {
     auto found_game = find_file_case_blind(chosen);
     std::optional<byte_vector> bytes = found_game ? read_whole_file(*found_game) : std::nullopt;
     if (!bytes) {
-        show_game_file_error("Could not open selected file!");
+        show_game_file_error(found_game ? "Could not open selected file " + *found_game + ":  " + last_file_error() + "."
+                                        : std::string("Could not open selected file!"));
+        return give_up();
+    }
+    if (bytes->empty()) {
+        show_game_file_error("The selected file " + *found_game + " is empty: it holds no game.");
         return give_up();
     }
     chosen = *found_game;

@@ -13,6 +13,7 @@
 #include "data/saved_game.h"
 #include "data/symbol_set.h"
 #include "data/view_state.h"
+#include "infopages/info_pages.h"
 #include "mainwin/game_open.h"
 #include "mainwin/settings_files.h"
 #include "platform/files.h"
@@ -341,6 +342,42 @@ TEST_F(game_open_test, save_as_reports_a_failed_copy_and_keeps_the_games_old_lin
     EXPECT_EQ(game_settings.card_set_base_path, games + "/Field");
     EXPECT_EQ(linked_map_path, old_map); // the game stays linked to the originals
     EXPECT_EQ(symbol_set_path, old_set);
+}
+
+TEST_F(game_open_test, a_game_file_that_cannot_be_read_says_what_is_wrong_with_it) {
+    const std::string games = root + "/games";
+    make_folder(games);
+    write_text(games + "/Empty.OPS", "");
+    make_folder(games + "/Folder.OPS");
+    ASSERT_EQ(mkfifo((games + "/Pipe.OPS").c_str(), 0600), 0);
+    struct row {
+        const char* file;
+        const char* says;
+    };
+    const row table[] = {
+        {"Empty.OPS", "is empty: it holds no game"},
+        {"Folder.OPS", "can not be read:  Is a directory"},
+        {"Pipe.OPS", "can not be read:  Not a regular file"},
+        {"Missing.OPS", "File or Path does not exist"},
+    };
+    for (const row& r : table) {
+        SCOPED_TRACE(r.file);
+        responder.clear();
+        responder.answer_text(games + "/" + r.file);
+        EXPECT_FALSE(open_saved_game());
+        EXPECT_TRUE(responder.saw("Game File Error", r.says));
+        EXPECT_FALSE(responder.saw("Could Not Find Map File"));
+    }
+}
+
+TEST_F(game_open_test, an_info_page_index_that_cannot_be_read_is_said_so) {
+    make_field_fixture();
+    make_folder(root + "/games/Field.IPX"); // a folder where the index should be
+    write_text(root + "/games/Field.T0", "Rules");
+    responder.clear();
+    ASSERT_TRUE(open_field());
+    EXPECT_TRUE(responder.saw("Info-Page Index Not Read", "Field.IPX could not be read:  Is a directory"));
+    EXPECT_EQ(ip_array[0].type, 'T') << "the page itself is there";
 }
 
 TEST_F(game_open_test, a_map_link_naming_a_pipe_or_a_device_is_a_missing_map) {
