@@ -1,6 +1,8 @@
 #include "class_import.h"
 
 #include "data/records.h"
+#include "data/symbols.h"
+#include "players/visibility.h"
 
 #include <algorithm>
 #include <cctype>
@@ -43,6 +45,8 @@ std::optional<line_fields> split_delimited(const std::string& line, char delimit
         else
             parts.back().push_back(c);
     }
+    // A delimiter at the end of the line (as spreadsheets write them) ends the last field.
+    if (parts.size() == 22 && parts.back().empty()) parts.pop_back();
     if (parts.size() != 21) {
         why = parts.size() < 21 ? "too few fields" : "too many fields";
         return std::nullopt;
@@ -107,6 +111,13 @@ std::optional<class_struct> make_class(const line_fields& f, std::string& why) {
         return std::nullopt;
     }
     c.symbol = static_cast<std::int32_t>(decimal(f.symbol));
+    // The game's own ranges, as the import from another game keeps to them.
+    const std::int32_t set_size = symbols->piece_symbol_count;
+    if (set_size > 0 && c.symbol >= set_size) {
+        why = "the symbol number " + std::to_string(c.symbol) + " is past the symbol set's " +
+              std::to_string(set_size) + " piece symbols";
+        return std::nullopt;
+    }
     for (int k = 0; k < 8; ++k) {
         const std::string type = trimmed_right(f.types[k]);
         if (type.size() != 1 || type[0] < '0' || type[0] > '3') {
@@ -136,14 +147,20 @@ std::optional<class_struct> make_class(const line_fields& f, std::string& why) {
         }
     }
     const long long owner = decimal(f.owner);
-    if (!all_digits_or_sign(f.owner) || owner < 0 || (owner >= max_players && owner != owner_all_players && owner != owner_nobody)) {
-        why = "the owner \"" + f.owner + "\" is no player (0 to " + std::to_string(max_players - 1) + ", 200 or 201)";
+    const int players = players_in_game();
+    if (!all_digits_or_sign(f.owner) || owner < 0 ||
+        (owner >= players && owner != owner_all_players && owner != owner_nobody)) {
+        why = "the owner \"" + f.owner + "\" is no player of this game (" +
+              (players > 0 ? "0 to " + std::to_string(players - 1) + ", " : std::string()) + "200 or 201)";
         return std::nullopt;
     }
     c.owner = static_cast<std::uint8_t>(owner);
     const long long hidden = decimal(f.hidden);
-    if (!all_digits_or_sign(f.hidden) || hidden < 0 || hidden > 99999) {
-        why = "the hidden symbol \"" + f.hidden + "\" is out of range (0 to 99999)";
+    const bool own_symbol = hidden >= 0 && hidden < 30000 && (set_size <= 0 || hidden < set_size);
+    if (!all_digits_or_sign(f.hidden) || !(own_symbol || hidden == 30000 || hidden == 30001)) {
+        why = "the hidden symbol \"" + f.hidden + "\" is no symbol of the set (" +
+              (set_size > 0 ? "0 to " + std::to_string(set_size - 1) + ", " : std::string()) +
+              "30000 or 30001)";
         return std::nullopt;
     }
     c.hidden_symbol = static_cast<std::int32_t>(hidden);
@@ -170,13 +187,13 @@ class_import_result parse_class_import(const std::string& text, std::optional<ch
     int number = 0;
     std::size_t at = 0;
     while (at < text.size()) {
-        // A line runs to its LF (a CR before it, or alone, ends it too); empty lines are skipped.
-        std::size_t end = text.find('\n', at);
+        // A line runs to its CR, LF or CR LF alike; empty lines are skipped.
+        std::size_t end = text.find_first_of("\r\n", at);
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(at, end - at);
         at = end + 1;
+        if (end < text.size() && text[end] == '\r' && at < text.size() && text[at] == '\n') ++at;
         ++number;
-        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
         if (line.empty()) continue;
         std::string why;
         std::optional<line_fields> fields = delimiter ? split_delimited(line, *delimiter, why) : split_fixed(line, why);
@@ -201,7 +218,12 @@ int apply_class_import(const std::vector<class_struct>& classes, bool replace) {
     for (const class_struct& c : classes) {
         const int slot = add_class(); // a free slot in the middle, or a new one before the end record
         if (slot < 0) break;
-        a[static_cast<std::size_t>(slot)] = c;
+        class_struct& made = a[static_cast<std::size_t>(slot)];
+        // A value not used keeps the bytes the new record was given.
+        class_struct imported = c;
+        for (int k = 0; k < 8; ++k)
+            if (c.value_types[k] == 0) imported.values[static_cast<std::size_t>(k)] = made.values[static_cast<std::size_t>(k)];
+        made = imported;
     }
     int moved = 0;
     if (replace) {

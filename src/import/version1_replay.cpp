@@ -140,7 +140,8 @@ int convert_version1_history(const byte_vector& v1_bytes, bool header_only) {
             std::vector<std::int32_t> path;
             if (action == 0) {
                 std::int32_t hex = *start;
-                while (!v1.done() && v1.peek() != 16 && v1.peek() >= 10 && v1.peek() < 20) {
+                // Every byte up to the 16 is a step; one that is no direction leaves the hex.
+                while (!v1.done() && v1.peek() != 16 && v1.peek() <= 250) {
                     hex = step(hex, v1.byte());
                     path.push_back(hex);
                 }

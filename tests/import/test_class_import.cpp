@@ -14,15 +14,31 @@ std::string delimited(const std::string& name, const std::string& symbol, const 
 }
 const std::string plain_pairs = "1,-5,2,ABCDE,3,Yes,0,,0,,0,,0,,0,";
 
-// Each case on a fresh game (the facing sets a line may name are the game's).
-class class_import_test : public fresh_game_test {};
+// Each case on a fresh game of two players and a set of 40 piece symbols (the players, symbols
+// and facing sets a line may name are the game's).
+class class_import_test : public fresh_game_test {
+protected:
+    void SetUp() override {
+        fresh_game_test::SetUp();
+        game->player_array.assign(3, player_struct{});
+        set_name(game->player_array[0].name, "Ann");
+        set_name(game->player_array[1].name, "Bob");
+        symbols->piece_symbols.assign(40, symbol_struct{});
+        symbols->piece_symbol_count = 40;
+    }
+};
 
 TEST_F(class_import_test, both_forms_read_names_symbols_values_owner_hidden_symbol_and_facing) {
+    // Lines ended by CR LF, by a CR alone and by LF; the last with a delimiter at its end, as
+    // spreadsheets write them.
     const std::string text = delimited("Rifles", "12", plain_pairs) + "\r\n" +
-                             delimited("A name of more than twenty-five letters", "0", plain_pairs, "200", "7") + "\n";
+                             delimited("A name of more than twenty-five letters", "0", plain_pairs, "200", "7") + "\r" +
+                             delimited("Lancers", "39", plain_pairs, "0", "39") + ",\n";
     const class_import_result r = parse_class_import(text, ',');
     ASSERT_TRUE(r.refused.empty()) << r.refused.front();
-    ASSERT_EQ(r.classes.size(), 2u);
+    ASSERT_EQ(r.classes.size(), 3u);
+    EXPECT_EQ(name_of(r.classes[2].name), "Lancers");
+    EXPECT_EQ(r.classes[2].facing_set, 0);
     const class_struct& c = r.classes[0];
     EXPECT_EQ(name_of(c.name), "Rifles");
     EXPECT_EQ(c.symbol, 12);
@@ -68,6 +84,11 @@ TEST_F(class_import_test, every_value_out_of_its_range_refuses_its_line_and_adds
         {delimited("Rifles", "12", "4,5,2,AB,3,1,0,,0,,0,,0,,0,"), "type"},
         {delimited("Rifles", "12", plain_pairs, "1", "100000"), "hidden symbol"},
         {delimited("Rifles", "12", plain_pairs, "1", "0", "3"), "facing set"},
+        {delimited("Rifles", "12", plain_pairs, "2"), "owner"},          // a third player the game has not
+        {delimited("Rifles", "40", plain_pairs), "symbol number"},        // past the set's 40 symbols
+        {delimited("Rifles", "12", plain_pairs, "1", "40000"), "hidden symbol"},
+        {delimited("Rifles", "12", plain_pairs, "1", "40"), "hidden symbol"},
+        {delimited("Rifles", "12", plain_pairs) + ",,", "too many fields"},
     };
     std::string text = delimited("Good", "1", plain_pairs) + "\n";
     for (const refused_case& c : cases)
@@ -114,6 +135,21 @@ TEST_F(class_import_test, appending_fills_a_free_slot_without_overwriting_a_live
     EXPECT_EQ(apply_class_import({x}, true), 1) << "the piece past the new list";
     EXPECT_EQ(game->piece_array[static_cast<std::size_t>(p)].class_index, 0);
     EXPECT_EQ(class_end_index(), 1u);
+}
+
+TEST_F(class_import_test, a_value_not_used_keeps_the_bytes_the_new_class_was_given) {
+    const int a = add_class();
+    auto& last = game->class_array[static_cast<std::size_t>(a)];
+    last.symbol = 3;
+    last.value_types[1] = 1;
+    last.values[1] = {0, 0, 0, 9};
+    const class_import_result r = parse_class_import(delimited("New", "5", "1,7,0,,0,,0,,0,,0,,0,,0,") + "\n", ',');
+    ASSERT_EQ(r.classes.size(), 1u);
+    apply_class_import(r.classes, false);
+    const class_struct& made = game->class_array[1];
+    EXPECT_EQ(made.value_types[1], 0);
+    EXPECT_EQ(made.values[1], (std::array<std::uint8_t, 4>{0, 0, 0, 9})) << "as the new record copied them";
+    EXPECT_EQ(made.values[0], (std::array<std::uint8_t, 4>{0, 0, 0, 7}));
 }
 
 } // namespace

@@ -113,6 +113,34 @@ TEST_F(version1_replay_test, each_action_by_its_own_structure_up_to_the_unknown_
     EXPECT_EQ(read_num2_at(s, 2 + 3 * 5 + 2), history_location_in_pool);
 }
 
+TEST_F(version1_replay_test, a_path_byte_that_is_no_direction_leaves_the_hex_and_the_conversion_goes_on) {
+    byte_vector v;
+    for (auto [loc, cls] : {std::pair{0, 0}, {7, 1}, {9, 0}}) {
+        n(v, loc);
+        n(v, cls);
+    }
+    // A move of piece 0 from hex 0: south, a byte 5 (no direction), a byte 30, south-east; then a die roll.
+    v.push_back(0);
+    n(v, 0);
+    v.push_back(16);
+    n(v, 0);
+    v.insert(v.end(), {17, 13, 5, 30, 12, 16});
+    n(v, 7);
+    v.insert(v.end(), {6, 24, 0xFE});
+
+    EXPECT_EQ(convert_version1_history(v, false), 2);
+    const auto records = walked();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].code, history_code_move);
+    EXPECT_EQ(records[1].code, history_code_die_roll);
+    const auto& s = game->history_stream;
+    EXPECT_EQ(read_num2_at(s, records[0].payload + 3), 4) << "four steps";
+    const std::size_t path = records[0].payload + 1 + 2 + 2 + 2 + 6;
+    for (int k : {0, 1, 2})
+        EXPECT_EQ(read_num2_at(s, path + 2 * static_cast<std::size_t>(k)), 6) << "south, then stays";
+    EXPECT_EQ(read_num2_at(s, path + 6), 7);
+}
+
 TEST_F(version1_replay_test, clearing_keeps_the_header_alone) {
     byte_vector v;
     n(v, 0);
