@@ -25,8 +25,9 @@ std::optional<std::vector<base_maps_struct>> parse_base_map_list(const byte_vect
     if (count * smallest_tile > in.remaining()) return std::nullopt;
     std::vector<base_maps_struct> tiles(count);
     for (base_maps_struct& t : tiles) {
+        // A name that fills its 199 bytes has no closing 0: the numbers follow at once.
         bool ended = false;
-        for (int i = 0; i < 200 && !ended; ++i) {
+        for (int i = 0; i < 199 && !ended; ++i) {
             std::uint8_t b = 0;
             if (!in.byte(b)) return std::nullopt;
             if (b == 0)
@@ -34,7 +35,7 @@ std::optional<std::vector<base_maps_struct>> parse_base_map_list(const byte_vect
             else
                 t.name.push_back(static_cast<char>(b));
         }
-        if (!ended || in.remaining() < 24) return std::nullopt;
+        if (in.remaining() < 24) return std::nullopt;
         for (int z = 0; z < 3; ++z) {
             t.x[z] = static_cast<float>(read_four_digit_number(in));
             t.y[z] = static_cast<float>(read_four_digit_number(in));

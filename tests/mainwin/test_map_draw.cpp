@@ -1243,7 +1243,8 @@ TEST_F(map_draw_test, a_stack_symbol_takes_the_last_slot_of_a_crowded_hex_or_lie
     }
 }
 // An .SML file written out by hand: the tile count (first x 200 + second), then each tile's name
-// and 0 and its six places (x, y per zoom) in four base-250 digits.
+// and 0 (none after a name that fills its 199 bytes) and its six places (x, y per zoom) in four
+// base-250 digits.
 struct sml_tile {
     std::string name;
     int places[6];
@@ -1252,7 +1253,7 @@ std::vector<std::uint8_t> sml_bytes(int hi, int lo, const std::vector<sml_tile>&
     std::vector<std::uint8_t> v{static_cast<std::uint8_t>(hi), static_cast<std::uint8_t>(lo)};
     for (const sml_tile& t : tiles) {
         v.insert(v.end(), t.name.begin(), t.name.end());
-        v.push_back(0);
+        if (t.name.size() < 199) v.push_back(0);
         for (int n : t.places)
             for (int d : {15625000, 62500, 250, 1}) {
                 v.push_back(static_cast<std::uint8_t>(n / d));
@@ -1270,9 +1271,10 @@ TEST(base_map_list_test, the_tile_count_names_and_places_are_checked_against_the
         int tiles; // -1 damaged
     };
     std::vector<sml_tile> two_hundred(200, west);
+    const sml_tile full{std::string(199, 'L'), {75, 1, 2, 3, 4, 5}}, next{std::string(199, 'N'), {6, 7, 8, 9, 10, 11}};
     std::vector<std::uint8_t> unended = sml_bytes(0, 1, {});
-    unended.insert(unended.end(), 200, 'x');
-    unended.insert(unended.end(), 24, 0);
+    unended.insert(unended.end(), 199, 'x');
+    unended.insert(unended.end(), 23, 0);
     std::vector<std::uint8_t> cut = sml_bytes(0, 2, {west, far});
     cut.pop_back();
     const list_case cases[] = {
@@ -1280,7 +1282,8 @@ TEST(base_map_list_test, the_tile_count_names_and_places_are_checked_against_the
         {"count bytes 1 and 0 hold 200 tiles", sml_bytes(1, 0, two_hundred), 200},
         {"no tile", sml_bytes(0, 0, {}), 0},
         {"a count the file cannot hold", sml_bytes(1, 0, {west}), -1},
-        {"a name with no end", unended, -1},
+        {"a full name and its places cut off", unended, -1},
+        {"names that fill their 199 bytes", sml_bytes(0, 2, {full, next}), 2},
         {"the last place cut off", cut, -1},
         {"no count", {}, -1},
     };
@@ -1296,6 +1299,11 @@ TEST(base_map_list_test, the_tile_count_names_and_places_are_checked_against_the
     EXPECT_EQ((*tiles)[1].name, "far");
     EXPECT_EQ((*tiles)[1].x[1], 600.0F);
     EXPECT_EQ((*tiles)[1].y[2], 62501.0F);
+    const auto long_names = parse_base_map_list(sml_bytes(0, 2, {full, next}));
+    EXPECT_EQ((*long_names)[0].name, full.name);
+    EXPECT_EQ((*long_names)[0].x[0], 75.0F);
+    EXPECT_EQ((*long_names)[1].name, next.name) << "the next name keeps its first letters";
+    EXPECT_EQ((*long_names)[1].y[2], 11.0F);
 }
 
 TEST_F(map_draw_test, base_map_tiles_lie_under_the_hexes_and_a_whole_map_picture_takes_its_zoom) {
