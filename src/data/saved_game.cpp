@@ -415,6 +415,8 @@ struct loaded_game {
     std::uint8_t rmb = 0;
     int info_height = info_panel_height;
     int info_width = info_panel_width;
+    // The sections an import takes, each whole, before any damage met later.
+    bool classes_read = false, pieces_read = false;
 };
 
 // Smallest size of one record of each list in the file, to refuse a count the file cannot hold
@@ -523,6 +525,7 @@ bool game_file_reader::read_sections() {
     if (!in_.num2(g_.game_turn) || !section_end("GAME TURN")) return fail("GAME TURN");
 
     if (!read_classes()) return false;
+    lg_.classes_read = true;
     if (!read_value_names(g_.class_value_names, "CLASS VALS")) return false;
     {
         std::uint8_t next;
@@ -535,6 +538,7 @@ bool game_file_reader::read_sections() {
         }
     }
     if (!read_pieces()) return false;
+    lg_.pieces_read = true;
     if (!read_value_names(g_.piece_value_names, "PIECE VALS") || !section_end("PIECE VALS"))
         return fail("PIECE VALS");
     if (!read_players()) return false;
@@ -1131,7 +1135,14 @@ std::optional<game_records> read_game_records(const byte_vector& file) {
     if (why == failure::quiet) return std::nullopt;
     if (why != failure::none) {
         error_code_box(why == failure::memory ? "Memory Allocation Error" : game_file_error, label);
-        return std::nullopt;
+        // Damage after the classes (and the pieces) leaves them whole: the import takes them.
+        if (why == failure::memory || !lg.classes_read) return std::nullopt;
+        message_box("Import From a Damaged Game",
+                    lg.pieces_read ? "The classes and the pieces were read before the damage, and can be imported."
+                                   : "The classes were read before the damage, and can be imported; the pieces "
+                                     "could not be read.",
+                    box_buttons::ok, box_icon::information);
+        if (!lg.pieces_read) lg.g->piece_end_index = 0;
     }
     game_records out;
     for (const class_struct& c : lg.g->class_array) {

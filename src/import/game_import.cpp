@@ -53,8 +53,8 @@ game_import_report import_game_records(const game_records& source, class_import_
             const int slot = add_class();
             if (slot < 0) break;
             class_struct c = from;
-            c.name[24] = 0;
-            c.name[25] = 0;
+            c.name[25] = 0; // all 25 characters the record and the file hold
+
             switch (classes) {
             case class_import_option::zero_symbols:
                 c.symbol = 0;
@@ -118,7 +118,6 @@ game_import_report import_game_records(const game_records& source, class_import_
             const int slot = add_piece();
             if (slot < 0) break;
             piece_struct p = from;
-            p.name[24] = 0;
             p.name[25] = 0;
             p.class_index = link;
             game->piece_array[static_cast<std::size_t>(slot)] = p;

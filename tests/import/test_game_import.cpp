@@ -1,6 +1,7 @@
 // Classes and pieces from another saved game (written by the game writer), by each option.
 #include "test_support.h"
 
+#include "data/file_builder.h"
 #include "data/game_file.h"
 #include "data/saved_game.h"
 #include "import/game_import.h"
@@ -121,6 +122,64 @@ TEST_F(game_import_test, each_option_checks_what_it_brings_and_counts_it) {
     // A version-1 file is refused.
     EXPECT_FALSE(read_game_records(byte_vector{0x01, 0x02}));
     EXPECT_TRUE(responder.saw("Import Error", "ZEL-1"));
+}
+
+// The leading sections of a saved game written out by hand: head, one class and one piece, each
+// with a name that fills its 25 bytes, the value names; then a player section that is damaged.
+std::vector<std::uint8_t> damaged_source(bool pieces_whole) {
+    file_builder f;
+    f.bs({0xFD, 2, 9}).name("M.MAP", 200).end().n2(1).end();
+    auto record_bytes = [&f] {
+        for (int i = 0; i < 32 + 8; ++i)
+            f.b(0);
+    };
+    f.n2(2); // classes: one, then the end record
+    f.n2(3).name("Twenty-five letters long!", 25);
+    record_bytes();
+    f.b(0).n2(30000).b(0);
+    f.n2(30000).name("", 25);
+    record_bytes();
+    f.b(0).n2(30000).b(0).end();
+    for (int k = 0; k < 8; ++k)
+        f.name("", 15);
+    f.end();
+    f.n2(2); // pieces: one, then the end record
+    f.name("A piece named to the full!", 25).n2(0);
+    record_bytes();
+    f.b(0).n2(0).n2(6).b(0).b(0);
+    if (!pieces_whole) return f.v; // cut inside the end record
+    f.name("", 25).n2(0);
+    record_bytes();
+    f.b(0).n2(0).n2(0).b(0).b(0).end();
+    for (int k = 0; k < 8; ++k)
+        f.name("", 15);
+    f.end();
+    f.bs({7, 7, 7}); // the players: a count the file cannot hold, no end mark
+    return f.v;
+}
+
+TEST_F(game_import_test, a_source_damaged_after_its_classes_and_pieces_gives_what_was_read_before) {
+    const auto both = read_game_records(damaged_source(true));
+    ASSERT_TRUE(both) << "the damage lies behind the sections the import takes";
+    EXPECT_TRUE(responder.saw("Game File Error"));
+    EXPECT_TRUE(responder.saw("Import From a Damaged Game", "classes and the pieces"));
+    ASSERT_EQ(both->classes.size(), 1u);
+    ASSERT_EQ(both->pieces.size(), 1u);
+    EXPECT_EQ(both->pieces[0].location, 6);
+
+    responder.clear();
+    const auto classes_only = read_game_records(damaged_source(false));
+    ASSERT_TRUE(classes_only);
+    EXPECT_TRUE(responder.saw("Import From a Damaged Game", "pieces could not be read"));
+    EXPECT_EQ(classes_only->classes.size(), 1u);
+    EXPECT_TRUE(classes_only->pieces.empty());
+
+    // Imported, both keep all 25 letters of their names.
+    make_plain_board(8, 8, 3);
+    symbols->piece_symbol_count = 10;
+    import_game_records(*both, class_import_option::keep_symbols, 0, piece_import_option::keep_links);
+    EXPECT_EQ(name_of(game->class_array[0].name), "Twenty-five letters long!");
+    EXPECT_TRUE(named("A piece named to the full"));
 }
 
 } // namespace
