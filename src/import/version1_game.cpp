@@ -78,7 +78,38 @@ std::uint8_t facing_of(int v) {
     }
 }
 
+// A slot for a new piece in a game being built, by the rules of add_piece: the first free slot,
+// else a new record before the end record; it starts with the values and value types of the last
+// piece in use that is no card, its other fields cleared.
+std::size_t new_piece_slot(game_state& g) {
+    auto& a = g.piece_array;
+    std::size_t at = 0;
+    while (at < a.size() && a[at].location != location_free && a[at].location != location_end)
+        ++at;
+    if (at == a.size() || a[at].location == location_end) {
+        at = a.size() - 1;
+        a.insert(a.end() - 1, piece_struct{});
+    }
+    piece_struct fresh;
+    for (std::size_t i = a.size() - 1; i-- > 0;) {
+        const piece_struct& p = a[i];
+        if (i == at || p.location == location_free || p.location == location_end || p.is_card()) continue;
+        fresh.values = p.values;
+        std::copy(std::begin(p.value_types), std::end(p.value_types), std::begin(fresh.value_types));
+        break;
+    }
+    fresh.location = location_free;
+    a[at] = fresh;
+    return at;
+}
+
 } // namespace
+
+std::string version1_pool_piece_name(long index) {
+    const long last = index % 10;
+    const char* tail = last == 1 ? " st" : last == 2 ? " nd" : last == 3 ? " rd" : " th";
+    return std::to_string(index) + tail;
+}
 
 std::string version1_piece_name(long number) {
     if (number == 0) return {};
@@ -205,13 +236,14 @@ std::optional<version1_game> parse_version1_game(const byte_vector& bytes, std::
             const std::size_t at = static_cast<std::size_t>(pool) * static_cast<std::size_t>(classes) + static_cast<std::size_t>(k);
             const int n = at < contents.size() ? contents[at] : 0;
             for (int i = 0; i < n; ++i) {
-                piece_struct p;
+                // As a new piece is made: a free slot first, else a new record before the end,
+                // with the values and types of the last piece in use.
+                const std::size_t index = new_piece_slot(g);
+                piece_struct& p = g.piece_array[index];
                 p.class_index = k;
                 p.location = pool;
                 p.flags = piece_flag_in_pool;
-                const std::size_t index = g.piece_array.size() - 1; // before the end record
-                set_name(p.name, version1_piece_name(static_cast<long>(index)));
-                g.piece_array.insert(g.piece_array.end() - 1, p);
+                set_name(p.name, version1_pool_piece_name(static_cast<long>(index)));
             }
         }
     }
@@ -239,17 +271,18 @@ std::optional<version1_game> parse_version1_game(const byte_vector& bytes, std::
         s.owner = in.number();
         stacks.push_back(s);
     }
+    stack_def_struct stack_end;
     if (!in.at_end() && !in.next_is_end()) {
         // A length that is not whole records: no stack definition is kept.
-        out.notes.push_back("Corruption in stack array.  Removing all stack definitions.");
+        out.notes.push_back("Corruption in stack array.  Removing all stack definitions. Hit any.");
         stacks.clear();
         in.until_end();
+        stack_end.owner = 21; // as version 1 left its end record
     } else if (!in.end_section()) {
         failed = "STACK DEFS";
         return std::nullopt;
     }
     if (!stacks.empty()) stacks.pop_back();
-    stack_def_struct stack_end;
     stacks.push_back(stack_end);
     g.stack_def_array = std::move(stacks);
     // 13: the symbols per hex, when the file still holds it.
@@ -270,8 +303,9 @@ std::optional<version1_game> parse_version1_game(const byte_vector& bytes, std::
                 p.value_types[k] = p.value_types[k + 1];
             }
         }
+        // The converted facings show with the set the conversion makes, "Main", the first.
         for (class_struct& c : g.class_array)
-            c.facing_set = 0;
+            if (c.symbol != class_end) c.facing_set = 1;
         for (int k = 0; k < 7; ++k)
             std::copy(std::begin(g.piece_value_names[k + 1]), std::end(g.piece_value_names[k + 1]), std::begin(g.piece_value_names[k]));
     }

@@ -20,6 +20,9 @@ struct version1_game {
 
 // The name of a piece from its number: "12 th", "22 nd", "1 st"; 0 gives an empty name.
 std::string version1_piece_name(long number);
+// The name of a piece the conversion makes in a pool: its index with " st", " nd" or " rd" when the
+// index ends in 1, 2 or 3 (11, 12 and 13 too), else " th" ("0 th" for index 0).
+std::string version1_pool_piece_name(long index);
 
 // Reads a version-1 game. Nullopt, with the section's word in `failed` ("CLASS DEFS",
 // "CLASS VALS", "UNIT VALS", "STACK DEFS"), when a section cannot be read; every list is read

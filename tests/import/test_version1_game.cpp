@@ -11,6 +11,8 @@
 #include "players/modal_driver.h"
 
 #include <QLineEdit>
+
+#include <algorithm>
 #include <QPushButton>
 #include "import/version1_game.h"
 
@@ -83,6 +85,66 @@ TEST(version1_game_test, facing_in_the_first_value_and_damaged_sections) {
     EXPECT_EQ(version1_piece_name(101), "101 st");
 }
 
+TEST(version1_game_test, pool_pieces_are_made_as_new_pieces_are_and_named_by_their_index) {
+    // The game's pieces: 12th, a free slot (number 10000), 22nd; the pool gets two Rifles, one Ghost.
+    v1_bytes f;
+    f.text("Battle", 6).end().text("MAP1", 4).end();
+    f.n(3).klass(5, "Rifles", 0).klass(4, "Ghost", 0).klass(0, "", 0).end();
+    for (int k = 0; k < 6; ++k)
+        f.text("V", 8);
+    f.end();
+    f.piece(12, 0, 7, 8).piece(10000, 0, 0).piece(22, 1, 8, 9).piece(0, 0, 0).end();
+    for (int k = 0; k < 6; ++k)
+        f.text("V", 8);
+    f.end();
+    f.text("Ann", 12).text("", 12).end();
+    f.end(); // history
+    f.text("Depot", 12).n(3).text("", 12).n(0).end();
+    f.n(2).n(1).end();
+    f.end(); // no stack definition
+    std::string failed;
+    const auto g = parse_version1_game(f.v, failed);
+    ASSERT_TRUE(g) << failed;
+    const auto& p = g->game.piece_array;
+    ASSERT_EQ(p.size(), 6u);
+    EXPECT_EQ(name_of(p[1].name), "1 st") << "the free slot is taken first";
+    EXPECT_TRUE(p[1].in_pool());
+    EXPECT_EQ(name_of(p[3].name), "3 rd");
+    EXPECT_EQ(name_of(p[4].name), "4 th");
+    EXPECT_EQ(p[4].class_index, 1);
+    // Each starts with the values and types of the last piece in use (22nd: first value 9).
+    for (std::size_t i : {1u, 3u, 4u}) {
+        EXPECT_EQ(p[i].values[0], (std::array<std::uint8_t, 4>{0, 0, 0, 9})) << i;
+        EXPECT_EQ(p[i].value_types[0], 1) << i;
+    }
+    EXPECT_EQ(g->game.pool_array[0].piece_count, 3);
+    struct name_case {
+        long index;
+        const char* name;
+    };
+    for (const name_case& c : {name_case{0, "0 th"}, {1, "1 st"}, {11, "11 st"}, {12, "12 nd"}, {13, "13 rd"},
+                               {14, "14 th"}, {22, "22 nd"}})
+        EXPECT_EQ(version1_pool_piece_name(c.index), c.name);
+}
+
+TEST(version1_game_test, converted_facings_take_the_main_set_and_a_broken_stack_list_ends_as_version_1_left_it) {
+    std::string failed;
+    const auto g = parse_version1_game(game_bytes("FACING").v, failed);
+    ASSERT_TRUE(g);
+    for (const class_struct& c : g->game.class_array)
+        EXPECT_EQ(c.facing_set, c.symbol == class_end ? 0 : 1) << name_of(c.name);
+    const auto s = parse_version1_game(game_bytes("A", std::string(12, '\x01')).v, failed);
+    ASSERT_TRUE(s);
+    EXPECT_NE(std::find(s->notes.begin(), s->notes.end(),
+                        "Corruption in stack array.  Removing all stack definitions. Hit any."),
+              s->notes.end());
+    const stack_def_struct& end = s->game.stack_def_array[0];
+    EXPECT_EQ(end.stack_symbol, class_end);
+    EXPECT_EQ(end.required_class, class_end);
+    EXPECT_EQ(end.owner, 21);
+    EXPECT_EQ(end.minimum_pieces[0], 0);
+}
+
 } // namespace
 
 namespace {
@@ -121,6 +183,10 @@ TEST_F(version1_conversion_test, the_game_is_converted_saved_under_its_new_name_
     EXPECT_EQ(name_of(game->turn_names[0].text), "Set-Up");
     EXPECT_EQ(game_settings.symbols_per_hex[0], 4) << "set before the game was written";
     EXPECT_TRUE(walk_history(game->history_stream));
+    EXPECT_EQ(game->player_count, 3) << "two players and the end record";
+    ASSERT_EQ(game->flip_array.size(), 1u);
+    EXPECT_EQ(game->flip_array[0].parent, class_end);
+    EXPECT_EQ(game->flip_array[0].flip_class, class_end);
     current_game_path.clear();
 }
 

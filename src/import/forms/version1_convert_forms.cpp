@@ -104,7 +104,9 @@ void version1_defaults(int players) {
     main_set.size[1] = 4;
     main_set.size[2] = 8;
     game->facing_set_array = {main_set, facing_set_struct{}};
-    game->flip_array = {flip_struct{}};
+    flip_struct flip_end;
+    flip_end.parent = flip_end.flip_class = class_end;
+    game->flip_array = {flip_end};
     for (auto& d : game->status_dots)
         d = status_dot_struct{};
     turn_name set_up;
@@ -162,6 +164,7 @@ bool convert_version1_game_now() {
     const std::string new_path = ask_version1_new_path(1, v1->title, old_path, ".OPS");
     const int players = static_cast<int>(v1->game.player_array.size()) - 1;
     *game = std::move(v1->game);
+    game->player_count = static_cast<std::int32_t>(game->player_array.size());
     version1_defaults(players);
     const bool clear = message_box("Clear the ZEL-1 Replay",
                                    "If you don't need the replay from your ZEL-1 set, or if you have had  \n\ra problem "
