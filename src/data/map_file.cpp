@@ -490,14 +490,22 @@ std::uint8_t move_bit(std::uint8_t v, std::uint8_t from, std::uint8_t to) {
 }
 } // namespace
 
+void sort_hexsides(board_state& b) {
+    sort_by_hex(b.hexside_array, b.hex_count);
+    b.hexside_count = static_cast<std::int32_t>(b.hexside_array.size());
+}
+
+void sort_hexlines(board_state& b) {
+    sort_by_hex(b.hexline_array, b.hex_count);
+    b.hexline_count = static_cast<std::int32_t>(b.hexline_array.size());
+}
+
 void sort_hexsides() {
-    sort_by_hex(board->hexside_array, board->hex_count);
-    board->hexside_count = static_cast<std::int32_t>(board->hexside_array.size());
+    sort_hexsides(*board);
 }
 
 void sort_hexlines() {
-    sort_by_hex(board->hexline_array, board->hex_count);
-    board->hexline_count = static_cast<std::int32_t>(board->hexline_array.size());
+    sort_hexlines(*board);
 }
 
 void remap_hexline_angles(board_state& b) {

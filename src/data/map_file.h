@@ -19,6 +19,9 @@ bool save_map_as();
 int confirm_save_current_map();
 void sort_hexsides();
 void sort_hexlines();
+// The same for a board being built.
+void sort_hexsides(board_state& b);
+void sort_hexlines(board_state& b);
 
 // The pieces of the above, for the tests and the benchmark.
 //

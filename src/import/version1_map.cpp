@@ -1,5 +1,6 @@
 #include "version1_map.h"
 
+#include "data/map_file.h"
 #include "data/records.h"
 #include "import/version1_symbols.h"
 
@@ -25,6 +26,14 @@ public:
         rec = b_.data() + at_;
         at_ += size;
         return true;
+    }
+    // The number of whole records of `size` bytes before the next 0xFE (or the end of the file):
+    // a section's bytes are those before its 0xFE, what is left over belongs to no record.
+    std::size_t records_before_end(std::size_t size) const {
+        std::size_t n = at_;
+        while (n < b_.size() && b_[n] != v1_end)
+            ++n;
+        return (n - at_) / size;
     }
     // After a section: its 0xFE, else the note (if any) and a skip past the next `marks` 0xFE bytes.
     void section_end(const char* message, std::vector<std::string>& notes, int marks = 1) {
@@ -221,7 +230,7 @@ std::optional<version1_board> convert_version1_board(const byte_vector& bytes, i
 
     // Hexlines, ended by 0xFE or the end of the file.
     int hexline_bytes = 0;
-    while (in.next_record(4, r)) {
+    for (std::size_t k = in.records_before_end(4); k > 0 && in.next_record(4, r); --k) {
         hexline_bytes += 4;
         hexline_struct l;
         l.hex = v1_number(r) == 30000 ? no_hex : v1_number(r);
@@ -236,6 +245,9 @@ std::optional<version1_board> convert_version1_board(const byte_vector& bytes, i
         b.hexline_array.clear();
     }
     close_list(b.hexline_array, b.hex_count);
+    // What is left of the section (less than a record) belongs to it, not to the settings.
+    while (!in.at_end() && in.peek() != v1_end)
+        in.get();
     if (!in.at_end() && in.peek() == v1_end) in.get();
 
     // The trailing settings, each only when the file holds it.
@@ -269,9 +281,10 @@ std::optional<version1_board> convert_version1_board(const byte_vector& bytes, i
     static constexpr std::uint8_t label_flags[5] = {126, 126, 110, 94, 78};
     for (board_struct& s : b.board_array)
         if (s.flags != 0) s.flags = label_flags[label_mode];
-    b.hexside_count = static_cast<std::int32_t>(b.hexside_array.size());
-    b.hexline_count = static_cast<std::int32_t>(b.hexline_array.size());
     b.grid_type = 1;
+    // Sorted by hex before the new file is written, as every board is kept.
+    sort_hexsides(b);
+    sort_hexlines(b);
     b.map_file_version = 1;
     return out;
 }

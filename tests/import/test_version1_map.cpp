@@ -103,6 +103,34 @@ TEST(version1_map_test, every_section_into_todays_board) {
     EXPECT_EQ(b.hexline_array[1].hex, 63000);
 }
 
+TEST(version1_map_test, hexsides_and_hexlines_come_out_sorted_and_a_short_hexline_section_keeps_its_leftovers) {
+    v1_bytes f;
+    f.text("Battle{", 7).b(3).b(2).end().text("XX.SYM:", 7);
+    for (int h = 0; h < 6; ++h)
+        f.b(h + 1).b(0).b(0);
+    f.end();
+    f.n(4).b(2).text("Town", 12).n(30000).b(0).text("", 12).end();
+    f.n(4).b(19).n(1).b(19).n(0).b(0).end();                          // hexsides of hexes 4, then 1
+    f.b(25).b(1).b(2).b(3).text("Road", 12).b(0).b(0).b(0).b(0).text("", 12).end();
+    f.end().end().end().end().end();
+    f.text("A1", 2).n(0).b(0).n(0).b(0).end();
+    f.b(1).b(1).end();
+    f.n(5).b(0).b(128).n(2).b(0).b(16).n(30000).b(0).b(0).b(7).b(7).end(); // two bytes left over
+    f.b(3);                                                             // the place-name colour
+    std::string failed;
+    const auto v1 = convert_version1_board(f.v, 10, failed);
+    ASSERT_TRUE(v1) << failed;
+    const board_state& b = v1->board;
+    ASSERT_EQ(b.hexside_array.size(), 3u);
+    EXPECT_EQ(b.hexside_array[0].hex, 1);
+    EXPECT_EQ(b.hexside_array[1].hex, 4);
+    ASSERT_EQ(b.hexline_array.size(), 3u);
+    EXPECT_EQ(b.hexline_array[0].hex, 2);
+    EXPECT_EQ(b.hexline_array[1].hex, 5);
+    EXPECT_EQ(b.hexline_array[2].hex, 63000);
+    EXPECT_EQ(b.placename_array[0].colour, convert_version1_colour(3)) << "the colour byte after the 0xFE";
+}
+
 TEST(version1_map_test, damaged_and_cut_files_are_read_as_far_as_they_go) {
     std::string failed;
     // Junk after the hexes: noted, skipped to its 0xFE, the place names still read.
