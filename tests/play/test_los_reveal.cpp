@@ -96,6 +96,14 @@ TEST_F(los_reveal_test, the_fast_reveal_gives_what_the_naive_loop_gives) {
         SCOPED_TRACE(round);
         new_game();
         SetUp();
+        // Mutual alliances, and one-sided ones either way round.
+        if (round % 3 != 0) {
+            reset_alliance_table(3);
+            if (round % 3 == 1)
+                alliance_table[1].flags[2] = 1; // Red counts Green as an ally, Green does not
+            else
+                alliance_table[0].flags[1] = 1; // Blue counts Red as an ally, Red does not
+        }
         for (int hex = 0; hex < 40; ++hex)
             board->hex_array[static_cast<std::size_t>(hex)].terrain = rng() % 4 == 0 ? 1 : 0;
         for (int hex = 0; hex < 40; ++hex)

@@ -304,6 +304,28 @@ TEST_F(movement_test, the_full_run_hides_every_player_piece_and_finds_those_near
     EXPECT_EQ(codes(), std::vector<int>{history_code_range_reveal});
 }
 
+TEST_F(movement_test, the_full_run_finds_exactly_the_enemies_in_the_range_box_around_a_finder) {
+    // Around a finder in an even and in an odd column, every hex of a 7 x 7 window with one hidden
+    // enemy in it: found exactly when the range box holds it (range 1, then 2).
+    for (int range : {1, 2})
+        for (const auto& [fc, fr] : {std::pair{4, 4}, std::pair{5, 4}})
+            for (int r = fr - 3; r <= fr + 3; ++r)
+                for (int c = fc - 3; c <= fc + 3; ++c) {
+                    if (c < 0 || r < 0 || c >= board->map_columns || r >= board->map_rows || (c == fc && r == fr))
+                        continue;
+                    SCOPED_TRACE(std::to_string(range) + ": finder " + std::to_string(fc) + "," + std::to_string(fr) +
+                                 ", enemy " + std::to_string(c) + "," + std::to_string(r));
+                    new_game();
+                    SetUp();
+                    game->player_array[0].reveal_range = static_cast<std::uint8_t>(range);
+                    game->player_array[1].reveal_range = 0;
+                    piece(0, hex(fc, fr), 0);
+                    const int enemy = piece(1, hex(c, r), 2);
+                    run_range_auto_reveal();
+                    EXPECT_EQ(at(enemy).hidden == 0, in_reveal_range(c, r, fc, fr, range));
+                }
+}
+
 // Sums count what the logged-on player may know of each piece; the texts say what was left out.
 TEST_F(movement_test, the_combat_summary_sums_what_the_player_may_know) {
     auto value = [](int piece_or_class, bool is_class, int k, std::int32_t v, int type = 1) {
