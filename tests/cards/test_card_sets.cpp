@@ -66,6 +66,13 @@ TEST_F(card_sets_test, the_sets_beside_the_game_load_in_their_order_file_with_th
     EXPECT_EQ(card_max_width[2], box_of(2, 2).right - box_of(2, 2).left);
     EXPECT_TRUE(check_card_symbol_loaded(back2));
     EXPECT_EQ(responder.unanswered(), 0);
+
+    // An order that is a cycle, not a swap: the card read i-th goes to the line's position.
+    free_card_symbol_sets();
+    write_card_set(folder + "/War-C3", card_set({"Back", "A", "B", "C"}), "x\n1\n3\n4\n2\n");
+    card_class(2, 0);
+    load_game_card_symbol_sets();
+    EXPECT_EQ(names(2), (std::vector<std::string>{"Back", "C", "A", "B"}));
 }
 
 TEST_F(card_sets_test, a_moved_game_finds_its_sets_beside_it_and_a_missing_set_is_asked_for) {

@@ -81,6 +81,12 @@ TEST_F(flips_test, the_first_matching_pair_wins_both_ways) {
     set_class(A);
     flip_piece_to_flip_class(piece);
     EXPECT_EQ(cls(), B);
+    // Yes replaces it: A now flips to D.
+    responder.answer(box_answer::yes);
+    EXPECT_TRUE(add_flip_definition(A, D));
+    set_class(A);
+    flip_piece_to_flip_class(piece);
+    EXPECT_EQ(cls(), D);
     EXPECT_FALSE(add_flip_definition(C, C));
     EXPECT_TRUE(responder.saw("Flip Definition Error", "cannot flip to itself"));
     EXPECT_FALSE(flip_defined_for(C));

@@ -112,6 +112,11 @@ TEST_F(piece_editor_test, cancel_leaves_the_piece_as_it_was_and_ok_stores_and_re
     EXPECT_TRUE(at(piece).flags & piece_flag_on_top);
     EXPECT_TRUE(responder.saw("Special Condition Warning", "NOT Hidden to HIDDEN"));
     EXPECT_EQ(history_codes(), (std::vector<int>{history_code_change_value, history_code_change_hidden}));
+    // The record says the change as it was made: from not hidden to hidden, for this piece.
+    const history_record change = walk_history(game->history_stream)->back();
+    EXPECT_EQ(record_field(game->history_stream, change, "old hidden")->value, 0);
+    EXPECT_EQ(record_field(game->history_stream, change, "new hidden")->value, 2);
+    EXPECT_EQ(record_field(game->history_stream, change, "piece")->value, piece);
     EXPECT_EQ(game_modified, 1);
 }
 
