@@ -12,7 +12,7 @@ namespace {
 class game_import_test : public fresh_game_test {
 protected:
     // The source: classes Scout (symbol 3) and Gun (symbol 5, hidden symbol 30001, owner 1); a
-    // Scout on hex 6, a Gun on hex 99 (past a small board), a Gun in pool 0.
+    // Scout on hex 6, a Gun on hex 25 (just past the 5 x 5 board), a Gun in pool 0.
     game_records source() {
         const std::string path = make_temp_folder() + "/Source.OPS";
         new_game();
@@ -35,7 +35,7 @@ protected:
         depot.piece_count = 1;
         game->pool_array.insert(game->pool_array.begin(), depot);
         piece("Lead scout", scout, 6);
-        piece("Far gun", gun, 99);
+        piece("Far gun", gun, 25);
         piece("Spare gun", gun, 0, true);
         current_game_path = path;
         EXPECT_TRUE(write_saved_game());
@@ -92,7 +92,7 @@ TEST_F(game_import_test, each_option_checks_what_it_brings_and_counts_it) {
     ASSERT_TRUE(named("Lead scout"));
     EXPECT_EQ(named("Lead scout")->class_index, 1);
     EXPECT_EQ(named("Spare gun")->class_index, 3);
-    EXPECT_FALSE(named("Far gun")) << "hex 99 is not on this board";
+    EXPECT_FALSE(named("Far gun")) << "hex 25 is not on this board";
     EXPECT_EQ(board->hex_piece_counts[6], 1);
     EXPECT_EQ(game->pool_array[0].piece_count, 1);
     EXPECT_EQ(r.pieces, 2);

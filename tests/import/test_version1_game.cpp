@@ -40,7 +40,7 @@ TEST(version1_game_test, every_section_reads_into_todays_records) {
     EXPECT_EQ(name_of(p[0].name), "12 th");
     EXPECT_EQ(name_of(p[1].name), "22 nd");
     EXPECT_EQ(name_of(p[2].name), "");
-    EXPECT_EQ(p[2].class_index, 0) << "class 7 is not there";
+    EXPECT_EQ(p[2].class_index, 0) << "class 2 is the end record, no class";
     EXPECT_EQ(p[0].location, 7);
     // The pool's three pieces follow, named by their index.
     ASSERT_EQ(p.size(), 7u);

@@ -141,6 +141,37 @@ TEST_F(version1_replay_test, a_path_byte_that_is_no_direction_leaves_the_hex_and
     EXPECT_EQ(read_num2_at(s, path + 6), 7);
 }
 
+TEST_F(version1_replay_test, each_direction_steps_to_its_neighbour_from_an_even_and_an_odd_column) {
+    struct step_case {
+        int column, row, direction, to_column, to_row;
+    };
+    // Odd columns stand half a hex lower.
+    const step_case table[] = {
+        {2, 2, 10, 2, 1}, {2, 2, 11, 3, 1}, {2, 2, 12, 3, 2}, {2, 2, 13, 2, 3}, {2, 2, 14, 1, 2}, {2, 2, 15, 1, 1},
+        {3, 2, 10, 3, 1}, {3, 2, 11, 4, 2}, {3, 2, 12, 4, 3}, {3, 2, 13, 3, 3}, {3, 2, 14, 2, 3}, {3, 2, 15, 2, 2},
+    };
+    for (const step_case& c : table) {
+        SCOPED_TRACE(std::to_string(c.column) + "," + std::to_string(c.row) + " by " + std::to_string(c.direction));
+        byte_vector v;
+        for (auto [loc, cls] : {std::pair{0, 0}, {7, 1}, {9, 0}}) {
+            n(v, loc);
+            n(v, cls);
+        }
+        const int from = c.row * 6 + c.column, to = c.to_row * 6 + c.to_column;
+        v.push_back(0);
+        n(v, 0);
+        v.push_back(16);
+        n(v, from);
+        v.insert(v.end(), {17, static_cast<std::uint8_t>(c.direction), 16});
+        n(v, to);
+        v.push_back(0xFE);
+        ASSERT_EQ(convert_version1_history(v, false), 1);
+        const auto records = walked();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(read_num2_at(game->history_stream, records[0].payload + 1 + 2 + 2 + 2 + 6), to);
+    }
+}
+
 TEST_F(version1_replay_test, clearing_keeps_the_header_alone) {
     byte_vector v;
     n(v, 0);

@@ -47,7 +47,7 @@ inline v1_bytes game_bytes(const std::string& first_value_name = "ATTACK", const
     for (const char* name : {"STR", "MOVE", "C", "D", "E", "F"})
         f.text(name, 8);
     f.end();
-    f.piece(12, 0, 7, 8).piece(22, 1, 8).piece(0, 7, 9).piece(0, 0, 0).end();
+    f.piece(12, 0, 7, 8).piece(22, 1, 8).piece(0, 2, 9).piece(0, 0, 0).end(); // class 2: the end record
     f.text(first_value_name, 8);
     for (int k = 1; k < 6; ++k)
         f.text("V", 8);
