@@ -160,6 +160,7 @@ void run_range_auto_reveal() {
     }
     progress.close();
     append_range_reveal_record();
+    game_modified = 1;
     redraw_whole_view();
 }
 

@@ -110,6 +110,13 @@ TEST_F(board_resize_test, each_edge_by_one_and_two_on_each_grid_keeps_every_labe
             EXPECT_EQ(location(removed), location_free);
             EXPECT_EQ(board->hex_piece_counts[static_cast<std::size_t>(location(piece_in_middle))], 1);
             EXPECT_EQ(board->hexside_array.back().hex, location_end) << "the lists keep their end records";
+            // A hex the resize added is open ground with no second terrain.
+            if (r.top > 0 || r.left > 0 || r.bottom > 0 || r.right > 0) {
+                const int c = r.right > 0 ? board->map_columns - 1 : 0, row = r.bottom > 0 ? board->map_rows - 1 : 0;
+                const hex_struct& added = board->hex_array[static_cast<std::size_t>(hex(c, row))];
+                EXPECT_EQ(added.terrain, 0);
+                EXPECT_EQ(added.second_terrain, location_end);
+            }
         }
 }
 

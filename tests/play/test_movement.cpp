@@ -295,7 +295,9 @@ TEST_F(movement_test, the_full_run_hides_every_player_piece_and_finds_those_near
     alliance_table = make_alliance_table(3);
     alliance_table[2].flags[0] = 1;
     alliance_table[2].count = 1;
+    game_modified = 0;
     run_range_auto_reveal();
+    EXPECT_EQ(game_modified, 1) << "the reveal is saved with the game";
     EXPECT_EQ(at(blue).hidden, 0);
     EXPECT_EQ(at(red_near).hidden, 0);
     EXPECT_EQ(at(red_far).hidden, 2) << "no enemy near: hidden again";

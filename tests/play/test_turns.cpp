@@ -153,9 +153,11 @@ TEST_F(turns_test, advancing_sets_the_turn_and_clears_only_the_ticked_things) {
 TEST_F(turns_test, clearing_the_replay_of_an_empty_game_leaves_the_bare_header_with_the_turn) {
     const int sides[] = {3};
     append_die_roll_record(6, sides);
+    game_modified = 0;
     apply_advance_turn({proposed_turn(true), true, false, false, ""});
     EXPECT_EQ(game->history_stream, bytes({0x00, 0x01, 0x00, 0x00, 0xFC, 0x00, 0x00, 0x00, 0x00, 0xFE}));
     EXPECT_EQ(get_turn_name(0), "Set-up");
+    EXPECT_EQ(game_modified, 1) << "an advance without a new name marks the game too";
 }
 
 TEST_F(turns_test, saving_the_grid_keeps_the_rows_up_to_the_last_named_one) {
@@ -170,7 +172,9 @@ TEST_F(turns_test, saving_the_grid_keeps_the_rows_up_to_the_last_named_one) {
         {{"", std::string(70, 'z')}, {"", std::string(49, 'z'), ""}, 3},
     };
     for (const row& r : rows) {
+        game_modified = 0;
         ASSERT_TRUE(save_turn_names(r.rows));
+        EXPECT_EQ(game_modified, 1) << "the names are saved with the game";
         EXPECT_EQ(game->turn_names.size(), r.entries);
         EXPECT_EQ(game->turn_names.back().text[0], 0);
         EXPECT_EQ(names(static_cast<int>(r.names.size())), r.names);

@@ -120,7 +120,6 @@ void main_form::hook_map_clicks() {
                                           }}});
     set_event_handlers(menu_item(1119), {{ClickEvent, [](QObject*, event_data&) {
                                               run_range_auto_reveal();
-                                              game_modified = 1;
                                               return false;
                                           }}});
     for (const auto& item : {std::pair{1121, &game_settings.auto_reveal_moving_range},
