@@ -157,6 +157,9 @@ void free_card_symbol_sets() {
         for (bitmap& b : card_bitmaps[d])
             b = bitmap();
     }
+    // The largest card is of the sets loaded now, not of an earlier game's.
+    for (int z = 0; z < 3; ++z)
+        card_max_width[z] = card_max_height[z] = 0;
 }
 
 void load_game_card_symbol_sets() {

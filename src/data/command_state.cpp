@@ -26,6 +26,9 @@ void reset_command_state() {
     path_reveal_flags = 0;
     path_reveal_count = 0;
     path_reveals_from = 0;
+    // The lists name pieces of the game: none is left over from another.
+    std::fill(std::begin(action_selection), std::end(action_selection), -1);
+    std::fill(std::begin(cycle_list), std::end(cycle_list), -1);
     std::fill(std::begin(remembered_deal), std::end(remembered_deal), 0);
 }
 

@@ -77,6 +77,10 @@ TEST_F(menu_wiring_test, option_items_set_or_flip_their_flags) {
         {1147, &default_comment_to_text, 0, 1, false},
         {1153, &resizable_forms, 1, 0, false},
     };
+    // The flags are the program's own: they go back as they were for the tests after this one.
+    std::vector<std::pair<std::uint8_t*, std::uint8_t>> kept;
+    for (const row& r : rows)
+        kept.emplace_back(r.flag, *r.flag);
     for (const row& r : rows) {
         *r.flag = r.before;
         game_modified = 0;
@@ -84,6 +88,8 @@ TEST_F(menu_wiring_test, option_items_set_or_flip_their_flags) {
         EXPECT_EQ(*r.flag, r.after) << r.id;
         EXPECT_EQ(game_modified, r.marks_game ? 1 : 0) << r.id;
     }
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+        *it->first = it->second;
     // A preference is written at once.
     const std::string preferences = program_folder_override + preferences_file_name;
     remove_file(preferences);
@@ -313,6 +319,7 @@ TEST_F(menu_wiring_test, opening_the_menus_ticks_and_titles_the_option_items_by_
     ASSERT_TRUE(make_demo_game(folder));
     ASSERT_TRUE(copy_file_replacing(folder + "/Demo.OPS", folder + "/Other.OPS"));
     set_default_dirs(); // the recent games go to the program folder
+    for (auto& r : recent_games) r.clear(); // none of an earlier test's
     for (const char* name : {"/Other.OPS", "/Demo.OPS"}) { // the demo game first
         current_game_path = folder + name;
         ASSERT_TRUE(save_recent_games());

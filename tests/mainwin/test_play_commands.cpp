@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QCheckBox>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -81,6 +82,8 @@ TEST_F(play_commands_test, the_turn_menu_items_open_the_turn_forms_in_their_mode
     when_shown<advance_turn_form>(
         [&](advance_turn_form& f) {
             proposed = f.findChild<QSpinBox*>("updown_1")->value();
+            // The form offers the choices last made: this test makes its own.
+            f.findChild<QCheckBox*>("clear_replay")->setChecked(true);
             press(f, "ok");
         },
         &seen);

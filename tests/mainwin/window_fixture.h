@@ -39,6 +39,9 @@ protected:
         folder = make_temp_folder();
         program_folder_override = folder + "/";
         working_folder = QDir::currentPath();
+        // No recent game of an earlier test.
+        for (auto& r : recent_games)
+            r.clear();
         // Games with players ask for a log-on in a modal dialog: log on as a visitor unless a
         // test answers it itself.
         log_on_form_hook = [] { log_in_as_visitor(); };

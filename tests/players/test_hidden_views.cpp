@@ -5,6 +5,7 @@
 
 #include "demo_game.h"
 
+#include "data/alliances.h"
 #include "data/board.h"
 #include "data/command_state.h"
 #include "data/current_player.h"
@@ -72,6 +73,7 @@ protected:
         current_game_path = folder + "/Demo.OPS";
         ASSERT_TRUE(read_saved_game());
         rebuild_hex_piece_counts();
+        alliance_table.clear(); // nobody allied, whatever an earlier test left
         // A deck of two cards, hidden to all.
         card_files::write_card_set(folder + "/Demo-C1", card_files::card_set({"Back", "Ace", "King"}));
         ASSERT_TRUE(load_card_symbol_set(1));
@@ -93,6 +95,7 @@ protected:
         view_height = 480;
     }
     void TearDown() override {
+        alliance_table.clear();
         free_card_symbol_sets();
         reset_game_settings();
         linked_map_path.clear();
