@@ -5,6 +5,7 @@
 #include "data/history_records.h"
 #include "data/records.h"
 #include "data/symbols.h"
+#include "play/placement.h"
 #include "platform/responder.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ protected:
         new_game();
         game->player_count = 1;
         game_modified = 0;
+        auto_edit_new_pieces = 0; // no piece editor opens unasked for a new piece
     }
     scripted_responder responder;
 };

@@ -13,6 +13,7 @@
 #include "players/log_on.h"
 #include "play/forms/additional_instruction_form.h"
 #include "play/forms/unitactions.h"
+#include "play/placement.h"
 
 #include "data/command_state.h"
 #include "data/records.h"
@@ -39,9 +40,10 @@ protected:
         folder = make_temp_folder();
         program_folder_override = folder + "/";
         working_folder = QDir::currentPath();
-        // No recent game of an earlier test.
+        // No recent game of an earlier test, and no new piece edited first unless a test asks.
         for (auto& r : recent_games)
             r.clear();
+        auto_edit_new_pieces = 0;
         // Games with players ask for a log-on in a modal dialog: log on as a visitor unless a
         // test answers it itself.
         log_on_form_hook = [] { log_in_as_visitor(); };
