@@ -229,7 +229,7 @@ bool record_fits_game(const byte_vector& stream, const history_record& r) {
         return pieces_exist() && live_class(f.number("old class"));
     case history_code_change_value: {
         const std::int64_t slot = f.number("slot"), type = f.number("old type"), kind = f.number("kind");
-        if (slot < 0 || slot > 7 || !(type <= 3 || type == value_type_card) || type < 0) return false;
+        if (slot < 0 || slot > 7 || type < 0 || (type > 3 && type != value_type_card)) return false;
         return kind == 'U' || kind == 'u' ? piece_slot_record(f.number("index")) != nullptr
                                           : live_class(f.number("index"));
     }

@@ -12,6 +12,7 @@
 #include "data/options.h"
 #include "data/current_player.h"
 #include "players/log_on.h"
+#include "players/scripted_passwords.h"
 #include "players/modal_driver.h"
 
 #include <QComboBox>
@@ -22,7 +23,6 @@
 #include <QTest>
 
 #include <cstring>
-#include <deque>
 
 namespace {
 
@@ -184,13 +184,7 @@ TEST_F(class_forms_test, taking_another_players_class_needs_his_password) {
         const int c = make_class("Guards", 0);
         game->class_array[static_cast<std::size_t>(c)].owner = static_cast<std::uint8_t>(r.owner);
         current_player = r.viewer;
-        std::deque<std::string> passwords(r.passwords.begin(), r.passwords.end());
-        password_form_hook = [&] {
-            form_result_text.clear();
-            if (passwords.empty()) return;
-            form_result_text = upper_case_password(passwords.front());
-            passwords.pop_front();
-        };
+        scripted_passwords passwords(r.passwords);
         scripted_responder answers;
         for (box_answer a : r.boxes)
             answers.answer(a);
@@ -207,8 +201,7 @@ TEST_F(class_forms_test, taking_another_players_class_needs_his_password) {
         EXPECT_EQ(game->class_array[static_cast<std::size_t>(c)].owner, r.owner_after);
         EXPECT_EQ(answers.count("Player's Consent Needed"), r.consent_boxes);
         EXPECT_EQ(answers.count("Player's Consent Needed", "Ann must agree"), r.consent_boxes);
-        EXPECT_TRUE(passwords.empty());
-        password_form_hook = nullptr;
+        EXPECT_TRUE(passwords.all_taken());
         current_player = -1;
     }
 }

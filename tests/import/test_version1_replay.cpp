@@ -13,6 +13,16 @@ void n(byte_vector& v, int x) {
     v.push_back(static_cast<std::uint8_t>(x % 200 + 20));
 }
 
+// The header of the fixture's three pieces: location, then class.
+byte_vector header() {
+    byte_vector v;
+    for (auto [loc, cls] : {std::pair{0, 0}, {7, 1}, {9, 0}}) {
+        n(v, loc);
+        n(v, cls);
+    }
+    return v;
+}
+
 // A num2 of the stream: two base-250 digits.
 int read_num2_at(const byte_vector& s, std::size_t at) {
     return at + 1 < s.size() ? s[at] * 250 + s[at + 1] : -1;
@@ -54,11 +64,7 @@ TEST_F(version1_replay_test, a_history_of_only_its_end_gives_the_header_alone) {
 }
 
 TEST_F(version1_replay_test, each_action_by_its_own_structure_up_to_the_unknown_one) {
-    byte_vector v;
-    for (auto [loc, cls] : {std::pair{0, 0}, {7, 1}, {9, 0}}) {
-        n(v, loc);
-        n(v, cls);
-    }
+    byte_vector v = header();
     // A move of piece 0 from hex 0: south, south-east.
     v.push_back(0);
     n(v, 0);
@@ -114,11 +120,7 @@ TEST_F(version1_replay_test, each_action_by_its_own_structure_up_to_the_unknown_
 }
 
 TEST_F(version1_replay_test, a_path_byte_that_is_no_direction_leaves_the_hex_and_the_conversion_goes_on) {
-    byte_vector v;
-    for (auto [loc, cls] : {std::pair{0, 0}, {7, 1}, {9, 0}}) {
-        n(v, loc);
-        n(v, cls);
-    }
+    byte_vector v = header();
     // A move of piece 0 from hex 0: south, a byte 5 (no direction), a byte 30, south-east; then a die roll.
     v.push_back(0);
     n(v, 0);
@@ -152,11 +154,7 @@ TEST_F(version1_replay_test, each_direction_steps_to_its_neighbour_from_an_even_
     };
     for (const step_case& c : table) {
         SCOPED_TRACE(std::to_string(c.column) + "," + std::to_string(c.row) + " by " + std::to_string(c.direction));
-        byte_vector v;
-        for (auto [loc, cls] : {std::pair{0, 0}, {7, 1}, {9, 0}}) {
-            n(v, loc);
-            n(v, cls);
-        }
+        byte_vector v = header();
         const int from = c.row * 6 + c.column, to = c.to_row * 6 + c.to_column;
         v.push_back(0);
         n(v, 0);

@@ -8,6 +8,7 @@
 #include "data/dialog_globals.h"
 #include "players/forms/allies_form.h"
 #include "players/log_on.h"
+#include "players/scripted_passwords.h"
 #include "players/visibility.h"
 #include "test_support.h"
 #include "ui_allies_form.h"
@@ -20,7 +21,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <deque>
 
 namespace {
 
@@ -151,13 +151,7 @@ TEST_F(allies_form_test, an_alliance_that_shows_a_players_hidden_pieces_needs_hi
         store_player_password(alice, "alpha");
         store_player_password(bob, "bravo");
         current_player = r.viewer;
-        std::deque<std::string> passwords(r.passwords.begin(), r.passwords.end());
-        password_form_hook = [&] {
-            form_result_text.clear();
-            if (passwords.empty()) return;
-            form_result_text = upper_case_password(passwords.front());
-            passwords.pop_front();
-        };
+        scripted_passwords passwords(r.passwords);
         scripted_responder answers;
         for (box_answer a : r.boxes)
             answers.answer(a);
@@ -177,7 +171,7 @@ TEST_F(allies_form_test, an_alliance_that_shows_a_players_hidden_pieces_needs_hi
                                                                   std::string::npos)
                     asked.push_back(name);
         EXPECT_EQ(asked, r.asked);
-        EXPECT_TRUE(passwords.empty()) << "every password given was asked for";
+        EXPECT_TRUE(passwords.all_taken()) << "every password given was asked for";
 
         // Breaking an alliance takes nobody's consent.
         if (r.made) {
@@ -186,7 +180,6 @@ TEST_F(allies_form_test, an_alliance_that_shows_a_players_hidden_pieces_needs_hi
             EXPECT_FALSE(players_allied(r.selected, ally));
             EXPECT_TRUE(answers.shown().empty());
         }
-        password_form_hook = nullptr;
     }
 }
 

@@ -1,0 +1,29 @@
+// The password dialog answered from a list, entry by entry (none left: Cancel), while one exists.
+#pragma once
+
+#include "data/dialog_globals.h"
+#include "players/log_on.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class scripted_passwords {
+public:
+    explicit scripted_passwords(const std::vector<std::string>& entries) : left_(entries.begin(), entries.end()) {
+        password_form_hook = [this] {
+            form_result_text.clear();
+            if (left_.empty()) return;
+            form_result_text = upper_case_password(left_.front());
+            left_.pop_front();
+        };
+    }
+    ~scripted_passwords() { password_form_hook = nullptr; }
+    scripted_passwords(const scripted_passwords&) = delete;
+    scripted_passwords& operator=(const scripted_passwords&) = delete;
+    // Whether every entry was asked for.
+    bool all_taken() const { return left_.empty(); }
+
+private:
+    std::deque<std::string> left_;
+};
