@@ -3,6 +3,7 @@
 
 #include "data/board.h"
 #include "data/history_records.h"
+#include "data/options.h"
 #include "data/records.h"
 #include "data/symbols.h"
 #include "play/placement.h"
@@ -29,6 +30,8 @@ protected:
         game->player_count = 1;
         game_modified = 0;
         auto_edit_new_pieces = 0; // no piece editor opens unasked for a new piece
+        placement_list.clear();
+        operation_mode = 0;
     }
     scripted_responder responder;
 };

@@ -84,6 +84,14 @@ std::vector<std::pair<const char*, std::uint8_t*>> program_options() {
             {"resizable_forms", &resizable_forms}};
 }
 
+// The options as the program starts, taken before any test runs: each row starts from them,
+// whatever an earlier test of the run left behind.
+const std::vector<std::uint8_t> options_at_start = [] {
+    std::vector<std::uint8_t> v;
+    for (const auto& option : program_options()) v.push_back(*option.second);
+    return v;
+}();
+
 // What a command may change, by name.
 std::map<std::string, long long> state_snapshot() {
     std::map<std::string, long long> s;
@@ -149,7 +157,11 @@ protected:
             return false;
         };
         saved_options.clear();
-        for (const auto& option : program_options()) saved_options.push_back(*option.second);
+        const auto options = program_options();
+        for (std::size_t i = 0; i < options.size(); ++i) {
+            saved_options.push_back(*options[i].second);
+            *options[i].second = options_at_start[i];
+        }
         demo_window_test::SetUp();
         // A log-on is noted, and the visitor logs on.
         log_on_form_hook = [] {

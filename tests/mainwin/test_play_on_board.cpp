@@ -331,6 +331,8 @@ TEST_F(play_on_board_test, add_pieces_places_a_group_on_each_clicked_hex_until_c
 TEST_F(play_on_board_test, pieces_picked_from_a_pool_go_onto_each_clicked_hex_until_the_pool_is_empty) {
     const std::int32_t third = piece_named("3rd Rifles"), tanks = piece_named("Blue Reserve Tanks");
     auto& ui = form->controls();
+    // A list an earlier placement left behind is not the editor's.
+    placement_list = {placement_entry{1, third, 0}};
     // Edit Pools: the first pool's first piece, Place Now.
     when_modal<edit_pool_form>([](edit_pool_form& f) {
         EXPECT_EQ(rows_of(f.pool_list()),

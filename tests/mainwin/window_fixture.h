@@ -12,6 +12,7 @@
 #include "mainwin/settings_files.h"
 #include "players/log_on.h"
 #include "play/forms/additional_instruction_form.h"
+#include "play/forms/edit_pool_form.h"
 #include "play/forms/unitactions.h"
 #include "play/placement.h"
 
@@ -44,6 +45,7 @@ protected:
         for (auto& r : recent_games)
             r.clear();
         auto_edit_new_pieces = 0;
+        pool_preselection = last_selected_pool = -1; // the pool editor opens on its first pool
         // Games with players ask for a log-on in a modal dialog: log on as a visitor unless a
         // test answers it itself.
         log_on_form_hook = [] { log_in_as_visitor(); };

@@ -507,6 +507,9 @@ void main_form::move_pointer_to_hex(std::int32_t hex) {
 
 void main_form::edit_pools(bool new_pool) {
     const std::int32_t before = operation_mode;
+    // The editor's list is the pieces picked to place: unless a pool placement goes on, it starts
+    // empty, whatever an earlier placement left in it.
+    if (operation_mode != 6) placement_list.clear();
     run_edit_pool_form(new_pool);
     // Closed without pieces to place: no pool placement goes on.
     if (operation_mode == 6 && placement_list.empty()) operation_mode = 0;
