@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTextEdit>
 
 #include <fstream>
@@ -79,6 +80,52 @@ TEST_F(comments_test, texts_and_a_sound_are_recorded_one_after_another_and_an_em
     EXPECT_EQ(comment_file_path("horn.wav"), folder + "/horn.wav");
     EXPECT_EQ(comment_author(250), "Visitor");
     EXPECT_EQ(comment_author(255), "Visitor");
+}
+
+TEST_F(comments_test, enter_takes_the_text_and_shift_or_ctrl_enter_starts_a_new_line) {
+    when_modal<add_comment_form>([](add_comment_form& f) {
+        when_modal<comment_text_form>([](comment_text_form& t) {
+            QTextEdit* box = t.enter_text_box();
+            QTest::keyClicks(box, "Hold");
+            QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
+            QTest::keyClicks(box, "the");
+            QTest::keyClick(box, Qt::Key_Enter, Qt::ControlModifier);
+            QTest::keyClicks(box, "bridge");
+            QTest::keyClick(box, Qt::Key_Return);
+            if (t.isVisible()) t.cb_2()->click(); // Enter did not close it: nothing to record
+        });
+        f.add_text_button()->click();
+        f.done_button()->click();
+    });
+    run_add_comment_form();
+    EXPECT_EQ(comments(), (std::vector<comment>{{250, comment_text, "Hold\nthe\nbridge"}}));
+}
+
+TEST_F(comments_test, the_four_kinds_have_pictures_of_their_own_and_a_preview_names_its_author) {
+    add_comment_form f(nullptr);
+    f.create_form();
+    std::vector<QImage> pictures;
+    for (int i = 1; i <= 4; ++i) {
+        auto* b = f.findChild<QPushButton*>(QString("pictbttn_%1").arg(i));
+        ASSERT_TRUE(b);
+        const QImage image = b->icon().pixmap(20, 20).toImage();
+        ASSERT_FALSE(image.isNull());
+        for (const QImage& other : pictures) EXPECT_NE(image, other) << "pictbttn_" << i;
+        pictures.push_back(image);
+    }
+    // A picture being chosen: its caption names who is commenting, and it may be picked again.
+    const std::string folder = make_temp_folder();
+    QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(folder + "/map.bmp"), "BMP");
+    std::string caption;
+    when_modal<comment_pic_form>([&caption](comment_pic_form& p) {
+        caption = p.windowTitle().toStdString();
+        EXPECT_TRUE(p.pick_again()->isVisible());
+        p.cancel()->click();
+    });
+    responder.answer_text(folder + "/map.bmp");
+    f.picture_button()->click();
+    EXPECT_EQ(caption, "Visitor Player Picture Comment");
+    EXPECT_TRUE(comments().empty());
 }
 
 TEST_F(comments_test, a_comment_saved_and_reopened_is_shown_by_the_replay_as_its_author_wrote_it) {

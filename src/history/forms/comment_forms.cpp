@@ -2,6 +2,7 @@
 
 #include "data/folders.h"
 #include "data/options.h"
+#include "data/current_player.h"
 #include "data/records.h"
 #include "history/comments.h"
 #include "history/replay.h"
@@ -18,6 +19,9 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QPixmap>
@@ -54,7 +58,65 @@ bool looks_like_avi(const std::string& path) {
            std::equal(bytes->begin() + 8, bytes->begin() + 12, "AVI ");
 }
 
+// Who a comment made now is from.
+std::string author_now() {
+    return comment_author(current_player >= 0 ? current_player : 250);
+}
+
 } // namespace
+
+QIcon comment_kind_icon(int kind) {
+    constexpr int size = 20;
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(40, 40, 40);
+    p.setPen(QPen(ink, 1.5));
+    switch (kind) {
+    case comment_text: // a page with lines of writing
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3.5, 1.5, 13, 17));
+        for (int y = 5; y <= 15; y += 3)
+            p.drawLine(QPointF(6, y), QPointF(y == 15 ? 11 : 14, y));
+        break;
+    case comment_sound: { // a loudspeaker and its sound waves
+        p.setBrush(ink);
+        const QPointF cone[] = {{2, 7}, {6, 7}, {11, 3}, {11, 17}, {6, 13}, {2, 13}};
+        p.drawPolygon(cone, 6);
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(9, 6, 6, 8), -60 * 16, 120 * 16);
+        p.drawArc(QRectF(8, 3, 10, 14), -60 * 16, 120 * 16);
+        break;
+    }
+    case comment_picture: { // a framed landscape: sky, sun and hills
+        p.setBrush(QColor(150, 200, 255));
+        p.drawRect(QRectF(1.5, 3.5, 17, 13));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 200, 0));
+        p.drawEllipse(QPointF(14, 7.5), 2, 2);
+        p.setBrush(QColor(40, 140, 40));
+        const QPointF hills[] = {{2, 16}, {7, 9}, {11, 13}, {13, 11}, {18, 16}};
+        p.drawPolygon(hills, 5);
+        break;
+    }
+    default: // a strip of film
+        p.setBrush(ink);
+        p.drawRect(QRectF(3.5, 1.5, 13, 17));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        for (int y = 3; y <= 15; y += 4) {
+            p.drawRect(QRectF(4.5, y, 2, 2));
+            p.drawRect(QRectF(13.5, y, 2, 2));
+        }
+        p.setBrush(QColor(150, 200, 255));
+        p.drawRect(QRectF(7.5, 3, 5, 6));
+        p.drawRect(QRectF(7.5, 11, 5, 6));
+        break;
+    }
+    p.end();
+    return QIcon(pixmap);
+}
 
 // Choosing a kind.
 
@@ -71,7 +133,11 @@ add_comment_form::add_comment_form(QWidget* parent) : form_base(parent) {
     for (QPushButton* b : {text_, sound_, picture_, video_}) {
         // The picture button beside each kind does what its button does.
         auto* twin = make_button(this, ("pictbttn_" + std::to_string(row + 1)).c_str(), "");
-        twin->setFixedWidth(24);
+        constexpr int kinds[] = {comment_text, comment_sound, comment_picture, comment_video};
+        twin->setIcon(comment_kind_icon(kinds[row]));
+        twin->setIconSize(QSize(20, 20));
+        twin->setFixedSize(30, 28);
+        twin->setToolTip(b->text());
         connect(twin, &QPushButton::clicked, b, &QPushButton::click);
         layout->addWidget(twin, row, 0);
         layout->addWidget(b, row++, 1);
@@ -121,7 +187,7 @@ void add_comment_form::add_picture() {
     for (;;) {
         const auto path = pick_file("Select Picture (.BMP) for Comment", "Picture", "*.BMP");
         if (!path) return;
-        comment_pic_form f(this, *path, {});
+        comment_pic_form f(this, *path, author_now(), true);
         f.create_form();
         f.exec();
         if (f.answer() == preview_answer::pick_again) continue;
@@ -135,7 +201,7 @@ void add_comment_form::add_video() {
     for (;;) {
         const auto path = pick_file("Select Video Clip (.AVI) for Comment", "Video", "*.AVI");
         if (!path) return;
-        comment_video_form f(this, *path, {});
+        comment_video_form f(this, *path, author_now(), true);
         f.create_form();
         f.exec();
         if (f.answer() == preview_answer::pick_again) continue;
@@ -182,6 +248,13 @@ comment_text_form::comment_text_form(QWidget* parent, bool reading, const std::s
                    this);
     hint->setObjectName("label_1");
     layout->addWidget(hint);
+    if (!reading) {
+        auto* new_line = new QLabel("Use Shift+Enter (or Ctrl+Enter) to start a new line.", this);
+        new_line->setObjectName("label_2");
+        layout->addWidget(new_line);
+        enter_->installEventFilter(this);
+        enter_wrapped_->installEventFilter(this);
+    }
     auto* row = new QHBoxLayout;
     ok_ = make_button(this, "cb_1", "OK");
     cancel_ = make_button(this, "cb_2", "Cancel");
@@ -202,10 +275,7 @@ comment_text_form::comment_text_form(QWidget* parent, bool reading, const std::s
                                    return false;
                                }}});
     set_event_handlers(ok_, {{ClickEvent, [this](QObject*, event_data&) {
-                                  text_ = from_qstring(
-                                      (wrap_->isChecked() ? enter_wrapped_ : enter_)->toPlainText());
-                                  remembered_text_position = pos();
-                                  accept();
+                                  take_text();
                                   return true;
                               }}});
     set_event_handlers(cancel_, {{ClickEvent, [this](QObject*, event_data&) {
@@ -213,6 +283,28 @@ comment_text_form::comment_text_form(QWidget* parent, bool reading, const std::s
                                       reject();
                                       return true;
                                   }}});
+}
+
+void comment_text_form::take_text() {
+    text_ = from_qstring((wrap_->isChecked() ? enter_wrapped_ : enter_)->toPlainText());
+    remembered_text_position = pos();
+    accept();
+}
+
+bool comment_text_form::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == enter_ || watched == enter_wrapped_)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
+            take_text();
+            return true;
+        }
+        if (enter) {
+            static_cast<QTextEdit*>(watched)->insertPlainText("\n");
+            return true;
+        }
+    }
+    return form_base::eventFilter(watched, event);
 }
 
 void comment_text_form::show_boxes() {
@@ -225,11 +317,11 @@ void comment_text_form::show_boxes() {
 
 // Picture.
 
-comment_pic_form::comment_pic_form(QWidget* parent, const std::string& path, const std::string& author)
+comment_pic_form::comment_pic_form(QWidget* parent, const std::string& path, const std::string& author,
+                                   bool choosing)
     : form_base(parent) {
     setObjectName("comment_pic_form");
-    setWindowTitle(author.empty() ? QString("Comment (View Picture)")
-                                  : mixed_to_qstring(author + " Player Picture Comment"));
+    setWindowTitle(mixed_to_qstring(author + " Player Picture Comment"));
     auto* layout = new QVBoxLayout(this);
     picture_ = new QLabel(this);
     picture_->setObjectName("pictb_1");
@@ -242,7 +334,7 @@ comment_pic_form::comment_pic_form(QWidget* parent, const std::string& path, con
     for (QPushButton* b : {ok_, cancel_, again_})
         row->addWidget(b);
     layout->addLayout(row);
-    again_->setVisible(author.empty());
+    again_->setVisible(choosing);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
                                    apply_form_colour(this);
                                    return false;
@@ -259,11 +351,11 @@ comment_pic_form::comment_pic_form(QWidget* parent, const std::string& path, con
 
 // Video.
 
-comment_video_form::comment_video_form(QWidget* parent, const std::string& path, const std::string& author)
+comment_video_form::comment_video_form(QWidget* parent, const std::string& path, const std::string& author,
+                                       bool choosing)
     : form_base(parent) {
     setObjectName("comment_video_form");
-    setWindowTitle(author.empty() ? QString("Comment - Video Clip")
-                                  : mixed_to_qstring(author + " Player Comment - Video Clip"));
+    setWindowTitle(mixed_to_qstring(author + " Player Comment - Video Clip"));
     auto* layout = new QVBoxLayout(this);
     video_ = new QVideoWidget(this);
     video_->setObjectName("anim_1");
@@ -276,7 +368,7 @@ comment_video_form::comment_video_form(QWidget* parent, const std::string& path,
     for (QPushButton* b : {ok_, cancel_, again_})
         row->addWidget(b);
     layout->addLayout(row);
-    again_->setVisible(author.empty());
+    again_->setVisible(choosing);
     set_event_handlers(this, {{CreateEvent, [this, path](QObject*, event_data&) {
                                    apply_form_colour(this);
                                    if (!looks_like_avi(path)) {

@@ -9,6 +9,7 @@
 
 class QAudioOutput;
 class QCheckBox;
+class QIcon;
 class QLabel;
 class QMediaPlayer;
 class QPushButton;
@@ -50,7 +51,12 @@ public:
     // The text written (after OK).
     std::string text() const { return text_; }
 
+protected:
+    // Enter in a writing box is OK; Shift+Enter or Ctrl+Enter starts a new line.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void take_text();
     void show_boxes();
     bool reading_;
     std::string text_;
@@ -60,13 +66,14 @@ private:
     QLabel* label_ = nullptr;
 };
 
-// A picture or a clip shown for choosing (author empty: the one choosing) or in the replay.
+// A picture or a clip shown to the one choosing it (who may pick again) or in the replay; the
+// caption names its author either way.
 enum class preview_answer { ok, cancel, pick_again };
 
 class comment_pic_form : public form_base {
     Q_OBJECT
 public:
-    comment_pic_form(QWidget* parent, const std::string& path, const std::string& author);
+    comment_pic_form(QWidget* parent, const std::string& path, const std::string& author, bool choosing = false);
     QLabel* pictb_1() const { return picture_; }
     QPushButton* ok_button() const { return ok_; }
     QPushButton* cancel() const { return cancel_; }
@@ -82,7 +89,8 @@ private:
 class comment_video_form : public form_base {
     Q_OBJECT
 public:
-    comment_video_form(QWidget* parent, const std::string& path, const std::string& author);
+    comment_video_form(QWidget* parent, const std::string& path, const std::string& author,
+                       bool choosing = false);
     ~comment_video_form() override;
     QVideoWidget* anim_1() const { return video_; }
     QMediaPlayer* player() const { return player_; }
@@ -102,6 +110,8 @@ private:
     bool error_shown_ = false;
 };
 
+// The pictures of the four comment kinds' buttons (text, sound, picture, clip).
+QIcon comment_kind_icon(int kind);
 // Runs add_comment_form modally.
 void run_add_comment_form();
 // The replay reaches a comment record: its text, picture, sound or clip is shown; a file that
