@@ -10,6 +10,8 @@
 #include "platform/files.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 
 #include <fstream>
@@ -86,6 +88,35 @@ TEST_F(info_pages_test, a_page_whose_index_asks_for_a_huge_window_opens_whole_on
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(area.contains(page->frameGeometry())) << "the window and its frame";
     close_info_page_window();
+}
+
+TEST_F(info_pages_test, edit_more_adds_75_pixels_above_the_page_and_the_page_keeps_its_size) {
+    write_bytes(folder + "/War.IPX", record(0, 40, 60, 200, 60, "Rules"));
+    std::ofstream(folder + "/War.T0") << "Turn sequence";
+    load_info_page_set();
+    open_info_page(0);
+    info_page* page = open_info_page_window();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->size(), QSize(200, 60));
+    page->edit_more()->click();
+    EXPECT_EQ(page->size(), QSize(200, 135));
+    page->pagename()->setText("Rules of Play");
+    page->ok_button()->click();
+    const auto index = parse_info_page_index(*read_whole_file(folder + "/War.IPX"));
+    ASSERT_TRUE(index && index->size() == 1u);
+    EXPECT_EQ(index->front().width, 200);
+    EXPECT_EQ(index->front().height, 60);
+    close_info_page_window();
+}
+
+TEST_F(info_pages_test, a_picture_page_that_cannot_be_read_says_so_once) {
+    write_bytes(folder + "/War.IPX", record(2, 40, 60, 200, 200, "Chart"));
+    std::ofstream(folder + "/War.B2") << "not a picture";
+    load_info_page_set();
+    open_info_page(2);
+    EXPECT_FALSE(open_info_page_window());
+    ASSERT_EQ(responder.shown().size(), 1u);
+    EXPECT_EQ(responder.shown()[0].text, "Could not open Info-Page picture file");
 }
 
 TEST_F(info_pages_test, a_record_is_replaced_in_place_and_left_out_alone) {

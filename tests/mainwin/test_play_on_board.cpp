@@ -937,10 +937,18 @@ TEST_F(play_on_board_test, an_info_page_is_written_read_renamed_turned_into_a_pi
     page->textbox()->setPlainText("Turn 1\nTurn 2");
     page->ok_button()->click();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(open_info_page_window());
     EXPECT_EQ(*read_whole_file(base + ".T0"), byte_vector({'T', 'u', 'r', 'n', ' ', '1', '\r', '\n', 'T', 'u', 'r', 'n', ' ', '2'}));
     EXPECT_EQ(info_page_menu_text(0), "0: Rules");
     EXPECT_EQ(info_page_menu_text(1), "1:  (Empty)");
+    // Saved, the new page stays open as the page it now is: the reading view, named by its file.
+    ASSERT_EQ(open_info_page_window(), page);
+    EXPECT_FALSE(page->pagename()->isVisible());
+    EXPECT_TRUE(page->edit_more()->isVisible());
+    EXPECT_EQ(page->windowTitle(), "Rules");
+    EXPECT_EQ(page->textbox()->toPlainText(), "Turn 1\nTurn 2");
+    page->small_ok()->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(open_info_page_window());
 
     // Read again: the reading view, then the editor to rename it.
     form->menu_item(1095)->trigger();

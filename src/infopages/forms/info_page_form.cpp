@@ -73,6 +73,8 @@ info_page::info_page(QWidget* parent, const std::string& page_file, int slot) : 
     setModal(false);
     hold_while_long_operation();
     auto* layout = new QVBoxLayout(this);
+    // The page keeps the size it is given (as small as 50 x 50), the editor or not.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     // The reading view's three small buttons along the top.
     auto* top = new QHBoxLayout;
     edit_more_ = make(this, "edit_more", "Edit More");
@@ -134,6 +136,7 @@ info_page::info_page(QWidget* parent, const std::string& page_file, int slot) : 
     if (existing) {
         open_existing(page_file);
     } else {
+        new_page_ = true;
         if (slot_ < 0 || slot_ >= info_page_slots) slot_ = find_free_info_page_slot();
         if (slot_ < 0) {
             show_error_box("Information Page Error",
@@ -159,8 +162,10 @@ info_page::info_page(QWidget* parent, const std::string& page_file, int slot) : 
                                    return false;
                                }}});
     set_event_handlers(edit_more_, {{ClickEvent, [this](QObject*, event_data&) {
+                                         // The editing controls take 75 pixels more, above the page.
+                                         const QSize page = size();
                                          show_editor(true);
-                                         resize(width(), height() + 75);
+                                         resize(page.width(), page.height() + 75);
                                          return true;
                                      }}});
     set_event_handlers(text_mode_, {{ClickEvent, [this](QObject*, event_data&) {
@@ -208,8 +213,7 @@ info_page::info_page(QWidget* parent, const std::string& page_file, int slot) : 
                                     request.filters = {{"Bitmap files (*.BMP)", "*.bmp"}, {"All Files (*.*)", "*.*"}};
                                     request.start_folder = folder_of(current_game_path);
                                     const std::optional<std::string> chosen = choose_file(request);
-                                    if (chosen) {
-                                        show_picture(*chosen);
+                                    if (chosen && show_picture(*chosen, true)) {
                                         set_modified(true);
                                     } else if (picture_file_.empty()) {
                                         show_text_mode(true); // no picture yet: back to text
@@ -217,7 +221,14 @@ info_page::info_page(QWidget* parent, const std::string& page_file, int slot) : 
                                     return true;
                                 }}});
     set_event_handlers(ok_, {{ClickEvent, [this](QObject*, event_data&) {
-                                  if (save()) close();
+                                  if (!save()) return true;
+                                  // A new page stays open, now as the page it has become.
+                                  if (new_page_) {
+                                      new_page_ = false;
+                                      open_existing(ip_array[slot_].page_file);
+                                      return true;
+                                  }
+                                  close();
                                   return true;
                               }}});
     set_event_handlers(small_ok_, {{ClickEvent, [this](QObject*, event_data&) {
@@ -261,8 +272,7 @@ void info_page::open_existing(const std::string& page_file) {
         show_text_mode(true);
     } else {
         show_text_mode(false);
-        show_picture(page_file);
-        if (picture_file_.empty()) {
+        if (!show_picture(page_file, false)) {
             show_info_box("Information", "Could not open Info-Page picture file");
             usable_ = false;
             return;
@@ -292,11 +302,11 @@ void info_page::show_text_mode(bool text) {
     }
 }
 
-void info_page::show_picture(const std::string& path) {
+bool info_page::show_picture(const std::string& path, bool report) {
     const QPixmap pixmap = QPixmap::fromImage(read_picture_file(path));
     if (pixmap.isNull()) {
-        show_info_box("File Error", "Could not load the picture " + path + ".");
-        return;
+        if (report) show_info_box("File Error", "Could not load the picture " + path + ".");
+        return false;
     }
     picture_file_ = path;
     text_->hide();
@@ -311,6 +321,7 @@ void info_page::show_picture(const std::string& path) {
         real_area_->show();
         picture_->hide();
     }
+    return true;
 }
 
 void info_page::set_modified(bool on) {

@@ -40,13 +40,14 @@ private:
     void open_existing(const std::string& page_file);
     void show_editor(bool on);
     void show_text_mode(bool text);
-    void show_picture(const std::string& path);
+    // Shows the picture of that file; false when it cannot be read (said in a box when `report`).
+    bool show_picture(const std::string& path, bool report);
     void set_modified(bool on);
     bool save();
     void ask_close();
     void delete_page();
     int slot_ = -1;
-    bool usable_ = true, modified_ = false, editing_ = false, text_mode_on_ = true;
+    bool usable_ = true, new_page_ = false, modified_ = false, editing_ = false, text_mode_on_ = true;
     std::string picture_file_; // the picture chosen or shown
     QLineEdit* name_ = nullptr;
     QPlainTextEdit* text_ = nullptr;
