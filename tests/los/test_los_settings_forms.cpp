@@ -46,12 +46,12 @@ TEST_F(los_forms_test, settings_are_stored_checked_against_their_fields_and_kept
         f.range_ud()->setValue(0);
         EXPECT_EQ(f.range_text()->text().toStdString(), "Unlimited");
         f.points_to_block_ud()->setValue(0);
-        f.hex_units_text()->setText("kilometres"); // ten characters: one too many
+        f.hex_units_text()->setText("kilometres."); // eleven characters: one more than the field holds
         f.hex_size_text()->setText("250");
         EXPECT_FALSE(f.apply_los_settings());
         EXPECT_TRUE(responder.saw("Hex Units Error"));
         EXPECT_EQ(los_settings.points_to_block, 100) << "nothing stored";
-        f.hex_units_text()->setText("km");
+        f.hex_units_text()->setText("kilometres"); // ten: the field full, no closing 0
         f.hex_size_text()->setText("70000"); // more than the file's field holds
         EXPECT_FALSE(f.apply_los_settings());
         EXPECT_TRUE(responder.saw("Hex Size Error"));
@@ -65,7 +65,7 @@ TEST_F(los_forms_test, settings_are_stored_checked_against_their_fields_and_kept
     EXPECT_EQ(los_settings.points_to_block, 1);
     reopen();
     EXPECT_EQ(los_settings.hex_size, 250);
-    EXPECT_EQ(name_of(los_settings.hex_units), "km");
+    EXPECT_EQ(name_of(los_settings.hex_units), "kilometres");
     EXPECT_EQ(name_of(los_settings.elevation_level_text), "10 metres");
     EXPECT_EQ(los_settings.cliff_elevation, 4);
     EXPECT_EQ(los_settings.ground_smoothing, 0);

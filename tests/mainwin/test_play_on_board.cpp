@@ -25,6 +25,7 @@
 #include "data/options.h"
 #include "data/view_state.h"
 #include "los/forms/get_los_check_values_form.h"
+#include "los/forms/los_settings_forms.h"
 #include "los/forms/show_los_xsection_form.h"
 #include "los/los_engine.h"
 #include "mainwin/colour_table.h"
@@ -925,6 +926,26 @@ TEST_F(play_on_board_test, a_resized_board_that_cannot_be_written_leaves_map_gam
 } // namespace
 
 namespace {
+
+TEST_F(play_on_board_test, the_terrain_values_form_draws_the_chosen_terrains_symbol) {
+    std::vector<QImage> drawn;
+    when_modal<los_terrain_vals_form>([&drawn](los_terrain_vals_form& f) {
+        for (const char* name : {"Woods", "Water"}) {
+            const auto rows = f.terrain_list()->findItems(name, Qt::MatchExactly);
+            ASSERT_EQ(rows.size(), 1);
+            f.terrain_list()->setCurrentItem(rows[0]);
+            drawn.push_back(f.terrain_picture()->pixmap().toImage());
+        }
+        f.cancel()->click();
+    });
+    form->menu_item(1127)->trigger();
+    ASSERT_EQ(drawn.size(), 2u);
+    for (const QImage& image : drawn) {
+        ASSERT_FALSE(image.isNull());
+        EXPECT_NE(image.pixel(32, 32), image.pixel(0, 0)) << "a symbol, not just the background";
+    }
+    EXPECT_NE(drawn[0], drawn[1]);
+}
 
 TEST_F(play_on_board_test, an_info_page_is_written_read_renamed_turned_into_a_picture_and_deleted) {
     const std::string base = without_extension(current_game_path);

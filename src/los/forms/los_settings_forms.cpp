@@ -4,6 +4,7 @@
 #include "data/records.h"
 #include "data/symbols.h"
 #include "mainwin/forms/form_colour.h"
+#include "mainwin/forms/symbol_box.h"
 #include "platform/boxes.h"
 #include "platform/choosers.h"
 #include "platform/main_window_ref.h"
@@ -15,8 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -123,7 +126,8 @@ bool los_settings_form::apply_los_settings() {
     const std::string elevation = from_qstring(elev_text()->text());
     const std::string units = from_qstring(hex_units_->text());
     const std::string size_text = from_qstring(hex_size_->text());
-    constexpr std::size_t units_max = sizeof(los_settings.hex_units) - 1;
+    // The units fill their field with no closing 0, as the file keeps them.
+    constexpr std::size_t units_max = sizeof(los_settings.hex_units);
     constexpr std::size_t elevation_max = sizeof(los_settings.elevation_level_text) - 1;
     int size = 0;
     if (!size_text.empty()) {
@@ -137,7 +141,7 @@ bool los_settings_form::apply_los_settings() {
         return false;
     }
     if (units.size() > units_max) {
-        message_box("Hex Units Error", "The hex units may hold at most 9 characters.", box_buttons::ok,
+        message_box("Hex Units Error", "The hex units may hold at most 10 characters.", box_buttons::ok,
                     box_icon::exclamation);
         return false;
     }
@@ -173,7 +177,12 @@ los_terrain_vals_form::los_terrain_vals_form(QWidget* parent)
         list_->addItem(s ? to_qstring(name_of(s->name)) : QString("Terrain %1").arg(t));
     }
     picture_ = new QLabel(this);
+    picture_->setObjectName("terrain_picture");
     picture_->setFixedSize(64, 64);
+    // The chosen terrain's symbol, drawn again every half second.
+    auto* refresh = new QTimer(this);
+    refresh->setInterval(500);
+    connect(refresh, &QTimer::timeout, this, [this] { draw_shown_symbol(); });
     layout->addWidget(list_, 0, 0, 8, 1);
     layout->addWidget(picture_, 0, 1);
     ground_ = spin(this, "gl_ud", 0, terrain_value_max);
@@ -275,9 +284,10 @@ los_terrain_vals_form::los_terrain_vals_form(QWidget* parent)
         accept();
     });
     on_click(cancel_, [this] { reject(); });
-    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
+    set_event_handlers(this, {{CreateEvent, [this, refresh](QObject*, event_data&) {
                                    apply_form_colour(this);
                                    if (list_->count() > 0) list_->setCurrentRow(0);
+                                   refresh->start();
                                    return false;
                                }}});
 }
@@ -310,6 +320,14 @@ void los_terrain_vals_form::show_terrain(int terrain) {
     put(spot_, t.percent_when_spotting);
     put(target_, t.percent_when_target);
     shown_ = terrain;
+    draw_shown_symbol();
+}
+
+void los_terrain_vals_form::draw_shown_symbol() {
+    if (shown_ < 0) return;
+    const QColor background = palette().color(QPalette::Window);
+    picture_->setPixmap(QPixmap::fromImage(
+        draw_terrain_symbol_in_box(shown_, picture_->width(), picture_->height(), background)));
 }
 
 void run_los_settings_form() {

@@ -59,9 +59,11 @@ public:
     QPushButton* ok_button() const { return ok_; }
     QPushButton* cancel() const { return cancel_; }
     QLabel* block_label() const { return block_label_; }
+    QLabel* terrain_picture() const { return picture_; }
 
 private:
     void show_terrain(int terrain);
+    void draw_shown_symbol();
     void keep_shown();
     void set_block_label();
     std::vector<terrain_los_struct> working_;

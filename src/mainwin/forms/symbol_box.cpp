@@ -68,17 +68,29 @@ QColor form_background() {
 
 } // namespace
 
-QImage draw_piece_symbol_in_box(int symbol, int width, int height, QColor background) {
+namespace {
+picture symbol_picture(const symbol_struct* symbol, symbol_kind kind) {
     picture pic;
-    pic.symbol = symbols->piece_symbol(symbol);
+    pic.symbol = symbol;
     if (pic.symbol) {
-        pic.strip = symbols->strips[symbol_kind_piece];
+        pic.strip = symbols->strips[kind];
         if (pic.symbol->mask != 0) {
             pic.mask_symbol = symbols->mask_of(*pic.symbol);
             if (pic.mask_symbol) pic.mask = symbols->strips[symbol_kind_mask];
         }
     }
-    return draw_in_box(pic, width, height, background);
+    return pic;
+}
+} // namespace
+
+QImage draw_piece_symbol_in_box(int symbol, int width, int height, QColor background) {
+    return draw_in_box(symbol_picture(symbols->piece_symbol(symbol), symbol_kind_piece), width, height,
+                       background);
+}
+
+QImage draw_terrain_symbol_in_box(int symbol, int width, int height, QColor background) {
+    return draw_in_box(symbol_picture(symbols->terrain_symbol(symbol), symbol_kind_terrain), width, height,
+                       background);
 }
 
 QImage draw_class_symbol_in_box_on_colour(int class_index, int width, int height, QColor background) {

@@ -13,3 +13,5 @@ QImage draw_class_symbol_in_box_on_colour(int class_index, int width, int height
 QImage draw_class_symbol_in_box(int class_index, int width, int height);
 // A piece symbol by its number (no card case), on the colour.
 QImage draw_piece_symbol_in_box(int symbol, int width, int height, QColor background);
+// A terrain symbol by its number (with its mask when it has one), on the colour.
+QImage draw_terrain_symbol_in_box(int symbol, int width, int height, QColor background);
