@@ -323,7 +323,8 @@ std::vector<canvas_point> build_facing_polygon(int x, int y, int s, int code, in
     const double ux = cs, uy = -sn; // y grows downwards
     const double tip_x = shape == 2 ? x : x + s * ux, tip_y = shape == 2 ? y : y + s * uy;
     const double base_x = tip_x - s * ux, base_y = tip_y - s * uy;
-    const double px = uy * (s / 4), py = -ux * (s / 4);
+    // A quarter of the size to each side, cut to whole pixels only at the end.
+    const double px = uy * (s / 4.0), py = -ux * (s / 4.0);
     return {pt(tip_x, tip_y), pt(base_x + px, base_y + py), pt(base_x - px, base_y - py)};
 }
 

@@ -24,6 +24,7 @@ TEST(facing_outline_test, shapes_by_code_and_size) {
         {"arrow standing on the point, north", 500, 500, 100, 1, 3, {{500, 400}, {475, 500}, {525, 500}}},
         {"arrow east", 0, 0, 100, 2, 2, {{0, 0}, {-100, -25}, {-100, 25}}},
         {"arrow at 30 degrees", 0, 0, 100, 11, 2, {{0, 0}, {-99, 28}, {-74, 71}}},
+        {"a small arrow: its base a quarter of the size to each side", 100, 100, 5, 1, 2, {{100, 100}, {98, 105}, {101, 105}}},
         {"bar on the top side", 100, 100, 5, 1, 1, {{90, 95}, {90, 100}, {110, 100}, {110, 95}}},
         {"bar on the right side", 100, 100, 5, 21, 1, {{100, 90}, {100, 110}, {105, 110}, {105, 90}}},
         {"L round the top-right corner",

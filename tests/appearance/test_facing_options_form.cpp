@@ -5,10 +5,14 @@
 #include "appearance/facing.h"
 #include "appearance/forms/facing_options_form.h"
 #include "mainwin/colour_table.h"
+#include "data/symbols.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -81,6 +85,37 @@ TEST_F(facing_options_test, the_name_of_a_set_there_asks_before_changing_and_add
     EXPECT_EQ(f.set_name()->count(), 2);
     f.cb_4()->click();
     EXPECT_EQ(facing_set_count(), 2);
+}
+
+TEST_F(facing_options_test, every_style_has_its_picture_and_a_size_40_marker_fits_its_preview) {
+    facing_options_form f(nullptr);
+    f.create_form();
+    std::vector<QImage> pictures;
+    for (int style = 0; style < 5; ++style) {
+        const QImage image = f.style_preview(style)->pixmap().toImage();
+        ASSERT_FALSE(image.isNull()) << style;
+        for (const QImage& other : pictures) EXPECT_NE(image, other) << "style " << style;
+        pictures.push_back(image);
+    }
+    // No piece symbols in this game: said once.
+    EXPECT_EQ(f.zoom_sizes(0)->text().toStdString(), "Hex:  " + std::to_string(symbols->hex_size_by_zoom[0]) +
+                                                         "\nPieces:  (None)");
+    // The largest marker of each display style stays inside its preview: the border is untouched.
+    for (int style : {1, 2}) {
+        f.style_button(style)->setChecked(true);
+        f.updown(2)->setValue(40);
+        const QImage image = f.preview(2)->pixmap().toImage();
+        const QRgb background = image.pixel(0, 0);
+        bool marker = false, on_border = false;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) == background) continue;
+                marker = true;
+                on_border |= x == 0 || y == 0 || x == image.width() - 1 || y == image.height() - 1;
+            }
+        EXPECT_TRUE(marker) << style;
+        EXPECT_FALSE(on_border) << "style " << style << " cut by its preview";
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -21,6 +22,7 @@
 #include <QSpinBox>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -77,7 +79,15 @@ facing_options_form::facing_options_form(QWidget* parent) : form_base(parent) {
         b->setObjectName(style_names[k][0]);
         styles->addButton(b);
         styles_[static_cast<std::size_t>(k)] = b;
-        layout->addWidget(b, 1 + k, 1);
+        // Each choice with a small picture of a piece facing north in that style.
+        auto* row = new QHBoxLayout;
+        QLabel*& picture = style_previews_[static_cast<std::size_t>(k)];
+        picture = new QLabel(this);
+        picture->setObjectName(QString("%1_picture").arg(style_names[k][0]));
+        picture->setFixedSize(style_preview_size, style_preview_size);
+        row->addWidget(picture);
+        row->addWidget(b, 1);
+        layout->addLayout(row, 1 + k, 1);
     }
     layout->addWidget(new QLabel("Fill Color:", this), 1, 2);
     fill_ = new QComboBox(this);
@@ -109,7 +119,8 @@ facing_options_form::facing_options_form(QWidget* parent) : form_base(parent) {
         t->setObjectName(QString("z%1_sizes").arg(z + 1));
         QLabel*& p = previews_[static_cast<std::size_t>(z)];
         p = new QLabel(this);
-        p->setFixedSize(60, 60);
+        // Wide enough for the largest marker: a bar of size 40 is 160 pixels long.
+        p->setFixedSize(4 * 40 + 10, 50);
         layout->addWidget(new QLabel(QString("Zoom %1:").arg(z + 1), this), 7 + z, 0);
         layout->addWidget(s, 7 + z, 1);
         layout->addWidget(t, 7 + z, 2);
@@ -122,9 +133,9 @@ facing_options_form::facing_options_form(QWidget* parent) : form_base(parent) {
                 smallest = smallest == 0 ? w : std::min(smallest, w);
                 largest = std::max(largest, w);
             }
-        t->setText(
-            QString("Hex:  %1\nPiece: ").arg(symbols->hex_size_by_zoom[z]) +
-            (largest > 0 ? QString("%1 - %2").arg(smallest).arg(largest) : QString("Pieces:  (None)")));
+        t->setText(QString("Hex:  %1\n").arg(symbols->hex_size_by_zoom[z]) +
+                   (largest > 0 ? QString("Piece: %1 - %2").arg(smallest).arg(largest)
+                                : QString("Pieces:  (None)")));
         connect(s, &QSpinBox::valueChanged, this, [this] { draw_previews(); });
     }
     all_classes_ =
@@ -256,6 +267,7 @@ void facing_options_form::draw_previews() {
         p.drawRect(4, 4, swatch.width() - 9, swatch.height() - 9);
     }
     colour_preview_->setPixmap(swatch);
+    draw_style_previews(fill, outline);
     const bool none = styles_[0]->isChecked();
     for (int z = 0; z < 3; ++z) {
         QLabel* label = previews_[static_cast<std::size_t>(z)];
@@ -276,6 +288,46 @@ void facing_options_form::draw_previews() {
             p.drawPolygon(poly);
         }
         label->setPixmap(pic);
+    }
+}
+
+void facing_options_form::draw_style_previews(QColor fill, QColor outline) {
+    constexpr int n = style_preview_size, marker = 4;
+    // A hex round a piece in its middle; the piece faces north.
+    const QRect piece(n / 2 - 6, n / 2 - 4, 12, 12);
+    QPolygon hex;
+    for (int k = 0; k < 6; ++k) {
+        const double a = (60.0 * k) * 3.14159265358979 / 180.0;
+        hex << QPoint(n / 2 + static_cast<int>(15 * std::cos(a)), n / 2 + static_cast<int>(15 * std::sin(a)));
+    }
+    const int top = n / 2 - static_cast<int>(15 * 0.866);
+    for (int style = 0; style < 5; ++style) {
+        QPixmap pic(n, n);
+        pic.fill(QColor(192, 192, 192));
+        QPainter p(&pic);
+        p.setPen(Qt::darkGray);
+        p.setBrush(Qt::NoBrush);
+        if (style == 4) p.drawPolygon(hex);
+        p.setPen(Qt::black);
+        p.setBrush(Qt::white);
+        p.drawRect(piece.adjusted(0, 0, -1, -1));
+        const int cx = piece.x() + piece.width() / 2;
+        std::vector<canvas_point> marker_points;
+        switch (style) {
+        case 1: marker_points = build_facing_polygon(cx, piece.y(), marker, 1, 1); break;
+        case 2: marker_points = build_facing_polygon(cx, piece.y(), 2 * marker, 1, 3); break;
+        case 3: marker_points = build_facing_polygon(cx, piece.y() + piece.height() / 2, 2 * marker, 1, 3); break;
+        case 4: marker_points = build_facing_polygon(cx, top, 2 * marker, 1, 2); break;
+        default: break;
+        }
+        QPolygon poly;
+        for (const canvas_point& pt : marker_points)
+            poly << QPoint(pt.x, pt.y);
+        p.setPen(outline);
+        p.setBrush(fill);
+        if (!poly.isEmpty()) p.drawPolygon(poly);
+        p.end();
+        style_previews_[static_cast<std::size_t>(style)]->setPixmap(pic);
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "platform/form.h"
 
+#include <QColor>
+
 #include <array>
 
 class QCheckBox;
@@ -24,6 +26,7 @@ public:
     QSpinBox* updown(int zoom) const { return sizes_[static_cast<std::size_t>(zoom)]; }
     QLabel* zoom_sizes(int zoom) const { return size_texts_[static_cast<std::size_t>(zoom)]; }
     QLabel* preview(int zoom) const { return previews_[static_cast<std::size_t>(zoom)]; }
+    QLabel* style_preview(int style) const { return style_previews_[static_cast<std::size_t>(style)]; }
     QCheckBox* checkbox_1() const { return all_classes_; }
     QPushButton* ok_button() const { return ok_; }
     QPushButton* cb_2() const { return add_new_; }
@@ -34,6 +37,8 @@ private:
     bool on_created();
     void show_set(int index);
     void draw_previews();
+    void draw_style_previews(QColor fill, QColor outline);
+    static constexpr int style_preview_size = 36;
     // The set the name box names (ignoring letter case), or -1.
     int named_set() const;
     // Stores the controls into the set of that name, or a new one; -1 when nothing was stored.
@@ -44,6 +49,7 @@ private:
     std::array<QRadioButton*, 5> styles_{};
     std::array<QSpinBox*, 3> sizes_{};
     std::array<QLabel*, 3> size_texts_{}, previews_{};
+    std::array<QLabel*, 5> style_previews_{};
     QLabel* colour_preview_ = nullptr;
     QCheckBox* all_classes_ = nullptr;
     QPushButton *ok_ = nullptr, *add_new_ = nullptr, *defaults_ = nullptr, *exit_ = nullptr;
