@@ -608,6 +608,17 @@ TEST_F(play_on_board_test, line_of_sight_checks_from_the_menu_and_the_right_butt
     form->menu_item(1129)->trigger();
     EXPECT_LT(los_check.check_type, 0);
     EXPECT_EQ(operation_mode, 0);
+    // The map as it is before any check: the marks must leave it so.
+    auto cell_of = [this](std::int32_t h) {
+        const QPoint at = point_of(h);
+        QCoreApplication::processEvents();
+        return form->controls().mapscreen_frame->grab(QRect(at.x() - cell_width() / 2, at.y() - cell_height() / 2,
+                                                          cell_width(), cell_height()))
+            .toImage();
+    };
+    const std::vector<std::int32_t> marked = {hex(3, 3), hex(6, 3), hex(8, 4)};
+    std::vector<QImage> before;
+    for (std::int32_t h : marked) before.push_back(cell_of(h));
     // A single check: spotter, then target, then the result.
     when_modal<get_los_check_values_form>([](get_los_check_values_form& f) {
         f.single_check()->click();
@@ -642,6 +653,9 @@ TEST_F(play_on_board_test, line_of_sight_checks_from_the_menu_and_the_right_butt
     EXPECT_EQ(operation_mode, 0);
     EXPECT_EQ(los_check.spotter_hex, -1);
     EXPECT_LT(los_check.check_type, 0);
+    // Done: no S or T mark is left on the map.
+    for (std::size_t i = 0; i < marked.size(); ++i)
+        EXPECT_EQ(cell_of(marked[i]), before[i]) << "hex " << marked[i];
     // An area check, twice, then no more.
     when_modal<get_los_check_values_form>([](get_los_check_values_form& f) {
         f.area_check()->click();

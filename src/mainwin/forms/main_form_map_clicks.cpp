@@ -589,33 +589,24 @@ void main_form::run_single_check() {
     const std::int32_t spotter = los_check.spotter_hex, target = los_check.target_hex;
     check_line_of_sight(spotter, target, los_check.spotter_height, los_check.target_height, true, true);
     const int choice = run_show_los_xsection_form();
-    redraw_map(); // the sight line goes
-    // The hexes as clicked, whatever order the check drew them in.
-    los_check.spotter_hex = spotter;
-    los_check.target_hex = target;
-    if (choice == 2 || choice == 6) {
-        los_check.target_hex = -1;
-        redraw_hex(target);
-    }
-    if (choice == 4 || choice == 6) {
-        los_check.spotter_hex = -1;
-        redraw_hex(spotter);
-    }
+    // What goes on, settled before the map is drawn again: the redraw takes away the sight line
+    // and every mark no longer wanted.
+    los_check.spotter_hex = choice == 4 || choice == 6 ? -1 : spotter;
+    los_check.target_hex = choice == 2 || choice == 6 ? -1 : target;
     if (choice == 2) {
         operation_mode = 9;
-        set_status_text(10);
-        return;
-    }
-    if (choice == 4 || choice == 6) {
+    } else if (choice == 4 || choice == 6) {
         operation_mode = 7;
+    } else {
+        los_check.spotter_hex = los_check.target_hex = -1;
+        if (los_check.check_type > 0) los_check.check_type = -los_check.check_type;
+        operation_mode = 0;
+    }
+    redraw_map();
+    if (operation_mode != 0) {
         set_status_text(10);
         return;
     }
-    los_check.spotter_hex = los_check.target_hex = -1;
-    redraw_hex(spotter);
-    redraw_hex(target);
-    if (los_check.check_type > 0) los_check.check_type = -los_check.check_type;
-    operation_mode = 0;
     end_map_operation();
 }
 
