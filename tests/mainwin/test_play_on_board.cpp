@@ -941,6 +941,34 @@ TEST_F(play_on_board_test, a_resized_board_that_cannot_be_written_leaves_map_gam
 
 namespace {
 
+TEST_F(play_on_board_test, a_new_game_leaves_nothing_of_the_last_in_the_panels) {
+    auto& ui = form->controls();
+    auto panels = [&ui] {
+        QCoreApplication::processEvents();
+        return std::make_pair(ui.unit_info_box->grab().toImage(), ui.hex_info_box->grab().toImage());
+    };
+    clear_info_panels_hook();
+    const auto empty = panels();
+    // The pointer over the headquarters: both panels tell of its hex.
+    QTest::mouseMove(ui.mapscreen_frame, point_of(game->piece_array[static_cast<std::size_t>(piece_named("Blue HQ"))].location));
+    const auto shown = panels();
+    ASSERT_NE(shown.first, empty.first);
+    ASSERT_NE(shown.second, empty.second);
+    // File > New on the demo's board.
+    game_modified = 0;
+    when_modal<edit_text_form>([](edit_text_form& e) {
+        e.text_box()->setText("Skirmish");
+        e.ok_button()->click();
+    });
+    responder.answer_text(folder + "/demo/Demo.MAP");
+    form->menu_item(1001)->trigger();
+    ASSERT_TRUE(map_loaded());
+    ASSERT_EQ(game->piece_end_index, 0);
+    const auto after = panels();
+    EXPECT_EQ(after.first, empty.first);
+    EXPECT_EQ(after.second, empty.second);
+}
+
 TEST_F(play_on_board_test, the_terrain_values_form_draws_the_chosen_terrains_symbol) {
     std::vector<QImage> drawn;
     when_modal<los_terrain_vals_form>([&drawn](los_terrain_vals_form& f) {

@@ -1321,6 +1321,8 @@ void main_form::new_game_command() {
     reset_los_settings();
     zoom_level = 0;
     current_player = -1;
+    // Nothing of the game before stays in the panels.
+    clear_info_panels_hook();
     show_game_buttons_and_view();
     set_status_text(1);
     show_game_menus();
