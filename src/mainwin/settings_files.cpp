@@ -16,6 +16,7 @@ std::string program_folder_override;
 std::string recent_games[5];
 default_path_names_struct default_paths;
 preferences_struct preferences;
+bool window_maximized = false;
 // info_panel_height and info_panel_width are defined with the view state (view_state.cpp).
 std::function<void()> read_info_panel_size_hook;
 
@@ -27,7 +28,6 @@ constexpr std::size_t max_recent_path = 4096;
 constexpr int pair_max = 62499;
 constexpr int pair_not_remembered = pair_max;
 
-constexpr int default_window_width = 620, default_window_height = 440;
 constexpr int min_window_width = 560, min_window_height = 300;
 constexpr int taskbar_allowance = 30;
 
@@ -67,9 +67,10 @@ std::uint8_t flag_or(std::uint8_t b, std::uint8_t fallback) {
     return b <= 1 ? b : fallback;
 }
 
+// With no place kept yet, the window takes four fifths of the screen's work area, centred.
 screen_rect centred_window(const screen_rect& area) {
-    return {area.x + (area.width - default_window_width) / 2,
-            area.y + (area.height - default_window_height) / 2, default_window_width, default_window_height};
+    const int w = area.width * 4 / 5, h = area.height * 4 / 5;
+    return {area.x + (area.width - w) / 2, area.y + (area.height - h) / 2, w, h};
 }
 
 namespace {
@@ -91,7 +92,9 @@ bool settings_written(const std::string& path, const byte_buffer& bytes) {
 
 bool write_preferences_file() {
     const std::string path = existing_or_new(preferences_file_name);
-    return settings_written(path, encode_preferences());
+    if (!settings_written(path, encode_preferences())) return false;
+    // Whether the window was maximized is kept beside the preferences, whose bytes stay as they are.
+    return settings_written(existing_or_new(window_state_file_name), byte_buffer{window_maximized ? std::uint8_t{1} : std::uint8_t{0}});
 }
 
 std::string with_separator(std::string folder) {
@@ -111,6 +114,29 @@ screen_rect fit_window_to_screen(screen_rect w, const screen_rect& area) {
     if (w.y - area.y + w.height + taskbar_allowance > H) w.y = area.y + H - taskbar_allowance - w.height;
     if (w.y < area.y) w.y = area.y;
     return w;
+}
+
+namespace {
+int scaled(double v) {
+    return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
+}
+} // namespace
+
+screen_rect window_place_from_preferences(double ratio, int menu_height) {
+    const preferences_struct& p = preferences;
+    if (ratio <= 0) ratio = 1;
+    return {scaled(p.window_x / ratio), scaled(p.window_y / ratio),
+            std::max(1, scaled((p.window_width - frame_extra_width) / ratio)),
+            std::max(1, scaled((p.window_height - frame_extra_height) / ratio)) + menu_height};
+}
+
+void keep_window_place_in_preferences(const screen_rect& place, double ratio, int menu_height) {
+    preferences_struct& p = preferences;
+    if (ratio <= 0) ratio = 1;
+    p.window_x = scaled(place.x * ratio);
+    p.window_y = scaled(place.y * ratio);
+    p.window_width = scaled(place.width * ratio) + frame_extra_width;
+    p.window_height = scaled((place.height - menu_height) * ratio) + frame_extra_height;
 }
 
 // ---- default folders ----
@@ -334,6 +360,9 @@ void decode_preferences(const std::vector<std::uint8_t>& in, const screen_rect& 
 }
 
 void load_preferences(const screen_rect& work_area) {
+    window_maximized = false;
+    if (auto path = find_file_case_blind(settings_file(window_state_file_name)))
+        if (auto data = read_whole_file(*path)) window_maximized = data->size() == 1 && (*data)[0] == 1;
     if (auto path = find_file_case_blind(settings_file(preferences_file_name))) {
         if (auto data = read_whole_file(*path)) {
             decode_preferences(*data, work_area);

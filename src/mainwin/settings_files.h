@@ -32,6 +32,9 @@ extern std::function<void()> read_info_panel_size_hook;
 constexpr const char* recent_games_file_name = "LASTGAME.LST";
 constexpr const char* default_dirs_file_name = "ZEL_DIRS.LST";
 constexpr const char* preferences_file_name = "ZEL_DFLT.LST";
+constexpr const char* window_state_file_name = "ZEL_WIN.LST";
+// Whether the main window was maximized when the program last ended (kept in its own file).
+extern bool window_maximized;
 constexpr std::size_t preferences_file_size = 32;
 
 // A rectangle of the screen, in pixels.
@@ -42,6 +45,15 @@ struct screen_rect {
 // Keeps a window rectangle inside the screen's work area: at least 560 x 300, no wider than the
 // area, no higher than the area less 30 pixels, and moved back inside it.
 screen_rect fit_window_to_screen(screen_rect window, const screen_rect& work_area);
+
+// Frame sizes around the client area, as a framed window of the original layout has them.
+constexpr int frame_extra_width = 8;
+constexpr int frame_extra_height = 51;
+// The preferences keep the main window in the screen's own pixels, as its frame: the corner
+// and the client's size with a nominal frame round it (without the menu bar). The window's
+// place in a run at `ratio` device pixels per pixel: its frame's corner and client size.
+screen_rect window_place_from_preferences(double ratio, int menu_height);
+void keep_window_place_in_preferences(const screen_rect& place, double ratio, int menu_height);
 
 // Computes program_folder, sets the default folders and reads the folders file.
 void set_default_dirs();

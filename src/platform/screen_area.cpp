@@ -29,3 +29,25 @@ void keep_window_on_screen(QWidget& window) {
     window.resize(fitted.width() - edges.left() - edges.right(), fitted.height() - edges.top() - edges.bottom());
     window.move(fitted.topLeft()); // a window's position is its frame's
 }
+
+window_place place_of(const QWidget& window) {
+    const QRect frame = window.frameGeometry(), client = window.geometry();
+    if (window.isMaximized() || window.isFullScreen()) {
+        // The normal rectangle is the client's; its frame has the same edges as now.
+        const QRect normal = window.normalGeometry();
+        if (normal.isValid()) return {normal.topLeft() - (client.topLeft() - frame.topLeft()), normal.size()};
+    }
+    return {frame.topLeft(), client.size()};
+}
+
+void put_window_at(QWidget& window, const window_place& place, bool with_size) {
+    if (!place.valid()) return;
+    if (with_size) window.resize(place.client_size);
+    window.move(place.frame_top_left);
+    keep_window_on_screen(window);
+}
+
+double screen_pixel_ratio() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen && screen->devicePixelRatio() > 0 ? screen->devicePixelRatio() : 1.0;
+}

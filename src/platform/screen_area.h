@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QRect>
+#include <QPoint>
+#include <QSize>
 
 // The rectangle moved (and, when larger, shrunk) to lie whole within the work area of the screen
 // that holds its top-left corner, or of the primary screen. Unchanged without a screen.
@@ -11,3 +13,19 @@ QRect fitted_to_screen(const QRect& wanted);
 class QWidget;
 // A window that is shown: brought whole, its frame included, onto its screen's work area.
 void keep_window_on_screen(QWidget& window);
+
+// Where a window stands, as it is remembered between openings: its frame's top-left corner (what
+// move() places) and its client size (what resize() sets), so that putting it back is exact. A
+// maximized window is remembered at its normal place.
+struct window_place {
+    QPoint frame_top_left;
+    QSize client_size;
+    bool valid() const { return client_size.isValid() && !client_size.isEmpty(); }
+};
+window_place place_of(const QWidget& window);
+// Puts the window back where it stood (the size too unless `with_size` is false), whole on the
+// screen's work area.
+void put_window_at(QWidget& window, const window_place& place, bool with_size = true);
+
+// Device pixels per logical pixel of the primary screen (1 without a screen).
+double screen_pixel_ratio();

@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -222,12 +224,63 @@ TEST_F(main_form_test, start_up_reads_the_settings_and_exit_writes_them) {
     EXPECT_EQ((*saved)[30] * 250 + (*saved)[31], hex->width());
 }
 
+TEST_F(main_form_test, the_window_comes_back_whole_on_the_screen_and_maximized_as_it_was_left) {
+    const std::string folder = program_folder_override;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    auto write_place = [&folder](int x, int y, int w, int h) {
+        auto stored = bytes({1, 50, 10, 10, 7, 2, 1, 1, 0, 0, 1, 2, 0, 76, 181, 232, 0});
+        for (int v : {x, y, w, h}) {
+            stored.push_back(static_cast<std::uint8_t>(v / 250));
+            stored.push_back(static_cast<std::uint8_t>(v % 250));
+        }
+        QFile prefs(QString::fromStdString(folder + "ZEL_DFLT.LST"));
+        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+        prefs.write(reinterpret_cast<const char*>(stored.data()), static_cast<qint64>(stored.size()));
+    };
+    auto exit = [this](std::unique_ptr<main_form>& f) {
+        responder.answer(box_answer::ok); // "Really want to exit?"
+        f->close();
+        QCoreApplication::processEvents();
+        f.reset();
+    };
+    // Kept far off the screen, or larger than it: the whole frame comes back onto it.
+    for (const QRect stored : {QRect(5000, 5000, 700, 500), QRect(0, 0, 3000, 2000)}) {
+        write_place(stored.x(), stored.y(), stored.width(), stored.height());
+        auto f = make_form();
+        EXPECT_TRUE(area.contains(f->frameGeometry())) << stored.x() << "," << stored.y();
+        exit(f);
+    }
+    // Left maximized: it starts maximized, and its normal place is kept meanwhile.
+    write_place(30, 20, 700, 500);
+    {
+        auto f = make_form();
+        const QPoint normal = f->pos(); // the frame's corner
+        f->showMaximized();
+        QCoreApplication::processEvents();
+        exit(f);
+        EXPECT_EQ(preferences.window_x, normal.x());
+        EXPECT_EQ(preferences.window_y, normal.y());
+        EXPECT_EQ(preferences.window_width, 700);
+        EXPECT_EQ(preferences.window_height, 500);
+    }
+    auto f = make_form();
+    EXPECT_TRUE(f->isMaximized());
+    f->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->frame_size(), QSize(700, 500));
+    exit(f);
+    EXPECT_FALSE(make_form()->isMaximized());
+}
+
 TEST_F(main_form_test, a_first_start_writes_the_default_preferences) {
     auto f = make_form();
     auto saved = read_whole_file(program_folder_override + "ZEL_DFLT.LST");
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->size(), 32u);
-    EXPECT_EQ(f->frame_size(), QSize(620, 440));
+    // Four fifths of the screen's work area, centred.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(f->frame_size(), QSize(area.width() * 4 / 5, area.height() * 4 / 5));
+    EXPECT_LE(std::abs(f->frameGeometry().center().x() - area.center().x()), frame_extra_width);
 }
 } // namespace
 

@@ -941,6 +941,21 @@ TEST_F(play_on_board_test, a_resized_board_that_cannot_be_written_leaves_map_gam
 
 namespace {
 
+TEST_F(play_on_board_test, the_piece_actions_form_opens_where_it_was_left_every_time) {
+    const std::int32_t at = game->piece_array[static_cast<std::size_t>(piece_named("Blue HQ"))].location;
+    std::vector<QPoint> opened_at;
+    for (int k = 0; k < 5; ++k) {
+        when_modal<unitactions>([&opened_at, k](unitactions& f) {
+            if (k == 0) f.move(5, 40); // where the user puts it
+            QCoreApplication::processEvents();
+            opened_at.push_back(f.pos());
+            f.reject();
+        });
+        click(at);
+    }
+    EXPECT_EQ(opened_at, std::vector<QPoint>(5, QPoint(5, 40)));
+}
+
 TEST_F(play_on_board_test, a_new_game_leaves_nothing_of_the_last_in_the_panels) {
     auto& ui = form->controls();
     auto panels = [&ui] {

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <tuple>
+
 #include <string>
 #include <vector>
 
@@ -60,8 +62,8 @@ protected:
 // The defaults as the preferences file holds them, for a 1024 x 768 work area: the 620 x 440
 // window centred at (202, 164); no panel size remembered (249 249).
 const std::vector<std::uint8_t> default_preference_bytes =
-    bytes({1, 50, 10,  10, 7,   2, 1,   1, 0,   0, 1, 2, 0,   76,  181, 232,
-           1, 0,  202, 0,  164, 2, 120, 1, 190, 0, 0, 0, 249, 249, 249, 249});
+    bytes({1, 50, 10, 10, 7,  2, 1,   1, 0,  0, 1, 2, 0,   76,  181, 232,
+           1, 0,  102, 0, 77, 3, 69, 2, 114, 0, 0, 0, 249, 249, 249, 249});
 
 TEST_F(settings_test, missing_preferences_file_is_created_with_the_defaults_at_once) {
     ASSERT_FALSE(QFile::exists(QString::fromStdString(folder + "ZEL_DFLT.LST")));
@@ -72,8 +74,9 @@ TEST_F(settings_test, missing_preferences_file_is_created_with_the_defaults_at_o
     EXPECT_EQ(rmb_mode, 0);
     EXPECT_EQ(sort_classes_alphabetically, 1);
     EXPECT_EQ(combat_options, 2);
-    EXPECT_EQ(preferences.window_x, 202);
-    EXPECT_EQ(preferences.window_width, 620);
+    // Four fifths of the 1024 x 768 work area, centred.
+    EXPECT_EQ(preferences.window_x, 102);
+    EXPECT_EQ(preferences.window_width, 819);
     EXPECT_TRUE(responder.shown().empty());
 }
 
@@ -138,10 +141,10 @@ TEST_F(settings_test, short_preferences_files_keep_the_defaults_of_the_rest) {
         EXPECT_EQ(preferences.form_colour[1], r.colour_read ? 20 : 181);
         EXPECT_EQ(preferences.form_colour[2], r.colour_read ? 30 : 232);
         EXPECT_EQ(preferences.show_new_game_help, r.size >= 17 ? 0 : 1);
-        EXPECT_EQ(preferences.window_x, r.window_read ? 100 : 202);
-        EXPECT_EQ(preferences.window_y, r.window_read ? 50 : 164);
-        EXPECT_EQ(preferences.window_width, r.window_read ? 800 : 620);
-        EXPECT_EQ(preferences.window_height, r.window_read ? 600 : 440);
+        EXPECT_EQ(preferences.window_x, r.window_read ? 100 : 102);
+        EXPECT_EQ(preferences.window_y, r.window_read ? 50 : 77);
+        EXPECT_EQ(preferences.window_width, r.window_read ? 800 : 819);
+        EXPECT_EQ(preferences.window_height, r.window_read ? 600 : 614);
         EXPECT_EQ(autosave_on, r.tail_read ? 15 : 35);
         EXPECT_EQ(default_comment_to_text, r.tail_read ? 1 : 0);
         EXPECT_EQ(info_panel_height, r.tail_read ? 90 : 44);
@@ -388,4 +391,34 @@ TEST_F(settings_test, saving_the_default_folders) {
     EXPECT_EQ(responder.count("Action Complete"), 0);
     EXPECT_EQ(read("ZEL_DIRS.LST"), std::vector<std::uint8_t>(expected.begin(), expected.end()));
 }
+TEST_F(settings_test, the_window_place_is_kept_in_screen_pixels_whatever_the_scale) {
+    // 700 x 500 at 30,20 in the screen's pixels; a menu bar 24 high.
+    struct row {
+        double ratio;
+        screen_rect place; // in that run's pixels
+    };
+    for (const row& r : {row{1, {30, 20, 692, 473}}, row{2, {15, 10, 346, 249}}, row{1.5, {20, 13, 461, 323}}}) {
+        SCOPED_TRACE(r.ratio);
+        preferences.window_x = 30;
+        preferences.window_y = 20;
+        preferences.window_width = 700;
+        preferences.window_height = 500;
+        screen_rect place = window_place_from_preferences(r.ratio, 24);
+        EXPECT_EQ(std::tie(place.x, place.y, place.width, place.height),
+                  std::tie(r.place.x, r.place.y, r.place.width, r.place.height));
+        // Kept again: the same rectangle (to the pixel a scale can tell), and no creeping from
+        // run to run.
+        keep_window_place_in_preferences(place, r.ratio, 24);
+        const preferences_struct first = preferences;
+        EXPECT_EQ(first.window_x, 30);
+        EXPECT_EQ(first.window_y, 20);
+        EXPECT_LE(std::abs(first.window_width - 700), 1);
+        EXPECT_LE(std::abs(first.window_height - 500), 1);
+        place = window_place_from_preferences(r.ratio, 24);
+        keep_window_place_in_preferences(place, r.ratio, 24);
+        EXPECT_EQ(std::tie(preferences.window_width, preferences.window_height),
+                  std::tie(first.window_width, first.window_height));
+    }
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "mainwin/forms/form_colour.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
+#include "platform/screen_area.h"
 #include "play/piece_actions.h"
 
 #include <QCheckBox>
@@ -22,7 +23,7 @@
 #include <cctype>
 
 namespace {
-QRect remembered_geometry;
+window_place remembered_place; // where the form stood when it was last closed
 
 std::string row_text(int c) {
     return name_of(game->class_array[static_cast<std::size_t>(c)].name) +
@@ -89,7 +90,7 @@ edit_flip_def::edit_flip_def(QWidget* parent_widget, int parent) : form_base(par
 
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
                                    apply_form_colour(this);
-                                   if (remembered_geometry.isValid()) setGeometry(remembered_geometry);
+                                   put_window_at(*this, remembered_place);
                                    return false;
                                }}});
     connect(parent_box_, &QComboBox::currentIndexChanged, this, [this] { show_sides(); });
@@ -168,7 +169,7 @@ void edit_flip_def::on_save() {
 }
 
 void edit_flip_def::done(int result) {
-    remembered_geometry = geometry();
+    remembered_place = place_of(*this);
     form_base::done(result);
 }
 

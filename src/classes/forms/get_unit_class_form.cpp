@@ -13,6 +13,7 @@
 #include "platform/boxes.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
+#include "platform/screen_area.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,7 +28,7 @@
 
 namespace {
 
-QRect remembered_geometry;
+window_place remembered_place; // where the form stood when it was last closed
 
 bool any_live(bool cards) {
     for (const class_struct& c : game->class_array) {
@@ -130,7 +131,7 @@ bool get_unit_class_form::on_created() {
     if (!piece_classes && card_classes) cards_->setChecked(true);
     if (mode_ == 1) setWindowTitle("Select Class to Edit");
     if (mode_ == 2) setWindowTitle("Select New Class For Piece");
-    if (remembered_geometry.isValid()) setGeometry(remembered_geometry);
+    put_window_at(*this, remembered_place);
     build_list();
     const int shown = preselect_ >= 0 ? preselect_ : last_selected_class;
     if (shown >= 0 && static_cast<std::size_t>(shown) < game->class_array.size()) {
@@ -200,7 +201,7 @@ void get_unit_class_form::on_select() {
 }
 
 void get_unit_class_form::done(int result) {
-    remembered_geometry = geometry();
+    remembered_place = place_of(*this);
     form_base::done(result);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
+#include "platform/screen_area.h"
 
 #include <QAudioOutput>
 #include <QCheckBox>
@@ -33,7 +34,7 @@
 
 namespace {
 
-QPoint remembered_text_position(-1000, -1000);
+window_place remembered_text_place; // none until the form is first closed
 bool remembered_wrap = false;
 
 QPushButton* make_button(QWidget* parent, const char* name, const char* text) {
@@ -271,7 +272,7 @@ comment_text_form::comment_text_form(QWidget* parent, bool reading, const std::s
     });
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
                                    apply_form_colour(this);
-                                   if (remembered_text_position.x() != -1000) move(remembered_text_position);
+                                   put_window_at(*this, remembered_text_place, false);
                                    return false;
                                }}});
     set_event_handlers(ok_, {{ClickEvent, [this](QObject*, event_data&) {
@@ -279,7 +280,7 @@ comment_text_form::comment_text_form(QWidget* parent, bool reading, const std::s
                                   return true;
                               }}});
     set_event_handlers(cancel_, {{ClickEvent, [this](QObject*, event_data&) {
-                                      remembered_text_position = pos();
+                                      remembered_text_place = place_of(*this);
                                       reject();
                                       return true;
                                   }}});
@@ -287,7 +288,7 @@ comment_text_form::comment_text_form(QWidget* parent, bool reading, const std::s
 
 void comment_text_form::take_text() {
     text_ = from_qstring((wrap_->isChecked() ? enter_wrapped_ : enter_)->toPlainText());
-    remembered_text_position = pos();
+    remembered_text_place = place_of(*this);
     accept();
 }
 

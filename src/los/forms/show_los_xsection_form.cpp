@@ -10,6 +10,7 @@
 #include "platform/main_window_ref.h"
 #include "platform/qt_fonts.h"
 #include "platform/qt_text.h"
+#include "platform/screen_area.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -175,7 +176,7 @@ private:
     void (*draw_)(QPainter&, int, int);
 };
 
-QRect remembered_geometry;
+window_place remembered_place; // where the form stood when it was last closed
 
 } // namespace
 
@@ -218,7 +219,7 @@ show_los_xsection_form::show_los_xsection_form(QWidget* parent) : form_base(pare
         const int choice = choices[k];
         set_event_handlers(*buttons[k], {{ClickEvent, [this, choice](QObject*, event_data&) {
                                               choice_ = choice;
-                                              remembered_geometry = geometry();
+                                              remembered_place = place_of(*this);
                                               accept();
                                               return true;
                                           }}});
@@ -226,7 +227,7 @@ show_los_xsection_form::show_los_xsection_form(QWidget* parent) : form_base(pare
     layout->addLayout(row);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
                                    apply_form_colour(this);
-                                   if (remembered_geometry.isValid()) setGeometry(remembered_geometry);
+                                   put_window_at(*this, remembered_place);
                                    return false;
                                }}});
 }

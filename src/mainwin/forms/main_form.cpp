@@ -76,6 +76,7 @@
 #include "platform/main_window_ref.h"
 #include "platform/picture_icons.h"
 #include "platform/qt_text.h"
+#include "platform/screen_area.h"
 #include "play/dice.h"
 #include "play/forms/RollDiceForm.h"
 #include "play/forms/advance_turn_form.h"
@@ -712,6 +713,9 @@ void main_form::generated_setup() {
     hook_map_clicks();
     create_form(); // runs on_created
     show();
+    keep_window_on_screen(*this); // the frame as the desktop gave it, whole on the screen
+    // Maximized once shown, so that its normal place is known when it is restored.
+    if (window_maximized) showMaximized();
 }
 
 QSize main_form::frame_size() const {
@@ -736,10 +740,13 @@ bool main_form::on_created() {
     set_dialog_parent(this);
 
     set_default_dirs();
+    // The preferences keep the window in the screen's own pixels, whatever the scale of a run.
+    const qreal ratio = screen_pixel_ratio();
     screen_rect work_area{0, 0, 800, 600};
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect a = screen->availableGeometry();
-        work_area = {a.x(), a.y(), a.width(), a.height()};
+        const QRect a = screen->availableGeometry();
+        work_area = {qRound(a.x() * ratio), qRound(a.y() * ratio), qRound(a.width() * ratio),
+                     qRound(a.height() * ratio)};
     }
     load_preferences(work_area);
     recent_game_to_open = -1;
@@ -752,9 +759,8 @@ bool main_form::on_created() {
     };
 
     // The stored rectangle is the framed window's; the client takes the rest.
-    resize(std::max(1, preferences.window_width - frame_extra_width),
-           std::max(1, preferences.window_height - frame_extra_height + menu_bar_->sizeHint().height()));
-    move(preferences.window_x, preferences.window_y);
+    const screen_rect place = window_place_from_preferences(ratio, menu_bar_->sizeHint().height());
+    put_window_at(*this, {QPoint(place.x, place.y), QSize(place.width, place.height)});
 
     needs_full_redraw = false;
     set_default_colour_table();
@@ -831,11 +837,12 @@ bool main_form::on_close() {
     free_symbol_set();
     free_map();
     free_game();
-    preferences.window_x = x();
-    preferences.window_y = y();
-    QSize fs = frame_size();
-    preferences.window_width = fs.width();
-    preferences.window_height = fs.height();
+    // The normal rectangle, also of a maximized window, in the screen's own pixels.
+    const window_place place = place_of(*this);
+    keep_window_place_in_preferences({place.frame_top_left.x(), place.frame_top_left.y(), place.client_size.width(),
+                                      place.client_size.height()},
+                                     screen_pixel_ratio(), menu_bar_->sizeHint().height());
+    window_maximized = isMaximized();
     save_preferences();
     start_front_program();
     QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });

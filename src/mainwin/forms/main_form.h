@@ -164,7 +164,4 @@ extern QPointer<QWidget> info_page_windows[10];
 // When set, runs instead of the open driver (tests that only watch what the window asks for).
 extern std::function<bool()> open_game_hook;
 
-// Frame sizes around the client area, as a framed window of the original layout has them.
-constexpr int frame_extra_width = 8;
-constexpr int frame_extra_height = 51;
 constexpr int status_bar_height = 16;

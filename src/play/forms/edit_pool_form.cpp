@@ -11,6 +11,7 @@
 #include "platform/boxes.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
+#include "platform/screen_area.h"
 #include "play/placement.h"
 #include "play/pools.h"
 #include "play/removal.h"
@@ -33,7 +34,7 @@ int last_selected_pool = -1;
 
 namespace {
 
-QRect remembered_geometry;
+window_place remembered_place; // where the form stood when it was last closed
 
 bool is_card_pool(int pool) {
     return pool >= 0 && pool < pool_records() && !is_force_pool(pool);
@@ -310,14 +311,14 @@ bool edit_pool_form::on_created() {
     if (pools_->currentRow() < 0 && pools_->count() > 0) pools_->setCurrentRow(0);
     pool_preselection = -1;
     refresh();
-    if (remembered_geometry.isValid()) setGeometry(remembered_geometry);
+    put_window_at(*this, remembered_place);
     if (make_new_pool_) post_user_event(1);
     return false;
 }
 
 void edit_pool_form::done(int result) {
     recount_pools();
-    remembered_geometry = geometry();
+    remembered_place = place_of(*this);
     form_base::done(result);
 }
 

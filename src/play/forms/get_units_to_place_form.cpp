@@ -9,6 +9,7 @@
 #include "platform/boxes.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
+#include "platform/screen_area.h"
 #include "play/piece_actions.h"
 #include "play/placement.h"
 #include "players/visibility.h"
@@ -26,7 +27,7 @@
 #include <cctype>
 
 namespace {
-QRect remembered_geometry;
+window_place remembered_place; // where the form stood when it was last closed
 
 std::string owner_name(const class_struct& c) {
     return c.owner < players_in_game() ? player_display_name(c.owner) : std::string();
@@ -162,7 +163,7 @@ bool get_units_to_place_form::on_created() {
     auto_edit_->setChecked(auto_edit_new_pieces != 0);
     place_again_->setChecked(place_again_after_placing != 0);
     placement_list.clear();
-    if (remembered_geometry.isValid()) setGeometry(remembered_geometry);
+    put_window_at(*this, remembered_place);
     show_selected();
     classes_->setFocus();
     return false;
@@ -233,7 +234,7 @@ void get_units_to_place_form::set_buttons() {
 }
 
 void get_units_to_place_form::done(int result) {
-    remembered_geometry = geometry();
+    remembered_place = place_of(*this);
     form_base::done(result);
 }
 

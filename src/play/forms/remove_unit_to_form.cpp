@@ -6,6 +6,7 @@
 #include "platform/boxes.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
+#include "platform/screen_area.h"
 #include "play/pools.h"
 #include "play/removal.h"
 #include "players/visibility.h"
@@ -17,7 +18,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QRect remembered_geometry;
+window_place remembered_place; // where the form stood when it was last closed
 
 } // namespace
 
@@ -80,7 +81,7 @@ remove_unit_to_form::remove_unit_to_form(QWidget* parent, std::int32_t piece, bo
 
 bool remove_unit_to_form::on_created() {
     apply_form_colour(this);
-    if (remembered_geometry.isValid()) setGeometry(remembered_geometry);
+    put_window_at(*this, remembered_place);
     unit_text_->setText(mixed_to_qstring(piece_name_as_seen(piece_)));
     pool_indices_ = force_pools();
     const std::vector<std::string> rows = pool_row_texts({});
@@ -125,7 +126,7 @@ void remove_unit_to_form::on_remove_now() {
 }
 
 void remove_unit_to_form::done(int result) {
-    remembered_geometry = geometry();
+    remembered_place = place_of(*this);
     // The close box counts as Cancel: nothing is removed unasked.
     if (!answered_) remove_choice = remove_cancelled;
     form_base::done(result);

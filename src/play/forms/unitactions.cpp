@@ -12,6 +12,7 @@
 #include "platform/picture_icons.h"
 #include "platform/qt_fonts.h"
 #include "platform/qt_text.h"
+#include "platform/screen_area.h"
 #include "play/forms/additional_instruction_form.h"
 #include "play/movement.h"
 #include "players/visibility.h"
@@ -34,7 +35,7 @@ std::function<void(std::int32_t)> piece_actions_form_hook;
 namespace {
 
 // Kept while the program runs.
-QRect remembered_geometry;
+window_place remembered_place; // where the form stood when it was last closed
 std::vector<int> remembered_widths;
 bool remembered_facing_shown = false;
 bool auto_close_after_action = false;
@@ -221,10 +222,7 @@ QToolButton* unitactions::button(const char* name) const {
 
 bool unitactions::on_created() {
     if (!resizable_forms) setFixedSize(sizeHint());
-    if (remembered_geometry.isValid()) {
-        move(remembered_geometry.topLeft());
-        if (resizable_forms) resize(remembered_geometry.size());
-    }
+    put_window_at(*this, remembered_place, resizable_forms != 0);
     apply_form_colour(this);
     auto_close_->setChecked(auto_close_after_action);
     first_click_ = true;
@@ -430,7 +428,7 @@ void unitactions::on_hidden_item(int state) {
 }
 
 void unitactions::done(int result) {
-    remembered_geometry = geometry();
+    remembered_place = place_of(*this);
     remembered_widths.assign(static_cast<std::size_t>(grid_->columnCount()), 0);
     for (int c = 0; c < grid_->columnCount(); ++c)
         remembered_widths[static_cast<std::size_t>(c)] = grid_->columnWidth(c);
