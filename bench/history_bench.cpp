@@ -25,8 +25,9 @@ void game_with_history(std::size_t bytes) {
         append_comment_record(1, text);
 }
 
-// 10,000 moves one after the other, each with a reveal written during its path.
-void moves(benchmark::State& state) {
+// 10,000 moves one after the other, each with a reveal written during its path or (as most
+// moves are) with nothing between one move and the next.
+void moves(benchmark::State& state, bool with_reveals) {
     const std::vector<std::int32_t> movers = {0, -1};
     const std::vector<std::int32_t> path = {5, 6, 63000};
     const std::vector<std::uint8_t> owner = {0};
@@ -37,7 +38,7 @@ void moves(benchmark::State& state) {
         state.ResumeTiming();
         for (int i = 0; i < 10000; ++i) {
             const std::size_t mark = history_end_offset();
-            append_reveal_history_record(11, 0, owner, revealed);
+            if (with_reveals) append_reveal_history_record(11, 0, owner, revealed);
             append_move_record(movers, path, mark);
         }
     }
@@ -46,7 +47,8 @@ void moves(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()) * 10000,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(moves)->Arg(0)->Arg(5 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(moves, with_reveals, true)->Arg(0)->Arg(5 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(moves, one_after_another, false)->Arg(0)->Arg(5 << 20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -208,7 +208,10 @@ long append_move_record(std::span<const std::int32_t> pieces, std::span<const st
     if (walker.status() != history_walk_status::end) return append_payload(history_code_move, payload);
     std::size_t move_at = 0;
     try {
-        s.reserve(s.size() + payload.size() + 2);
+        // Grown by half again when it must grow, so that moves following each other do not copy
+        // the whole history every time.
+        const std::size_t needed = s.size() + payload.size() + 2;
+        if (needed > s.capacity()) s.reserve(std::max(needed, s.capacity() + s.capacity() / 2));
         s.resize(reveals_from); // never grows here: nothing can fail after the reserve
         s.insert(s.end(), kept.begin(), kept.end());
         move_at = s.size() + 2;

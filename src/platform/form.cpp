@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
@@ -151,6 +152,7 @@ bool form_base::dispatch(QObject* source, event_data& ev) {
         case MouseDownEvent:
         case MouseUpEvent:
         case MouseMoveEvent:
+        case WheelEvent:
         case KeyDownEvent:
         case CharacterPressEvent:
             return true;
@@ -203,6 +205,14 @@ bool form_base::translate(QObject* source, QEvent* e) {
         d.pos = m->position().toPoint();
         d.button = m->button();
         d.modifiers = m->modifiers();
+        return dispatch(source, d);
+    }
+    case QEvent::Wheel: {
+        auto* w = static_cast<QWheelEvent*>(e);
+        d.id = WheelEvent;
+        d.pos = w->position().toPoint();
+        d.modifiers = w->modifiers();
+        d.wheel_angle = w->angleDelta();
         return dispatch(source, d);
     }
     case QEvent::WindowActivate:

@@ -36,6 +36,7 @@ enum event_id {
     ScrollEvent,
     GetCursorEvent,
     InitMenuEvent,
+    WheelEvent,
 };
 
 struct event_data {
@@ -49,6 +50,7 @@ struct event_data {
     Qt::MouseButton button = Qt::NoButton;
     int scroll_value = 0;       // ScrollEvent
     int scroll_action = 0;      // ScrollEvent: QAbstractSlider::SliderAction
+    QPoint wheel_angle;         // WheelEvent: eighths of a degree, across and down the wheel
 };
 
 class form_base;

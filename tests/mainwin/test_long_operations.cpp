@@ -1,6 +1,7 @@
 // While a game is read or written or the map drawn, the progress window lets events through: no
 // command, timer or close that comes in meanwhile may reach the game before the operation ends.
 #include "window_fixture.h"
+#include "ui_main_form.h"
 
 #include "data/saved_game.h"
 #include "mainwin/autosave.h"
@@ -18,6 +19,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <functional>
@@ -73,6 +75,13 @@ TEST_F(long_operation_test, save_autosave_and_exit_wait_for_a_redraw_of_a_large_
                                        f->menu_item(1005)->trigger(); // Save
                                        f->autosave_timer()->start(0);
                                        f->close(); // Exit
+                                       // Ctrl+wheel over the map: a zoom the user's hand made
+                                       // while the board was drawn is not kept for later.
+                                       QWidget* map = f->controls().mapscreen_frame;
+                                       QWheelEvent wheel(QPointF(100, 100), map->mapToGlobal(QPointF(100, 100)),
+                                                         QPoint(), QPoint(0, 120), Qt::NoButton,
+                                                         Qt::ControlModifier, Qt::NoScrollPhase, false);
+                                       QCoreApplication::sendEvent(map, &wheel);
                                    });
     ASSERT_TRUE(saw_progress("Drawing map/board, please wait..."));
     ASSERT_TRUE(inside);
@@ -90,6 +99,7 @@ TEST_F(long_operation_test, save_autosave_and_exit_wait_for_a_redraw_of_a_large_
     EXPECT_EQ(responder.count("Confirmation", "Really want to exit?"), 1);
     EXPECT_TRUE(map_loaded());
     EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(zoom_level, 0);
 }
 
 TEST_F(long_operation_test, a_close_and_an_autosave_tick_wait_for_reveals_and_printing) {

@@ -9,12 +9,14 @@
 #include "mainwin/forms/main_form.h"
 #include "mainwin/forms/map_hooks.h"
 #include "mainwin/settings_files.h"
+#include "mainwin/view_geometry.h"
 #include "ui_main_form.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 class view_commands_test : public demo_window_test {
@@ -60,5 +62,63 @@ TEST_F(view_commands_test, zoom_in_at_a_click_and_out_again) {
 
     ui.redraw_button->click();
     EXPECT_EQ(view_ready, 1);
+}
+} // namespace
+
+namespace {
+// Turns the mouse wheel over the map: `angle` in eighths of a degree, as a wheel or touchpad sends.
+void turn_wheel(QWidget* map, QPoint at, QPoint angle, Qt::KeyboardModifiers keys = {}) {
+    QWheelEvent wheel(at, map->mapToGlobal(at), QPoint(), angle, Qt::NoButton, keys, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(map, &wheel);
+}
+
+TEST_F(view_commands_test, the_wheel_scrolls_and_ctrl_wheel_zooms_about_the_pointer) {
+    auto& ui = form->controls();
+    QWidget* map = ui.mapscreen_frame;
+    const QPoint at(200, 150);
+    const std::int32_t hex_at_pointer = point_to_hex(at.x(), at.y());
+    ASSERT_GE(hex_at_pointer, 0);
+    const auto in_view = [](std::int32_t hex) {
+        int x = 0, y = 0;
+        hex_to_screen_xy(hex, x, y);
+        return x >= 0 && y >= 0 && x + cell_width() <= view_width && y + cell_height() <= view_height;
+    };
+
+    turn_wheel(map, at, {0, 120}, Qt::ControlModifier);
+    EXPECT_EQ(zoom_level, 1);
+    EXPECT_EQ(operation_mode, 0) << "zooming by the wheel leaves the mode as it was";
+    EXPECT_TRUE(in_view(hex_at_pointer)) << "zoomed in about the pointer's hex";
+    turn_wheel(map, at, {0, 120}, Qt::ControlModifier);
+    ASSERT_EQ(zoom_level, 2);
+    EXPECT_EQ(ui.vscroll_map->pageStep(), visible_rows()) << "the thumb shows the share in view";
+    EXPECT_EQ(ui.hscroll_map->pageStep(), visible_columns());
+
+    struct turn {
+        const char* what;
+        QPoint angle;
+        Qt::KeyboardModifiers keys;
+        int columns, rows; // how far the view's origin moves
+    };
+    const turn turns[] = {
+        {"toward the user: down", {0, -120}, {}, 0, 2},
+        {"away from the user: up again", {0, 120}, {}, 0, -2},
+        {"Shift: across", {0, -120}, Qt::ShiftModifier, 2, 0},
+        {"a sideways wheel", {120, 0}, {}, -2, 0},
+        {"half a notch from a touchpad", {0, -60}, {}, 0, 0},
+        {"the other half", {0, -60}, {}, 0, 2},
+    };
+    for (const turn& t : turns) {
+        SCOPED_TRACE(t.what);
+        const std::int32_t column = view_origin_column(), row = view_origin_row();
+        turn_wheel(map, at, t.angle, t.keys);
+        EXPECT_EQ(view_origin_column() - column, t.columns);
+        EXPECT_EQ(view_origin_row() - row, t.rows);
+        EXPECT_EQ(ui.vscroll_map->value(), scroll_pos_y);
+        EXPECT_EQ(ui.hscroll_map->value(), scroll_pos_x);
+    }
+
+    turn_wheel(map, at, {0, -120}, Qt::ControlModifier);
+    EXPECT_EQ(zoom_level, 1);
 }
 } // namespace

@@ -1132,6 +1132,9 @@ void main_form::set_scroll_bars() {
     update_scroll_positions();
     ui_->hscroll_map->setRange(0, std::max(0, board->map_columns - 1));
     ui_->vscroll_map->setRange(0, std::max(0, board->map_rows - 1));
+    // The thumbs show how much of the board the window shows.
+    ui_->hscroll_map->setPageStep(std::max(1, visible_columns()));
+    ui_->vscroll_map->setPageStep(std::max(1, visible_rows()));
     set_scroll_bar_positions();
 }
 

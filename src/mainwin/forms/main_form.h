@@ -70,6 +70,7 @@ public:
     void hook_view_commands();
     void view_refresh();
     void zoom_in_command();
+    bool wheel_over_map(const event_data& e);
     void zoom_out_command();
     bool zoom_click(int x, int y);
     void set_zoom_buttons();
@@ -145,6 +146,7 @@ private:
     QMenu* hammer_popup_ = nullptr;
     std::int32_t popup_hex_ = -1;
     QPoint popup_point_;
+    QPoint wheel_rest_; // wheel turns not yet a whole notch
 };
 
 // Something to undo: a history whose header snapshot is followed by a record.

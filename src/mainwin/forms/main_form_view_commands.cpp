@@ -31,6 +31,42 @@ void main_form::hook_view_commands() {
                                                         zoom_in_command();
                                                         return false;
                                                     }}});
+    set_event_handlers(controls().mapscreen_frame, {{WheelEvent, [this](QObject*, event_data& e) {
+                                                         return wheel_over_map(e);
+                                                     }}});
+}
+
+// The wheel over the map scrolls it (down and up; across with Shift or a sideways wheel); with
+// Ctrl it zooms in about the pointer's hex, or out. A notch is 120 eighths of a degree; a touchpad
+// sends less at a time, which is added up.
+bool main_form::wheel_over_map(const event_data& e) {
+    if (!map_loaded() || !view_ready) return false;
+    QPoint angle = e.wheel_angle;
+    if (e.modifiers & Qt::ShiftModifier) angle = QPoint(angle.y() != 0 ? angle.y() : angle.x(), 0);
+    wheel_rest_ += angle;
+    const int across = wheel_rest_.x() / 120, down = wheel_rest_.y() / 120;
+    wheel_rest_ -= QPoint(across * 120, down * 120);
+    if (across == 0 && down == 0) return true;
+    if (e.modifiers & Qt::ControlModifier) {
+        wheel_rest_ = {};
+        if (down > 0 && zoom_level < 2) {
+            const std::int32_t mode = operation_mode;
+            saved_operation_mode = mode;
+            zoom_click(e.pos.x(), e.pos.y());
+            operation_mode = mode;
+        } else if (down < 0 && zoom_level > 0) {
+            zoom_out_command();
+        }
+        return true;
+    }
+    // Two rows or columns a notch, as the keypad's arrows move it; the wheel turned away from the
+    // user (a positive angle) shows what lies above or to the left.
+    if (down > 0) scroll_view_up(2 * down);
+    if (down < 0) scroll_view_down(-2 * down);
+    if (across > 0) scroll_view_left(2 * across);
+    if (across < 0) scroll_view_right(-2 * across);
+    set_scroll_bars();
+    return true;
 }
 
 void main_form::view_refresh() {
