@@ -91,6 +91,51 @@ void draw_glyph(QPainter& p, const QString& name) {
         p.setPen(QPen(QColor(30, 130, 40), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawLine(4, 13, 10, 19);
         p.drawLine(10, 19, 20, 5);
+    } else if (name == "flip_button") {
+        // A counter half turned over: its two faces and the turn between them.
+        p.setBrush(QColor(90, 130, 200));
+        p.drawRect(3, 6, 8, 12);
+        p.setBrush(QColor(230, 230, 230));
+        p.drawPolygon(QPolygonF() << QPointF(13, 6) << QPointF(21, 4) << QPointF(21, 20) << QPointF(13, 18));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRect(5, 1, 14, 8), 20 * 16, 140 * 16);
+    } else if (name == "move_button") {
+        p.setBrush(QColor(90, 160, 90));
+        p.drawPolygon(QPolygonF() << QPointF(3, 9) << QPointF(13, 9) << QPointF(13, 4) << QPointF(21, 12)
+                                  << QPointF(13, 20) << QPointF(13, 15) << QPointF(3, 15));
+    } else if (name == "attack_button") {
+        // Two crossed blades.
+        p.setPen(QPen(QColor(150, 30, 30), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(4, 4, 20, 20);
+        p.drawLine(20, 4, 4, 20);
+        p.setPen(ink);
+        p.drawLine(3, 15, 9, 21);
+        p.drawLine(21, 15, 15, 21);
+    } else if (name == "defend_button") {
+        p.setBrush(QColor(70, 110, 190));
+        QPainterPath shield;
+        shield.moveTo(4, 4);
+        shield.lineTo(20, 4);
+        shield.lineTo(20, 11);
+        shield.cubicTo(20, 17, 15, 20, 12, 22);
+        shield.cubicTo(9, 20, 4, 17, 4, 11);
+        shield.closeSubpath();
+        p.drawPath(shield);
+    } else if (name == "add_unit_button" || name == "remove_unit_button") {
+        const bool add = name == "add_unit_button";
+        p.setBrush(add ? QColor(90, 160, 90) : QColor(210, 50, 50));
+        p.drawEllipse(QPoint(12, 12), 9, 9);
+        p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(7, 12, 17, 12);
+        if (add) p.drawLine(12, 7, 12, 17);
+    } else if (name == "sort_button") {
+        // Bars from long to short, and an arrow down beside them.
+        p.setPen(QPen(QColor(30, 30, 60), 3, Qt::SolidLine, Qt::RoundCap));
+        for (int i = 0; i < 4; ++i) p.drawLine(3, 5 + 5 * i, 14 - 3 * i, 5 + 5 * i);
+        p.setPen(ink);
+        p.drawLine(19, 4, 19, 20);
+        p.drawLine(19, 20, 16, 16);
+        p.drawLine(19, 20, 22, 16);
     } else {
         p.drawRect(4, 4, 16, 16);
     }

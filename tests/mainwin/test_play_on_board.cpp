@@ -2,6 +2,8 @@
 // path of clicks with Done moves, Attack and Defend with Done resolve a combat.
 #include "test_support.h"
 #include "window_fixture.h"
+#include "platform/picture_icons.h"
+#include <QToolButton>
 
 #include "cards/card_set_files.h"
 #include "cards/cards.h"
@@ -954,6 +956,26 @@ TEST_F(play_on_board_test, the_piece_actions_form_opens_where_it_was_left_every_
         click(at);
     }
     EXPECT_EQ(opened_at, std::vector<QPoint>(5, QPoint(5, 40)));
+}
+
+TEST_F(play_on_board_test, every_piece_action_button_has_a_picture_of_its_own) {
+    const QImage blank = picture_button_icon("no_such_button").pixmap(24, 24).toImage();
+    std::vector<std::pair<QString, QImage>> pictures;
+    when_modal<unitactions>([&pictures](unitactions& f) {
+        for (QToolButton* b : f.findChildren<QToolButton*>())
+            pictures.emplace_back(b->objectName(), b->icon().pixmap(24, 24).toImage());
+        f.grab().save(QString::fromStdString(screenshot_path("piece-actions.png")));
+        f.reject();
+    });
+    click(game->piece_array[static_cast<std::size_t>(piece_named("Blue HQ"))].location);
+    ASSERT_EQ(pictures.size(), 8u);
+    for (const auto& [name, image] : pictures) {
+        EXPECT_NE(image, blank) << name.toStdString();
+        for (const auto& [other, other_image] : pictures) {
+            if (other == name) continue;
+            EXPECT_NE(image, other_image) << name.toStdString() << " looks like " << other.toStdString();
+        }
+    }
 }
 
 TEST_F(play_on_board_test, a_new_game_leaves_nothing_of_the_last_in_the_panels) {

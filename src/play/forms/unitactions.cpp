@@ -120,6 +120,7 @@ unitactions::unitactions(QWidget* parent, std::int32_t hex) : form_base(parent),
         t->setToolTip(b.hint);
         t->setIcon(picture_button_icon(b.name));
         t->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        t->setIconSize(QSize(24, 24));
         row->addWidget(t);
         buttons_.push_back(t);
     }
