@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "app_services.h"
+#include "screen_area.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -17,6 +18,11 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 QEvent::Type user_event::type() {
     static const auto t = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -238,7 +244,41 @@ bool form_base::translate(QObject* source, QEvent* e) {
 
 bool form_base::event(QEvent* e) {
     if (e->type() != QEvent::Close && translate(this, e)) return true;
-    return QDialog::event(e);
+    const bool handled = QDialog::event(e);
+    if (e->type() == QEvent::Show && isWindow() && !isMaximized() && !isFullScreen()) fit_on_screen();
+    return handled;
+}
+
+// A window as it is about to be shown: wide enough for its caption, no larger than its screen's
+// work area and whole on it. A form whose contents cannot shrink to the work area (large fonts or
+// a high scale on a small screen) scrolls them.
+void form_base::fit_on_screen() {
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    if (!scrolled_ && layout() && !minimumSize().boundedTo(maximumSize()).isEmpty()) {
+        const QSize least = layout()->totalMinimumSize();
+        if (least.width() > area.width() || least.height() > area.height()) {
+            scrolled_ = true;
+            auto* contents = new QWidget;
+            contents->setObjectName("contents");
+            contents->setLayout(layout()); // its widgets go along
+            auto* scroll = new QScrollArea;
+            scroll->setObjectName("contents_scroll");
+            scroll->setWidgetResizable(true);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidget(contents);
+            auto* outer = new QVBoxLayout(this);
+            outer->setContentsMargins(0, 0, 0, 0);
+            outer->addWidget(scroll);
+            setMinimumSize(0, 0);
+            resize(std::min(width(), area.width()), std::min(height(), area.height()));
+        }
+    }
+    // The title bar shows the caption with room for the window's buttons.
+    const int caption = fontMetrics().horizontalAdvance(windowTitle()) + 120;
+    if (width() < caption) resize(std::min({caption, area.width(), maximumWidth()}), height());
+    keep_window_on_screen(*this);
 }
 
 bool form_base::eventFilter(QObject* watched, QEvent* e) {

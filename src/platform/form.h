@@ -107,10 +107,12 @@ protected:
 
 private:
     bool translate(QObject* source, QEvent* e);
+    void fit_on_screen();
     void hook_source(QObject* source);
 
     std::map<QObject*, std::vector<event_row>> tables_;
     std::vector<QMetaObject::Connection> connections_;
     bool created_ = false;
     bool held_while_busy_ = false;
+    bool scrolled_ = false; // the contents were put in a scroll area to fit the screen
 };
