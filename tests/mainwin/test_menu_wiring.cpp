@@ -28,6 +28,7 @@
 #include "platform/files.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QMenu>
 
@@ -214,6 +215,10 @@ TEST_F(menu_wiring_test, new_game_asks_a_name_then_a_map_and_starts_an_empty_gam
 
     when_modal<edit_text_form>([](edit_text_form& e) {
         EXPECT_EQ(e.windowTitle(), "Enter New Game Name");
+        // Said inside the form too, and the form as wide as its title needs.
+        const QLabel* label = e.findChild<QLabel*>("caption_label");
+        EXPECT_TRUE(label && label->text() == "Enter New Game Name");
+        EXPECT_GE(e.width(), e.fontMetrics().horizontalAdvance("Enter New Game Name") + 100);
         e.text_box()->setText("Skirmish");
         e.ok_button()->click();
     });

@@ -1,13 +1,19 @@
 // Every form is shown whole on its screen, wide enough for its caption; one that cannot shrink to
 // the screen scrolls its contents.
 #include "platform/form.h"
+#include "platform/list_columns.h"
+#include "platform/slider_scale.h"
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSlider>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,6 +73,59 @@ TEST(form_fit, contents_larger_than_the_screen_scroll_and_keep_working) {
     f.hide();
     f.show();
     EXPECT_EQ(f.findChildren<QScrollArea*>().size(), 1) << "wrapped once";
+}
+
+} // namespace
+
+namespace {
+
+// Every column at least as wide as its title and its texts, the list as wide as its columns.
+template <class View>
+void expect_nothing_cut(View& list, QHeaderView& header) {
+    int total = 0;
+    for (int c = 0; c < header.count(); ++c) {
+        EXPECT_GE(header.sectionSize(c), header.sectionSizeHint(c)) << "title of column " << c;
+        EXPECT_GE(header.sectionSize(c), static_cast<QAbstractItemView&>(list).sizeHintForColumn(c)) << "texts of column " << c;
+        total += header.sectionSize(c);
+    }
+    EXPECT_GE(list.minimumWidth(), total);
+}
+
+TEST(form_fit, list_columns_show_their_titles_and_texts_whole) {
+    QTreeWidget tree;
+    tree.setHeaderLabels({"Value", "Attacker", "Defender"});
+    for (int c = 0; c < 3; ++c) tree.setColumnWidth(c, 20);
+    tree.addTopLevelItem(new QTreeWidgetItem(QStringList{"Attack value", "12", "a long defending value"}));
+    fit_columns_to_text(tree);
+    expect_nothing_cut(tree, *tree.header());
+
+    QTableWidget table(1, 2);
+    table.setHorizontalHeaderLabels({"M/C/H", "Player"});
+    table.setColumnWidth(0, 10);
+    table.setColumnWidth(1, 10);
+    table.setItem(0, 1, new QTableWidgetItem("Blue Commander"));
+    fit_columns_to_text(table);
+    expect_nothing_cut(table, *table.horizontalHeader());
+}
+
+} // namespace
+
+namespace {
+
+TEST(form_fit, slider_marks_stand_evenly_from_the_sliders_start_to_its_end) {
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* slider = new QSlider(Qt::Horizontal, &w);
+    auto* scale = new slider_scale({"Full", "Half", "None"}, slider, &w);
+    layout->addWidget(slider);
+    layout->addWidget(scale);
+    w.resize(600, 80);
+    w.show();
+    const int first = scale->mark_centre(0), middle = scale->mark_centre(1), last = scale->mark_centre(2);
+    EXPECT_LT(first, slider->width() / 10);
+    EXPECT_GT(last, slider->width() * 9 / 10);
+    EXPECT_NEAR(middle - first, last - middle, 1);
+    EXPECT_NEAR(middle + scale->x(), slider->x() + slider->width() / 2, 2) << "under the slider's middle";
 }
 
 } // namespace

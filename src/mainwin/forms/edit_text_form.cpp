@@ -7,6 +7,7 @@
 #include "platform/qt_text.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,7 +18,12 @@ edit_text_form::edit_text_form(QWidget* parent, const std::string& caption) : fo
                    : current_game_path.empty() ? QString("Enter New Game Name")
                                                : QString("Edit Name/Text"));
     auto* layout = new QVBoxLayout(this);
+    // The caption again inside the form: a window manager may cut the title bar's.
+    auto* label = new QLabel(windowTitle(), this);
+    label->setObjectName("caption_label");
+    layout->addWidget(label);
     text_ = new QLineEdit(this);
+    text_->setMinimumWidth(fontMetrics().horizontalAdvance(QString(25, QChar('M'))) / 2 + 120);
     text_->setObjectName("text_box");
     layout->addWidget(text_);
     auto* row = new QHBoxLayout;

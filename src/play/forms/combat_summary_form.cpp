@@ -4,6 +4,7 @@
 #include "data/records.h"
 #include "mainwin/forms/form_colour.h"
 #include "mainwin/info_panel.h"
+#include "platform/list_columns.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
 #include "play/combat_summary.h"
@@ -90,6 +91,7 @@ combat_summary_form::combat_summary_form(QWidget* parent) : form_base(parent) {
                                        list_->addTopLevelItem(new QTreeWidgetItem(
                                            {mixed_to_qstring(r.name), mixed_to_qstring(r.attacker),
                                             mixed_to_qstring(r.defender)}));
+                                   fit_columns_to_text(*list_);
                                    return false;
                                }}});
     set_event_handlers(cb_1, {{ClickEvent, [this](QObject*, event_data&) {
@@ -131,6 +133,8 @@ show_combat_units_form::show_combat_units_form(QWidget* parent) : form_base(pare
                                    apply_form_colour(this);
                                    fill_side(a_list_, attacker_list);
                                    fill_side(d_list_, defender_list);
+                                   fit_columns_to_text(*a_list_);
+                                   fit_columns_to_text(*d_list_);
                                    return false;
                                }}});
     set_event_handlers(cb_1, {{ClickEvent, [this](QObject*, event_data&) {

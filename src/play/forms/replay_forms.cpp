@@ -14,6 +14,7 @@
 #include "mainwin/info_panel.h"
 #include "mainwin/map_draw.h"
 #include "mainwin/view_geometry.h"
+#include "platform/slider_scale.h"
 #include "platform/app_services.h"
 #include "platform/boxes.h"
 #include "platform/main_window_ref.h"
@@ -105,7 +106,8 @@ set_replay_delay_form::set_replay_delay_form(QWidget* parent) : form_base(parent
     slider_->setRange(1, 19);
     for (QWidget* w : std::initializer_list<QWidget*>{no_delay_, stop_, set_, slider_})
         d->addWidget(w);
-    d->addWidget(new QLabel("0    1    2    3    4   Approximate Pause (in seconds)", delay));
+    d->addWidget(new slider_scale({"0", "1", "2", "3", "4"}, slider_, delay));
+    d->addWidget(new QLabel("Approximate Pause (in seconds)", delay));
     auto* start = new QGroupBox(" Start Point ", this);
     auto* s = new QVBoxLayout(start);
     s->addWidget(
@@ -114,8 +116,8 @@ set_replay_delay_form::set_replay_delay_form(QWidget* parent) : form_base(parent
     portion_->setObjectName("portion_slide");
     portion_->setRange(0, 100);
     s->addWidget(portion_);
-    s->addWidget(new QLabel(
-        "Full  -  Half  -  None   Approximate amount of the replay file which will be shown", start));
+    s->addWidget(new slider_scale({"Full", "Half", "None"}, portion_, start));
+    s->addWidget(new QLabel("Approximate amount of the replay file which will be shown", start));
     start_text_ = new QLabel(start);
     start_text_->setObjectName("label_12");
     s->addWidget(start_text_);
@@ -221,6 +223,8 @@ replay_paused_form::replay_paused_form(QWidget* parent, int action) : form_base(
 
 control_replay_form::control_replay_form() : form_base(nullptr) {
     setObjectName("control_replay_form");
+    // Room for its caption, "Replay Action: N", however far the replay goes.
+    setMinimumWidth(fontMetrics().horizontalAdvance(" Replay Action: 000000") + 120);
     auto* layout = new QVBoxLayout(this);
     label_ = new QLabel(this);
     label_->setObjectName("label_1");

@@ -9,6 +9,7 @@
 #include "mainwin/map_draw.h"
 #include "mainwin/sounds.h"
 #include "platform/main_window_ref.h"
+#include "platform/list_columns.h"
 #include "platform/picture_icons.h"
 #include "platform/qt_fonts.h"
 #include "platform/qt_text.h"
@@ -272,6 +273,7 @@ void unitactions::fill_rows() {
             grid_->setItem(static_cast<int>(r), static_cast<int>(c) + 1, item);
         }
     }
+    fit_columns_to_text(*grid_);
 }
 
 void unitactions::set_mark(int row, bool on) {

@@ -10,6 +10,7 @@
 #include "mainwin/map_draw.h"
 #include "mainwin/settings_files.h"
 #include "mainwin/view_geometry.h"
+#include "platform/slider_scale.h"
 #include "platform/bitmap_qt.h"
 #include "platform/boxes.h"
 #include "platform/canvas.h"
@@ -103,7 +104,7 @@ print_screen_attributes::print_screen_attributes(QWidget* parent, long area_widt
     slider_->setObjectName("scale_factor");
     slider_->setRange(1, 29);
     layout->addWidget(slider_);
-    layout->addWidget(new QLabel("-15     -10      -5       1      x5      x10     x15", this));
+    layout->addWidget(new slider_scale({"-15", "-10", "-5", "1", "x5", "x10", "x15"}, slider_, this));
     layout->addWidget(new QLabel(" Aspect Ratio Adjustment  ", this));
     auto* aspect = new QHBoxLayout;
     aspect_w_ = new QSpinBox(this);
