@@ -1,6 +1,8 @@
 #include "application_class.h"
 
 #include "data/records.h"
+#include "data/encodings.h"
+#include "platform/files.h"
 #include "mainwin/forms/main_form.h"
 #include "mainwin/forms/generic_list_display_form.h"
 #include "mainwin/forms/map_hooks.h"
@@ -8,6 +10,13 @@
 
 void ApplicationClass::on_start() {
     startup_command_line = command_line();
+    // A file named on the command line, from the folder the program was started in.
+    if (!startup_command_line.empty() && !(startup_command_line.size() == 1 && startup_command_line[0] >= '0' &&
+                                           startup_command_line[0] <= '4')) {
+        const std::string path = absolute_path_of(startup_command_line);
+        const char c = startup_command_line[0];
+        if (file_exists(path) || c < '0' || c > '4') startup_command_line = path;
+    }
     new_game();
     install_generic_list_display_form();
     install_preference_forms();

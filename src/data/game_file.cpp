@@ -9,6 +9,7 @@ void remember_game_file(const std::string& path) {
     game_file_as_known = {path, stamp_of_file(path)};
 }
 int recent_game_to_open = -1;
+std::string game_path_to_open;
 int edit_index = -1;
 int dialog_result = 0;
 std::string form_result_text;

@@ -21,3 +21,5 @@ void remember_game_file(const std::string& path);
 
 // Which game the next open takes: 0..4 an entry of recent_games, -1 ask with the chooser.
 extern int recent_game_to_open;
+// A game file the next open takes without asking (a path given on the command line); empty: ask.
+extern std::string game_path_to_open;

@@ -240,8 +240,8 @@ bool open_saved_game() {
     };
 
     // The file.
-    std::string chosen;
-    if (recent_game_to_open >= 0 && recent_game_to_open <= 4) {
+    std::string chosen = game_path_to_open;
+    if (chosen.empty() && recent_game_to_open >= 0 && recent_game_to_open <= 4) {
         const std::string& entry = recent_games[recent_game_to_open];
         if (!entry.empty() && file_exists(entry)) chosen = entry;
     }

@@ -107,6 +107,9 @@ std::string without_extension(const std::string& path); // the path with its ext
 std::string base_name_of(const std::string& path);      // name without folder and extension
 std::string join_path(const std::string& folder, const std::string& name);
 
+// The path made absolute against the process's current folder (unchanged when already absolute).
+std::string absolute_path_of(const std::string& path);
+
 // Makes the folder the process's current folder; false when it is empty or cannot be entered.
 bool set_current_folder(const std::string& path);
 

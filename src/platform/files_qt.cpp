@@ -314,6 +314,10 @@ bool path_is_folder(const std::string& path) {
     return usable(path) && QFileInfo(q(path)).isDir();
 }
 
+std::string absolute_path_of(const std::string& path) {
+    return path.empty() ? path : path_from_qstring(QDir::current().absoluteFilePath(q(path)));
+}
+
 bool set_current_folder(const std::string& path) {
     return !path.empty() && QDir::setCurrent(q(path));
 }

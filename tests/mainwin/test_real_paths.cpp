@@ -5,10 +5,14 @@
 #include "data/map_file.h"
 #include "data/saved_game.h"
 #include "mainwin/autosave.h"
+#include "data/game_file.h"
+#include "mainwin/forms/edit_text_form.h"
 #include "platform/files.h"
 
 #include <QAction>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <sys/stat.h>
 
@@ -297,4 +301,51 @@ TEST_F(real_paths_test, a_symbol_picture_that_is_a_pipe_is_refused_at_once_with_
     });
     EXPECT_EQ(result, 0) << "-1: the open blocked on the pipe until the time limit";
 }
+} // namespace
+
+namespace {
+
+// A file named on the command line: a game opens as File Open opens it, a board starts a new game
+// on it, a path that cannot be opened says why and leaves the window usable.
+TEST_F(real_paths_test, a_file_named_on_the_command_line_is_opened) {
+    const std::string dir = folder + "/Spiele mit Leerzeichen";
+    ASSERT_TRUE(make_demo_game(dir));
+    struct row {
+        const char* what;
+        std::string argument;
+        std::string game_after; // empty: nothing opened
+        const char* box;        // the caption of the box it shows, or null
+    };
+    const row rows[] = {
+        {"a game", dir + "/Demo.OPS", dir + "/Demo.OPS", nullptr},
+        {"a board: a new game on it", dir + "/Demo.MAP", dir + "/Skirmish.OPS", nullptr},
+        {"no such file", dir + "/Nothing.OPS", "", "Could Not Open File"},
+        {"a folder", dir, "", "Could Not Open File"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        free_symbol_set();
+        free_map();
+        new_game();
+        current_game_path.clear();
+        responder.clear();
+        if (r.game_after.ends_with("Skirmish.OPS"))
+            when_modal<edit_text_form>([](edit_text_form& e) {
+                e.text_box()->setText("Skirmish");
+                e.ok_button()->click();
+            });
+        auto f = make_form(r.argument);
+        EXPECT_EQ(map_loaded(), !r.game_after.empty());
+        EXPECT_EQ(current_game_path, r.game_after);
+        if (r.box) {
+            EXPECT_TRUE(responder.saw(r.box, "")) << "a box says why";
+            EXPECT_TRUE(f->menu_item(1001)->isEnabled()) << "the window goes on: File New";
+        } else {
+            for (const auto& d : responder.shown())
+                ADD_FAILURE() << d.caption << ": " << d.text;
+        }
+        EXPECT_TRUE(game_path_to_open.empty());
+    }
+}
+
 } // namespace

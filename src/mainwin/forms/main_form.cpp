@@ -799,8 +799,9 @@ bool main_form::on_created() {
     const std::string& line = startup_command_line;
     if (!line.empty()) {
         load_recent_games();
-        char c = line[0];
-        if (c >= '0' && c <= '4') {
+        const char c = line[0];
+        if (line[0] != '/' && c >= '0' && c <= '4') {
+            // A digit: that entry of the recent games.
             int index = c - '0';
             const std::string& path = recent_games[index];
             if (!path.empty() && file_exists(path)) {
@@ -809,9 +810,29 @@ bool main_form::on_created() {
                 open_saved_game();
                 recent_game_to_open = -1;
             }
+        } else {
+            update();
+            open_named_file(line);
         }
     }
     return false;
+}
+
+// A game (or a version-1 file) is opened as File Open opens it; a board starts a new game on it.
+void main_form::open_named_file(const std::string& path) {
+    if (!file_exists(path)) {
+        message_box("Could Not Open File", "The file named to open:\n\r   " + path + "\n\ris not there, or is not a file.",
+                    box_buttons::ok, box_icon::exclamation);
+        return;
+    }
+    const std::string name = file_name_of(path);
+    if (name.size() > 4 && equal_ignoring_case(name.substr(name.size() - 4), ".MAP")) {
+        new_game_command(path);
+        return;
+    }
+    game_path_to_open = path;
+    open_saved_game();
+    game_path_to_open.clear();
 }
 
 bool main_form::on_close() {
@@ -1306,7 +1327,7 @@ void main_form::save_current_game() {
     set_status_text(status_mode);
 }
 
-void main_form::new_game_command() {
+void main_form::new_game_command(const std::string& board_path) {
     if (game_modified && confirm_save_current_game() == 0) return;
     set_status_text(12);
     // The name is asked while the game has no file (the form's caption says so); cancelled, the
@@ -1321,7 +1342,9 @@ void main_form::new_game_command() {
     }
     current_game_path = default_paths.games + name + ".OPS";
     ::new_game();
-    load_for_game = false; // the user chooses the map
+    // The user chooses the map, unless it was named.
+    load_for_game = !board_path.empty();
+    if (!board_path.empty()) linked_map_path = board_path;
     if (!read_map_file()) {
         set_status_text(game_has_classes() ? 1 : 0);
         return;

@@ -58,7 +58,9 @@ public:
     void save_current_game();
     void save_game_as_command();
     // File > New Game: a name, then a map; the game starts empty on it.
-    void new_game_command();
+    // A new game, on the board at `board_path` or on one the user chooses.
+    void new_game_command(const std::string& board_path = {});
+    void open_named_file(const std::string& path);
     void auto_save_command();
     // Refreshes the recent-game entries of the File menu from the recent-games file.
     void refresh_recent_game_items();
