@@ -53,6 +53,8 @@ std::optional<std::string> run_form(const form_spec& f, const std::string& curre
     r.start_name = file_name_of(current);
     // A game form without a folder to start from starts in the default games folder, when set.
     if (r.start_folder.empty() && f.kind == file_kind::game) r.start_folder = default_paths.games;
+    // Nothing to start from: the user's own folder, not wherever the program was started.
+    if (r.start_folder.empty()) r.start_folder = home_folder();
     r.save = f.save;
 
     for (;;) {

@@ -21,8 +21,9 @@ std::optional<std::string> choose_file(const file_chooser_request& request) {
             if (!filters.empty()) filters += ';';
             filters += f.pattern;
         }
-        return r->take_text({"chooser", request.title, filters, box_buttons::ok_cancel, box_icon::none},
-                            std::nullopt);
+        shown_dialog d{"chooser", request.title, filters, box_buttons::ok_cancel, box_icon::none};
+        d.folder = request.start_folder;
+        return r->take_text(d, std::nullopt);
     }
     QFileDialog dialog(dialog_parent(), mixed_to_qstring(request.title),
                        path_to_qstring(request.start_folder));

@@ -113,5 +113,8 @@ std::string absolute_path_of(const std::string& path);
 // Makes the folder the process's current folder; false when it is empty or cannot be entered.
 bool set_current_folder(const std::string& path);
 
+// The user's home folder.
+std::string home_folder();
+
 // The folder of the running executable.
 std::string executable_folder();

@@ -389,6 +389,10 @@ std::string join_path(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
+std::string home_folder() {
+    return path_from_qstring(QDir::homePath());
+}
+
 std::string executable_folder() {
     if (QCoreApplication::instance()) return path_from_qstring(QCoreApplication::applicationDirPath());
     return path_from_qstring(QDir::currentPath());

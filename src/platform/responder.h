@@ -16,6 +16,7 @@ struct shown_dialog {
     box_buttons buttons = box_buttons::ok;
     box_icon icon = box_icon::none;
     box_owner owner = box_owner::main_frame;
+    std::string folder{}; // a chooser: the folder it starts in
 };
 
 class scripted_responder {

@@ -26,6 +26,8 @@
 #include "mainwin/forms/map_hooks.h"
 #include "players/log_on.h"
 #include "platform/files.h"
+#include "data/board.h"
+#include "data/folders.h"
 
 #include <QAction>
 #include <QLabel>
@@ -223,11 +225,38 @@ TEST_F(menu_wiring_test, new_game_asks_a_name_then_a_map_and_starts_an_empty_gam
         e.ok_button()->click();
     });
     responder.answer_text(folder + "/Demo.MAP");
+    linked_map_path.clear();
     f->menu_item(1001)->trigger();
     EXPECT_TRUE(map_loaded());
     EXPECT_EQ(current_game_path, folder + "/Skirmish.OPS");
     EXPECT_EQ(current_player, -1);
     EXPECT_EQ(game_modified, 0);
+
+    // The map chooser starts in the user's own folder, or at the last board unless that lies
+    // among the program's files.
+    const auto chooser_folder = [this] {
+        std::string last;
+        for (const auto& d : responder.shown())
+            if (d.kind == "chooser") last = d.folder;
+        return last;
+    };
+    EXPECT_EQ(chooser_folder(), home_folder());
+    struct row {
+        std::string last_board, starts_in;
+    };
+    for (const row& r : {row{folder + "/Demo.MAP", folder}, row{program_folder + "demo/Demo.MAP", home_folder()}}) {
+        SCOPED_TRACE(r.last_board);
+        game_modified = 0;
+        linked_map_path = r.last_board;
+        when_modal<edit_text_form>([](edit_text_form& e) {
+            e.text_box()->setText("Again");
+            e.ok_button()->click();
+        });
+        responder.answer_text(std::nullopt); // the chooser cancelled
+        f->menu_item(1001)->trigger();
+        EXPECT_EQ(chooser_folder(), r.starts_in);
+        EXPECT_EQ(linked_map_path, r.last_board) << "cancelled: the board's link stays";
+    }
     current_game_path.clear();
 }
 

@@ -1342,10 +1342,16 @@ void main_form::new_game_command(const std::string& board_path) {
     }
     current_game_path = default_paths.games + name + ".OPS";
     ::new_game();
-    // The user chooses the map, unless it was named.
+    // The user chooses the map, unless it was named; the chooser starts at the last board, or in
+    // the user's own folder rather than among the program's files.
     load_for_game = !board_path.empty();
-    if (!board_path.empty()) linked_map_path = board_path;
+    const std::string last_board = linked_map_path;
+    if (!board_path.empty())
+        linked_map_path = board_path;
+    else if (linked_map_path.empty() || linked_map_path.starts_with(program_folder))
+        linked_map_path = home_folder() + "/";
     if (!read_map_file()) {
+        linked_map_path = last_board;
         set_status_text(game_has_classes() ? 1 : 0);
         return;
     }
