@@ -231,6 +231,86 @@ bool make_symbol_set(const std::string& folder) {
     return write_symbol_set_file(join_path(folder, "Demo.SET"));
 }
 
+// The card set of the demo's first deck (the deck name "Demo-C1" beside the game): a back and a
+// suit of thirteen faces, drawn here. Card 0 is the back.
+constexpr int card_width[3] = {30, 45, 60};
+constexpr int card_height[3] = {42, 63, 84};
+const char* const card_ranks[13] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+constexpr int card_count = 14;
+
+void draw_card(QPainter& p, int card, int z, int x0) {
+    const int w = card_width[z], h = card_height[z];
+    const QRectF face(x0 + 0.5, 0.5, w - 1, h - 1);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    if (card == 0) {
+        p.setBrush(QColor(40, 70, 150));
+        p.drawRoundedRect(face, w / 10.0, w / 10.0);
+        p.setPen(QPen(QColor(200, 210, 240), 1));
+        for (int d = -h; d < w; d += std::max(4, w / 6)) {
+            p.drawLine(QPointF(x0 + d, h - 3.0), QPointF(x0 + d + h, -3.0 + 0));
+            p.drawLine(QPointF(x0 + d, 0), QPointF(x0 + d + h, h));
+        }
+        p.setPen(QPen(Qt::white, std::max(1, w / 20)));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(face.adjusted(w / 10.0, w / 10.0, -w / 10.0, -w / 10.0), 2, 2);
+        return;
+    }
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(face, w / 10.0, w / 10.0);
+    const QColor red(200, 30, 40);
+    // A heart: two circles over a point.
+    const double r = w / 6.0, cx = x0 + w / 2.0, cy = h / 2.0 + h / 14.0;
+    QPainterPath heart;
+    heart.setFillRule(Qt::WindingFill); // the parts overlap: fill them all
+    heart.addEllipse(QPointF(cx - r * 0.95, cy - r * 0.6), r, r);
+    heart.addEllipse(QPointF(cx + r * 0.95, cy - r * 0.6), r, r);
+    QPolygonF point;
+    point << QPointF(cx - 1.9 * r, cy - 0.3 * r) << QPointF(cx + 1.9 * r, cy - 0.3 * r) << QPointF(cx, cy + 2.0 * r);
+    heart.addPolygon(point);
+    p.setPen(Qt::NoPen);
+    p.setBrush(red);
+    p.drawPath(heart);
+    QFont font = p.font();
+    font.setPixelSize(std::max(8, h / 5));
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(red);
+    p.drawText(QRectF(x0 + 2, 1, w - 4, h / 4.0), Qt::AlignLeft | Qt::AlignTop, card_ranks[card - 1]);
+}
+
+bool make_card_set(const std::string& folder) {
+    // The board's set is the one in memory; the card set is written from a table of its own.
+    symbol_state board_set = std::move(*symbols);
+    symbol_state& set = *symbols;
+    set = symbol_state{};
+    set.piece_symbols.assign(card_count, {});
+    set.piece_symbol_count = card_count;
+    set.hex_shape = board_set.hex_shape;
+    set_name(set.piece_symbols[0].name, "Back");
+    for (int c = 1; c < card_count; ++c)
+        set_name(set.piece_symbols[c].name, std::string(card_ranks[c - 1]) + " of Hearts");
+    bool ok = true;
+    for (int z = 0; z < 3 && ok; ++z) {
+        const int w = card_width[z], h = card_height[z];
+        set.strip_width[symbol_kind_piece][z] = card_count * w;
+        set.strip_height[symbol_kind_piece][z] = h;
+        for (int c = 0; c < card_count; ++c)
+            set_rect(set.piece_symbols[c], z, c * w, 0, c * w + w - 1, h - 1);
+        QImage strip(card_count * w, h, QImage::Format_RGB32);
+        strip.fill(Qt::white);
+        {
+            QPainter p(&strip);
+            for (int c = 0; c < card_count; ++c)
+                draw_card(p, c, z, c * w);
+        }
+        ok = save_bmp(strip, join_path(folder, "Demo-C1" + std::to_string(z + 1) + ".BMP"));
+    }
+    ok = ok && write_symbol_set_file(join_path(folder, "Demo-C1.SET"));
+    *symbols = std::move(board_set);
+    return ok;
+}
+
 int hex_at(int column, int row) {
     return row * columns + column;
 }
@@ -448,5 +528,5 @@ bool make_demo_game(const std::string& folder) {
     free_symbol_set();
     free_map();
     new_game();
-    return make_symbol_set(folder) && make_board(folder) && make_game(folder);
+    return make_symbol_set(folder) && make_board(folder) && make_card_set(folder) && make_game(folder);
 }
