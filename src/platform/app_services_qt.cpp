@@ -2,6 +2,7 @@
 #include "files.h"
 #include "main_window_ref.h"
 #include "qt_text.h"
+#include "responder.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -30,6 +31,12 @@ bool start_program_file(const std::string& path) {
 }
 
 bool open_document(const std::string& path) {
+    // Under a script nothing is launched: the document is noted.
+    if (scripted_responder* r = active_responder()) {
+        shown_dialog d{"document", file_name_of(path), path};
+        r->note(d);
+        return true;
+    }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path_to_qstring(path)));
 }
 

@@ -44,6 +44,8 @@ public:
     int unanswered() const { return unanswered_; }
     void clear() { shown_.clear(); }
 
+    // Used by the platform: record what was shown without asking anything (a document opened).
+    void note(const shown_dialog& d) { shown_.push_back(d); }
     // Used by the platform: record a dialog and take its answer.
     box_answer take_box(const shown_dialog& d);
     std::optional<std::string> take_text(const shown_dialog& d, std::optional<std::string> fallback);

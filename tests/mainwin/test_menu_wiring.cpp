@@ -198,6 +198,19 @@ TEST_F(menu_wiring_test, a_help_item_is_offered_only_while_its_file_is_there) {
     f->menu_item(1156)->setEnabled(true);
     f->menu_item(1156)->trigger();
     EXPECT_TRUE(responder.saw("Help", "ZEL2MAN.HLP"));
+
+    // The user's guide beside the program: both items open it where their own file is missing.
+    ASSERT_TRUE(write_file_atomic(folder + "/user-guide.html", byte_buffer{'<', 'p', '>'}));
+    open_help_menu();
+    EXPECT_TRUE(f->menu_item(1155)->isEnabled());
+    EXPECT_TRUE(f->menu_item(1156)->isEnabled());
+    responder.clear();
+    f->menu_item(1155)->trigger();
+    f->menu_item(1156)->trigger();
+    ASSERT_EQ(responder.shown().size(), 2u);
+    EXPECT_EQ(responder.shown()[0].text, folder + "/zel2.hlp") << "its own file first";
+    EXPECT_EQ(responder.shown()[1].kind, "document");
+    EXPECT_EQ(responder.shown()[1].text, folder + "/user-guide.html");
     program_folder_override.clear();
 }
 

@@ -136,6 +136,12 @@ std::uint8_t symbols_per_hex_value(int choice, bool overlaid) {
 namespace {
 // The two help items and their files in the program folder.
 constexpr std::pair<int, const char*> help_files[] = {{1155, "ZEL2.HLP"}, {1156, "ZEL2MAN.HLP"}};
+// The user's guide beside the program: what both help items open when their file is not there.
+constexpr const char* user_guide_file = "user-guide.html";
+std::optional<std::string> help_file_found(const char* file) {
+    if (auto found = find_file_case_blind(program_folder + file)) return found;
+    return find_file_case_blind(program_folder + user_guide_file);
+}
 
 const char* const picture_button_names[] = {
     "open_button",    "save_button",  "zoom_in_button", "zoom_out_button", "redraw_button", "roll_die_button",
@@ -361,11 +367,12 @@ void main_form::generated_setup() {
             n = symbols_per_hex_value(symbols_per_hex_choice(n), !symbols_per_hex_overlaid(n));
         });
     }
-    // The help files lie in the program's folder (an item whose file is missing is disabled as
-    // the menu opens); one that nothing on this machine can show is told, not passed over.
+    // The help files lie in the program's folder, or else the user's guide does (an item with
+    // neither is disabled as the menu opens); one that nothing on this machine can show is told,
+    // not passed over.
     for (const auto& [id, file] : help_files)
         set_event_handlers(menu_item(id), {{ClickEvent, [file = file](QObject*, event_data&) {
-                                               const auto found = find_file_case_blind(program_folder + file);
+                                               const auto found = help_file_found(file);
                                                if (!found || !open_document(*found))
                                                    show_info_box("Help", std::string("The help file ") + file +
                                                                              " could not be opened.");
@@ -1029,7 +1036,7 @@ bool main_form::on_menu_open() {
         menu_item(1095 + n)->setText(mixed_to_qstring("&" + info_page_menu_text(n)));
     menu_item(1105)->setChecked(scale_bitmaps_to_fit == 0);
     for (const auto& [id, file] : help_files)
-        menu_item(id)->setEnabled(find_file_case_blind(program_folder + file).has_value());
+        menu_item(id)->setEnabled(help_file_found(file).has_value());
     refresh_play_menu_items();
     refresh_option_ticks();
     return false;
