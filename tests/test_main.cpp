@@ -13,8 +13,15 @@ class drop_watchers_listener : public ::testing::EmptyTestEventListener {
 };
 } // namespace
 
+// Leaks are not looked for at exit: Qt keeps its caches until then, and the leak checker's own
+// thread cannot stop every thread a test program leaves behind. Address and undefined-behaviour
+// checks stay on. (The environment given to each test by ctest cannot carry this reliably.)
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("LANG", "C.UTF-8", 1);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new drop_watchers_listener);

@@ -978,6 +978,40 @@ TEST_F(play_on_board_test, every_piece_action_button_has_a_picture_of_its_own) {
     }
 }
 
+TEST_F(play_on_board_test, a_greyed_command_says_what_enables_it) {
+    struct row {
+        int id;
+        const char* why_not;
+    };
+    const row rows[] = {
+        {1128, why_no_line_of_sight}, {1129, why_no_line_of_sight}, {1120, why_no_line_of_sight},
+        {1122, why_no_line_of_sight}, {1119, why_no_reveal},        {1121, why_no_reveal},
+        {1123, why_no_reveal},
+    };
+    auto open_menus = [this, &rows] {
+        for (const row& r : rows) {
+            auto* menu = qobject_cast<QMenu*>(form->menu_item(r.id)->parent());
+            ASSERT_NE(menu, nullptr);
+            EXPECT_TRUE(menu->toolTipsVisible());
+            QMetaObject::invokeMethod(menu, "aboutToShow");
+        }
+    };
+    const std::uint8_t elevations = game_settings.use_elevations;
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "enabled" : "greyed");
+        game_settings.use_elevations = on ? 1 : 0;
+        for (player_struct& p : game->player_array)
+            p.flags = on ? (p.flags | player_flag_uses_hidden) : (p.flags & ~player_flag_uses_hidden);
+        open_menus();
+        for (const row& r : rows) {
+            QAction* a = form->menu_item(r.id);
+            EXPECT_EQ(a->isEnabled(), on) << r.id;
+            EXPECT_EQ(a->toolTip(), on ? a->text().remove('&') : QString(r.why_not)) << r.id;
+        }
+    }
+    game_settings.use_elevations = elevations;
+}
+
 TEST_F(play_on_board_test, a_new_game_leaves_nothing_of_the_last_in_the_panels) {
     auto& ui = form->controls();
     auto panels = [&ui] {

@@ -306,6 +306,7 @@ void main_form::generated_setup() {
     menu_ = build_main_menu(menu_bar_);
     for (auto& [id, m] : menu_.menus) {
         (void)id;
+        m->setToolTipsVisible(true); // a greyed command says what enables it
         set_event_handlers(m, {{InitMenuEvent, [this](QObject*, event_data&) { return on_menu_open(); }}});
     }
     // Option flags: an item sets its flag to its value, or flips it (-1). Flags kept with the game
@@ -1088,7 +1089,7 @@ void main_form::refresh_option_ticks() {
     tick(1147, default_comment_to_text != 0);
     tick(1126, game_settings.use_elevations != 0);
     for (int id : {1128, 1129})
-        menu_item(id)->setEnabled(game_settings.use_elevations != 0);
+        enable_command(menu_item(id), game_settings.use_elevations != 0, why_no_line_of_sight);
     tick(1057, game_settings.draw_options[1] != 0);
     tick(1058, game_settings.draw_options[2] != 0);
     tick(1059, game_settings.draw_options[3] != 0);
@@ -1199,7 +1200,14 @@ void main_form::hide_game_menus() {
 
 void main_form::enable_save_commands(bool on) {
     for (int id : {1005, 1006, 1077})
-        menu_item(id)->setEnabled(on);
+        enable_command(menu_item(id), on, "Open a game or start a new one (File menu) first.");
+}
+
+void enable_command(QAction* command, bool on, const char* why_not) {
+    command->setEnabled(on);
+    const QString reason = on ? QString() : QString::fromUtf8(why_not);
+    command->setToolTip(reason);
+    command->setStatusTip(reason);
 }
 
 void main_form::show_game_menus() {

@@ -6,6 +6,7 @@
 #include "mainwin/settings_files.h" // info_panel_height, info_panel_width
 #include "platform/form.h"
 
+#include <QAction>
 #include <QCursor>
 #include <QPointer>
 
@@ -22,6 +23,12 @@ class QStatusBar;
 class QTimer;
 class QToolButton;
 class QLabel;
+
+// Enables or greys a command; a greyed one says, in its tip, what the user can do to enable it.
+void enable_command(QAction* command, bool on, const char* why_not);
+constexpr const char* why_no_line_of_sight = "Tick Advanced > Use Elevations to use line of sight.";
+constexpr const char* why_no_reveal =
+    "No player uses hidden pieces: tick \"Use Hidden Pieces for this player.\" in Edit > Players.";
 
 class main_form : public form_base {
     Q_OBJECT

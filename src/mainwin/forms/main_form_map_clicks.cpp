@@ -138,6 +138,7 @@ void main_form::hook_map_clicks() {
 
     map_popup_ = new QMenu(this);
     map_popup_->setObjectName("ID_main_form_rmb_options");
+    map_popup_->setToolTipsVisible(true);
     const std::pair<int, const char*> items[] = {{popup_move_all, "Move All Pieces"},
                                                  {popup_remove_all, "Remove All Pieces"},
                                                  {popup_add, "Add Pieces"},
@@ -221,24 +222,24 @@ void main_form::refresh_play_menu_items() {
     menu_item(1145)->setChecked((combat_options & 2) != 0);
     if (!game_has_pieces() || game->class_array.empty() || !view_ready) return;
     const bool hidden = game_uses_hidden_pieces();
-    auto toggle = [&](int id, bool enabled, std::uint8_t flag, const char* text) {
+    auto toggle = [&](int id, bool enabled, std::uint8_t flag, const char* text, const char* why_not) {
         QAction* a = menu_item(id);
-        a->setEnabled(enabled);
+        enable_command(a, enabled, why_not);
         a->setCheckable(true);
         a->setChecked(flag != 0);
         a->setText(QString(text) + (flag ? ": ON" : ": OFF"));
     };
-    menu_item(1119)->setEnabled(hidden);
+    enable_command(menu_item(1119), hidden, why_no_reveal);
     if (hidden) {
-        toggle(1121, true, game_settings.auto_reveal_moving_range, "Auto-Reveal When &Moving (Range)");
-        toggle(1123, true, game_settings.reveal_during_combat, "Auto-Reveal &During Combat");
+        toggle(1121, true, game_settings.auto_reveal_moving_range, "Auto-Reveal When &Moving (Range)", why_no_reveal);
+        toggle(1123, true, game_settings.reveal_during_combat, "Auto-Reveal &During Combat", why_no_reveal);
     } else {
-        menu_item(1121)->setEnabled(false);
-        menu_item(1123)->setEnabled(false);
+        enable_command(menu_item(1121), false, why_no_reveal);
+        enable_command(menu_item(1123), false, why_no_reveal);
     }
     toggle(1122, game_settings.use_elevations != 0, game_settings.auto_reveal_moving_los,
-           "Auto-Reveal When Moving (L&OS)");
-    menu_item(1120)->setEnabled(game_settings.use_elevations != 0);
+           "Auto-Reveal When Moving (L&OS)", why_no_line_of_sight);
+    enable_command(menu_item(1120), game_settings.use_elevations != 0, why_no_line_of_sight);
 }
 
 void main_form::prepare_map_popup(std::int32_t hex) {
@@ -253,7 +254,7 @@ void main_form::prepare_map_popup(std::int32_t hex) {
             break;
         case popup_single_los:
         case popup_area_los:
-            a->setEnabled(game_settings.use_elevations != 0);
+            enable_command(a, game_settings.use_elevations != 0, why_no_line_of_sight);
             break;
         case popup_zoom_out:
             a->setEnabled(zoom_level > 0);
