@@ -2,6 +2,7 @@
 #include "test_support.h"
 #include "window_fixture.h"
 
+#include "data/board.h"
 #include "data/game_file.h"
 #include "data/options.h"
 #include "data/view_state.h"
@@ -117,6 +118,18 @@ TEST_F(view_commands_test, the_wheel_scrolls_and_ctrl_wheel_zooms_about_the_poin
         EXPECT_EQ(ui.vscroll_map->value(), scroll_pos_y);
         EXPECT_EQ(ui.hscroll_map->value(), scroll_pos_x);
     }
+
+    // At the board's edges the view stops.
+    turn_wheel(map, at, {0, 120 * 200});
+    turn_wheel(map, at, {120 * 200, 0});
+    EXPECT_EQ(view_origin_row(), 0);
+    EXPECT_EQ(view_origin_column(), 0);
+    turn_wheel(map, at, {0, -120 * 200});
+    const std::int32_t last_row = view_origin_row();
+    EXPECT_GT(last_row, 0);
+    EXPECT_LT(last_row, board->map_rows);
+    turn_wheel(map, at, {0, -120});
+    EXPECT_EQ(view_origin_row(), last_row);
 
     turn_wheel(map, at, {0, -120}, Qt::ControlModifier);
     EXPECT_EQ(zoom_level, 1);
