@@ -78,7 +78,18 @@ void unit_creation_error(const char* text) {
 }
 } // namespace
 
-int add_class() {
+namespace {
+
+// Grows (or cuts) the array to `size` records; the storage grows by half again when it must grow,
+// so that records added one after another do not copy the whole array each time. A failed
+// allocation throws and leaves the array as it was.
+template <class Record> void resize_records(std::vector<Record>& a, std::size_t size) {
+    if (size > a.capacity()) a.reserve(std::max(size, a.capacity() + a.capacity() / 2));
+    a.resize(size);
+}
+} // namespace
+
+int record_batch::add_class() {
     auto& a = game->class_array;
     try {
         if (a.empty()) {
@@ -87,43 +98,56 @@ int add_class() {
             a[1] = class_struct{};
             a[1].symbol = class_end;
             game_modified = 1;
+            next_class_ = 1;
+            class_end_ = 1;
             return 0;
         }
-        std::size_t n = 0;
+        // The records before next_class_ were taken or passed by this batch: none is free.
+        std::size_t n = std::min(next_class_, a.size());
         for (; n < a.size(); ++n) {
-            if (a[n].symbol == class_free) return static_cast<int>(n);
+            if (a[n].symbol == class_free) {
+                next_class_ = n + 1;
+                return static_cast<int>(n);
+            }
             if (a[n].symbol == class_end) break;
         }
+        next_class_ = n;
+        class_end_ = n;
         if (n >= static_cast<std::size_t>(max_classes)) {
             message_box("Limit Error", "The maximum 30000 classes have already been defined.",
                         box_buttons::ok, box_icon::information);
             return -1;
         }
-        // Grow by one record; a failed allocation leaves the array as it was.
-        std::vector<class_struct> grown;
-        grown.reserve(n + 2);
-        grown.assign(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n));
-        grown.resize(n + 2);
-        grown[n + 1] = class_struct{};
-        grown[n + 1].symbol = class_end;
-        a.swap(grown);
+        // One more record before a new end record; whatever stood after the old end goes.
+        resize_records(a, n + 2);
+        a[n + 1] = class_struct{};
+        a[n + 1].symbol = class_end;
     } catch (const std::bad_alloc&) {
         message_box("Memory allocation error", "Can not allocate temp array for new class.");
         return -1;
     }
-    int n = static_cast<int>(a.size()) - 2;
-    init_class_record(n);
+    const std::size_t n = a.size() - 2;
+    class_end_ = n + 1;
+    next_class_ = n + 1;
+    a[n] = class_record_template(static_cast<int>(n), class_end_);
     game_modified = 1;
-    return n;
+    return static_cast<int>(n);
 }
 
-class_struct class_record_template(int index) {
+int add_class() {
+    record_batch one;
+    return one.add_class();
+}
+
+class_struct class_record_template(int index) { return class_record_template(index, class_end_index()); }
+
+class_struct class_record_template(int index, std::size_t end) {
     const auto& a = game->class_array;
+    end = std::min(end, a.size());
     class_struct c;
     c.symbol = class_free;
     c.hidden_symbol = 30000;
     if (index > 0) {
-        std::size_t end = class_end_index();
         for (std::size_t i = end; i-- > 0;) {
             if (static_cast<int>(i) == index) continue;
             const class_struct& m = a[i];
@@ -147,7 +171,7 @@ void init_class_record(int index) {
     a[static_cast<std::size_t>(index)] = class_record_template(index);
 }
 
-int add_piece() {
+int record_batch::add_piece() {
     auto& a = game->piece_array;
     try {
         if (a.empty()) {
@@ -157,29 +181,30 @@ int add_piece() {
             a[1] = piece_struct{};
             a[1].location = location_end;
             game_modified = 1;
+            next_piece_ = 1;
             return 0;
         }
-        std::size_t n = 0;
+        // The records before next_piece_ were taken or passed by this batch: none is free.
+        std::size_t n = std::min(next_piece_, a.size());
         for (; n < a.size() && n < static_cast<std::size_t>(max_pieces); ++n) {
             if (a[n].location == location_free) {
                 init_piece_record(static_cast<int>(n));
                 game_modified = 1;
+                next_piece_ = n + 1;
                 return static_cast<int>(n);
             }
             if (a[n].location == location_end) break;
         }
+        next_piece_ = n;
         if (n >= static_cast<std::size_t>(max_pieces)) {
             unit_creation_error("Max 32000 Units Already Defined");
             return -1;
         }
         game->piece_end_index = static_cast<std::int32_t>(n);
-        std::vector<piece_struct> grown;
-        grown.reserve(n + 2);
-        grown.assign(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n));
-        grown.resize(n + 2);
         // The end record moves on as it was, so that a piece taken back leaves the file as before.
-        grown[n + 1] = n < a.size() ? a[n] : piece_struct{};
-        a.swap(grown);
+        const piece_struct end_record = n < a.size() ? a[n] : piece_struct{};
+        resize_records(a, n + 2);
+        a[n + 1] = end_record;
     } catch (const std::bad_alloc&) {
         // Growing keeps the old array, so nothing is lost and the program can go on.
         unit_creation_error("Can't Add Unit");
@@ -189,8 +214,14 @@ int add_piece() {
     init_piece_record(n);
     a[static_cast<std::size_t>(n) + 1].location = location_end;
     game->piece_end_index = n + 1;
+    next_piece_ = static_cast<std::size_t>(n) + 1;
     game_modified = 1;
     return n;
+}
+
+int add_piece() {
+    record_batch one;
+    return one.add_piece();
 }
 
 int init_piece_record(int index) {

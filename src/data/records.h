@@ -173,12 +173,27 @@ template <std::size_t N> std::string name_of(const char (&field)[N]) {
 std::size_t class_end_index();
 
 // Class and piece operations.
+// A new class in the first free slot, or a new record before the end record; its index, or -1
+// (said in a box) at the limit or without memory.
 int add_class();
 void init_class_record(int index);
 // The record a new class at `index` starts as: a copy of the last live class before the end
-// (not a card), or an empty one.
+// (not a card), or an empty one. `end` is where the end record stands, when known.
 class_struct class_record_template(int index);
+class_struct class_record_template(int index, std::size_t end);
+// A new piece as add_class makes a class.
 int add_piece();
+// Many classes or pieces added one after another, as add_class and add_piece add them, in one
+// pass over the arrays: each addition looks on from where the one before stopped. For one run
+// of additions with no other change of the arrays between them.
+class record_batch {
+public:
+    int add_class();
+    int add_piece();
+
+private:
+    std::size_t next_class_ = 0, class_end_ = 0, next_piece_ = 0;
+};
 int init_piece_record(int index);
 int ensure_class_index(int n);
 int ensure_piece_index(int n);

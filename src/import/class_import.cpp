@@ -215,8 +215,9 @@ int apply_class_import(const std::vector<class_struct>& classes, bool replace) {
         end.symbol = class_end;
         a = {end};
     }
+    record_batch batch; // one pass over the classes, however many are added
     for (const class_struct& c : classes) {
-        const int slot = add_class(); // a free slot in the middle, or a new one before the end record
+        const int slot = batch.add_class(); // a free slot in the middle, or a new one before the end record
         if (slot < 0) break;
         class_struct& made = a[static_cast<std::size_t>(slot)];
         // A value not used keeps the bytes the new record was given.

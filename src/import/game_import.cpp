@@ -38,6 +38,7 @@ game_import_report import_game_records(const game_records& source, class_import_
                                        piece_import_option pieces) {
     game_import_report report;
     // Where each source class went (-1: not brought over).
+    record_batch batch; // one pass over each array, however many records are added
     std::vector<int> new_class(source.classes.size(), -1);
     int symbols_reset = 0, owners_reset = 0, facings_reset = 0, cards = 0;
     const int players = players_here(), facings = facing_sets_here();
@@ -50,7 +51,7 @@ game_import_report import_game_records(const game_records& source, class_import_
                 ++cards;
                 continue;
             }
-            const int slot = add_class();
+            const int slot = batch.add_class();
             if (slot < 0) break;
             class_struct c = from;
             c.name[25] = 0; // all 25 characters the record and the file hold
@@ -115,7 +116,7 @@ game_import_report import_game_records(const game_records& source, class_import_
                 link = 0;
                 ++links_reset;
             }
-            const int slot = add_piece();
+            const int slot = batch.add_piece();
             if (slot < 0) break;
             piece_struct p = from;
             p.name[25] = 0;

@@ -152,6 +152,52 @@ TEST_F(records_test, add_piece_grows_reuses_and_stops_at_32000) {
     EXPECT_EQ(game->piece_array.size(), 32001u);
 }
 
+TEST_F(records_test, a_batch_of_additions_takes_the_same_slots_as_one_at_a_time) {
+    // Classes and pieces with free slots between them, and records past the end record.
+    for (int i = 0; i < 6; ++i) {
+        make_class(("Class " + std::to_string(i)).c_str(), i);
+        make_piece(i, i);
+    }
+    for (int free_slot : {1, 4}) {
+        game->class_array[static_cast<std::size_t>(free_slot)].symbol = class_free;
+        game->piece_array[static_cast<std::size_t>(free_slot)].location = location_free;
+    }
+    game->class_array.push_back(game->class_array[2]); // a stray record after the end
+    const game_state start = *game;
+
+    // One at a time, each addition's record named as a caller names it.
+    auto add_some = [](auto add_class_fn, auto add_piece_fn) {
+        std::vector<int> slots;
+        for (int i = 0; i < 5; ++i) {
+            const int c = add_class_fn();
+            slots.push_back(c);
+            if (c >= 0) {
+                set_name(game->class_array[static_cast<std::size_t>(c)].name, "new");
+                game->class_array[static_cast<std::size_t>(c)].symbol = 3;
+            }
+            const int p = add_piece_fn();
+            slots.push_back(p);
+            if (p >= 0) game->piece_array[static_cast<std::size_t>(p)].location = 7;
+        }
+        return slots;
+    };
+    const std::vector<int> one_by_one = add_some([] { return add_class(); }, [] { return add_piece(); });
+    const game_state after_one_by_one = *game;
+    *game = start;
+    record_batch batch;
+    const std::vector<int> batched =
+        add_some([&batch] { return batch.add_class(); }, [&batch] { return batch.add_piece(); });
+    EXPECT_EQ(batched, one_by_one);
+    EXPECT_EQ(batched, (std::vector<int>{1, 1, 4, 4, 6, 6, 7, 7, 8, 8}));
+    ASSERT_EQ(game->class_array.size(), after_one_by_one.class_array.size());
+    ASSERT_EQ(game->piece_array.size(), after_one_by_one.piece_array.size());
+    EXPECT_EQ(0, std::memcmp(game->class_array.data(), after_one_by_one.class_array.data(),
+                             game->class_array.size() * sizeof(class_struct)));
+    EXPECT_EQ(0, std::memcmp(game->piece_array.data(), after_one_by_one.piece_array.data(),
+                             game->piece_array.size() * sizeof(piece_struct)));
+    EXPECT_EQ(game->piece_end_index, after_one_by_one.piece_end_index);
+}
+
 TEST_F(records_test, ensure_and_set_the_end_of_the_arrays) {
     EXPECT_EQ(ensure_class_index(3), 2);
     ASSERT_EQ(game->class_array.size(), 5u);
