@@ -298,7 +298,8 @@ void draw_block(std::int32_t first_hex, int columns, int rows, bool whole_view) 
     const bool own_progress = !drawing_progress_form && static_cast<long long>(columns) * rows > 1500;
     if (own_progress) {
         drawing_progress_form = std::make_unique<progress_window>();
-        drawing_progress_form->open("", "Drawing map/board, please wait...");
+        // Shown only when the drawing takes a noticeable time.
+        drawing_progress_form->open("", "Drawing map/board, please wait...", 300);
     }
     const std::int32_t saved_origin = view_origin_hex;
     const std::int64_t oc = view_origin_column(), orow = view_origin_row();

@@ -13,8 +13,11 @@ public:
     progress_window(const progress_window&) = delete;
     progress_window& operator=(const progress_window&) = delete;
 
-    // Shows the window with its caption and label; the bar starts at 0 of 0..100.
-    void open(const std::string& caption, const std::string& label);
+    // Shows the window with its caption and label; the bar starts at 0 of 0..100. With
+    // `show_after_ms`, the window shows only once the operation has run that long (seen at the
+    // next change of the bar or label): a quick operation shows nothing. Either way the events
+    // are let through from the start, and held commands wait for the end.
+    void open(const std::string& caption, const std::string& label, int show_after_ms = 0);
     void set_caption(const std::string& caption);
     void set_label(const std::string& label);
     // A range of its own (most users keep 0..100); the position is held inside it.
@@ -33,6 +36,7 @@ public:
     int maximum() const { return maximum_; }
 
 private:
+    void show_when_due();
     struct impl;
     std::unique_ptr<impl> impl_;
     bool open_ = false;

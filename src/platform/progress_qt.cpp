@@ -5,6 +5,7 @@
 #include "qt_text.h"
 #include "responder.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QLabel>
 #include <QProgressBar>
@@ -71,6 +72,10 @@ struct progress_window::impl {
     // What shows the progress window is a long operation: while it is open, the events it lets
     // through (a close, a timer, a click) wait for the end of the operation.
     std::unique_ptr<long_operation> busy;
+    // A window not shown yet: since when it waits, and for how long.
+    bool waiting = false;
+    QElapsedTimer since;
+    int show_after_ms = 0;
 };
 
 progress_window::progress_window() : impl_(std::make_unique<impl>()) {}
@@ -78,7 +83,7 @@ progress_window::~progress_window() {
     close();
 }
 
-void progress_window::open(const std::string& caption, const std::string& label) {
+void progress_window::open(const std::string& caption, const std::string& label, int show_after_ms) {
     close();
     impl_->busy = std::make_unique<long_operation>();
     open_ = true;
@@ -89,15 +94,22 @@ void progress_window::open(const std::string& caption, const std::string& label)
     position_ = 0;
     log_push({caption_, label_, 0});
     // Nothing on screen under a scripted test; the events are let through all the same.
-    if (!active_responder()) {
-        impl_->form = new prog_bar(dialog_parent());
-        impl_->form->setWindowTitle(mixed_to_qstring(caption));
-        impl_->form->label_1->setText(mixed_to_qstring(label));
-        impl_->form->bar->setRange(minimum_, maximum_);
-        impl_->form->bar->setValue(position_);
-        impl_->form->show();
-    }
+    impl_->waiting = !active_responder();
+    impl_->show_after_ms = std::max(0, show_after_ms);
+    impl_->since.start();
+    show_when_due();
     process_pending_events();
+}
+
+void progress_window::show_when_due() {
+    if (!impl_->waiting || impl_->since.elapsed() < impl_->show_after_ms) return;
+    impl_->waiting = false;
+    impl_->form = new prog_bar(dialog_parent());
+    impl_->form->setWindowTitle(mixed_to_qstring(caption_));
+    impl_->form->label_1->setText(mixed_to_qstring(label_));
+    impl_->form->bar->setRange(minimum_, maximum_);
+    impl_->form->bar->setValue(position_);
+    impl_->form->show();
 }
 
 void progress_window::set_caption(const std::string& caption) {
@@ -110,6 +122,7 @@ void progress_window::set_label(const std::string& label) {
     label_ = label;
     if (open_) log_push({caption_, label_, position_});
     if (impl_->form) impl_->form->label_1->setText(mixed_to_qstring(label));
+    show_when_due();
     process_pending_events();
 }
 
@@ -124,6 +137,7 @@ void progress_window::set_position(int position) {
     position_ = std::clamp(position, minimum_, maximum_);
     if (open_ && !log_entries.empty()) log_entries.back().position = position_;
     if (impl_->form) impl_->form->bar->setValue(position_);
+    show_when_due();
     process_pending_events();
 }
 
@@ -137,6 +151,9 @@ void progress_window::close() {
         delete impl_->form; // takes its label and bar with it
         impl_->form = nullptr;
     }
-    if (impl_) impl_->busy.reset();
+    if (impl_) {
+        impl_->busy.reset();
+        impl_->waiting = false;
+    }
     open_ = false;
 }

@@ -85,3 +85,26 @@ TEST(prog_bar, nothing_is_shown_under_a_scripted_test_but_the_log_keeps_it) {
     EXPECT_EQ(progress_log()[0].position, 60);
 }
 } // namespace
+
+namespace {
+TEST(prog_bar, a_window_shown_after_a_delay_shows_nothing_for_a_quick_operation) {
+    struct row {
+        int show_after_ms;
+        bool shown;
+    };
+    for (const row r : {row{0, true}, row{3600 * 1000, false}}) {
+        SCOPED_TRACE(r.show_after_ms);
+        clear_progress_log();
+        progress_window progress;
+        int handled_inside = 0;
+        QTimer::singleShot(0, [&] { ++handled_inside; });
+        progress.open("", "Drawing map/board, please wait...", r.show_after_ms);
+        progress.set_position(50);
+        EXPECT_EQ(find_prog_bar() != nullptr, r.shown);
+        EXPECT_EQ(handled_inside, 1) << "the events are let through all the same";
+        ASSERT_EQ(progress_log().size(), 1u) << "and the log keeps it";
+        progress.close();
+        EXPECT_EQ(find_prog_bar(), nullptr);
+    }
+}
+} // namespace
