@@ -172,8 +172,8 @@ void copy_symbol(canvas& c, const bitmap& strip, const symbol_struct& s, int wid
 void draw_masked(canvas& c, int kind, const symbol_struct& s, int width, int height, int x, int y) {
     const int z = zoom();
     if (const symbol_struct* m = mask_for(s)) {
-        copy_symbol(c, symbols->strips[symbol_kind_mask][z], *m, width, height, x, y, raster_op::srcand);
-        copy_symbol(c, symbols->strips[kind][z], s, width, height, x, y, raster_op::srcpaint);
+        c.copy_through_mask(x, y, width, height, symbols->strips[symbol_kind_mask][z], m->left[z], m->top[z],
+                            symbols->strips[kind][z], s.left[z], s.top[z]);
     } else {
         copy_symbol(c, symbols->strips[kind][z], s, width, height, x, y, raster_op::srccopy);
     }

@@ -78,6 +78,11 @@ public:
     // Copies width x height pixels of src from (sx, sy) to (dx, dy), combined by op; parts
     // outside either bitmap are left out. src may be this canvas's own bitmap.
     void copy_bits(int dx, int dy, int width, int height, const bitmap& src, int sx, int sy, raster_op op);
+    // The mask ANDed in and the source ORed over it, in one pass: the same pixels as copy_bits
+    // with srcand from the mask and then srcpaint from the source. Neither may be this canvas's
+    // own bitmap.
+    void copy_through_mask(int dx, int dy, int width, int height, const bitmap& mask, int mx, int my,
+                           const bitmap& src, int sx, int sy);
 
 private:
     struct impl;

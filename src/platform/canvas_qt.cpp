@@ -317,6 +317,48 @@ void canvas::copy_bits(int dx, int dy, int w, int h, const bitmap& src, int sx, 
     }
 }
 
+void canvas::copy_through_mask(int dx, int dy, int w, int h, const bitmap& mask, int mx, int my, const bitmap& src,
+                               int sx, int sy) {
+    if (target_->is_null() || src.is_null() || mask.is_null() || w <= 0 || h <= 0) return;
+    // Where the mask or the source would be cut by its own edges, the two copies cut apart.
+    const bool whole = mx >= 0 && my >= 0 && sx >= 0 && sy >= 0 && static_cast<long long>(mx) + w <= mask.width() &&
+                       static_cast<long long>(my) + h <= mask.height() && static_cast<long long>(sx) + w <= src.width() &&
+                       static_cast<long long>(sy) + h <= src.height();
+    if (!whole || &src == target_ || &mask == target_) {
+        copy_bits(dx, dy, w, h, mask, mx, my, raster_op::srcand);
+        copy_bits(dx, dy, w, h, src, sx, sy, raster_op::srcpaint);
+        return;
+    }
+    // Clip against the destination, the mask and the source together.
+    long long ldx = dx, ldy = dy, lmx = mx, lmy = my, lsx = sx, lsy = sy, lw = w, lh = h;
+    const long long cut_x = std::max({0LL, -ldx, -lmx, -lsx}), cut_y = std::max({0LL, -ldy, -lmy, -lsy});
+    ldx += cut_x, lmx += cut_x, lsx += cut_x, lw -= cut_x;
+    ldy += cut_y, lmy += cut_y, lsy += cut_y, lh -= cut_y;
+    lw = std::min({lw, static_cast<long long>(width()) - ldx, static_cast<long long>(mask.width()) - lmx,
+                   static_cast<long long>(src.width()) - lsx});
+    lh = std::min({lh, static_cast<long long>(height()) - ldy, static_cast<long long>(mask.height()) - lmy,
+                   static_cast<long long>(src.height()) - lsy});
+    if (lw <= 0 || lh <= 0) return;
+    impl_->end(*target_);
+    QImage& dst = impl_->image(*target_);
+    const QImage& m = mask.native()->image;
+    const QImage& s = src.native()->image;
+    const int cw = static_cast<int>(lw), ch = static_cast<int>(lh);
+    std::uint32_t* dbase = reinterpret_cast<std::uint32_t*>(dst.scanLine(static_cast<int>(ldy))) + ldx;
+    const std::size_t dstride = static_cast<std::size_t>(dst.bytesPerLine()) / 4;
+    const std::uint32_t* mbase = reinterpret_cast<const std::uint32_t*>(m.constScanLine(static_cast<int>(lmy))) + lmx;
+    const std::size_t mstride = static_cast<std::size_t>(m.bytesPerLine()) / 4;
+    const std::uint32_t* sbase = reinterpret_cast<const std::uint32_t*>(s.constScanLine(static_cast<int>(lsy))) + lsx;
+    const std::size_t sstride = static_cast<std::size_t>(s.bytesPerLine()) / 4;
+    for (int r = 0; r < ch; ++r) {
+        std::uint32_t* __restrict d = dbase + static_cast<std::size_t>(r) * dstride;
+        const std::uint32_t* __restrict mp = mbase + static_cast<std::size_t>(r) * mstride;
+        const std::uint32_t* __restrict sp = sbase + static_cast<std::size_t>(r) * sstride;
+        for (int i = 0; i < cw; ++i)
+            d[i] = (d[i] & mp[i]) | sp[i];
+    }
+}
+
 colour_rgb pixel_of(const bitmap& b, int x, int y) {
     if (b.is_null() || x < 0 || y < 0 || x >= b.width() || y >= b.height()) return 0;
     const QImage& img = b.native()->image;

@@ -76,3 +76,57 @@ TEST(bitmap_test, a_loader_hook_replaces_the_files) {
     EXPECT_TRUE(set_bitmap_loader({}));
 }
 } // namespace
+
+#include "platform/canvas.h"
+
+namespace {
+
+// Pixels of a pattern of its own for each bitmap, so that a pixel taken from the wrong place shows.
+bitmap patterned(int width, int height, std::uint32_t seed) {
+    bitmap b(width, height);
+    canvas c(b);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            c.fill_rect(x, y, 1, 1, (seed >> 8) & 0xffffffu);
+        }
+    return b;
+}
+
+bool same_pixels(const bitmap& a, const bitmap& b) {
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (pixel_of(a, x, y) != pixel_of(b, x, y)) return false;
+    return true;
+}
+
+TEST(canvas_test, a_copy_through_a_mask_draws_what_the_and_and_the_or_draw) {
+    const bitmap mask = patterned(30, 20, 1), symbols = patterned(40, 25, 2);
+    struct row {
+        const char* what;
+        int dx, dy, w, h, mx, my, sx, sy;
+    };
+    const row rows[] = {
+        {"inside", 3, 4, 10, 8, 2, 1, 20, 5},
+        {"cut by the canvas's left and top", -4, -3, 10, 8, 0, 0, 5, 5},
+        {"cut by the canvas's right and bottom", 20, 12, 10, 8, 0, 0, 0, 0},
+        {"the mask cut by its own edge", 1, 1, 10, 8, 25, 15, 0, 0},
+        {"the source cut by its own edge", 1, 1, 10, 8, 0, 0, 35, -2},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        bitmap two_steps = patterned(24, 16, 3), one_pass = patterned(24, 16, 3);
+        {
+            canvas c(two_steps);
+            c.copy_bits(r.dx, r.dy, r.w, r.h, mask, r.mx, r.my, raster_op::srcand);
+            c.copy_bits(r.dx, r.dy, r.w, r.h, symbols, r.sx, r.sy, raster_op::srcpaint);
+        }
+        {
+            canvas c(one_pass);
+            c.copy_through_mask(r.dx, r.dy, r.w, r.h, mask, r.mx, r.my, symbols, r.sx, r.sy);
+        }
+        EXPECT_TRUE(same_pixels(two_steps, one_pass));
+    }
+}
+
+} // namespace
