@@ -194,6 +194,31 @@ TEST_F(placement_test, the_list_form_keeps_to_100_pieces_and_places_them) {
     EXPECT_EQ(board->hex_piece_counts[5], 0);
 }
 
+TEST_F(placement_test, select_all_picks_the_pieces_one_by_one_would_up_to_the_lists_limit) {
+    placement_list = {{120, open_class, 0}};
+    create_placement_pieces(0, true);
+    auto picked_by = [](const std::function<void(get_units_from_pool_form&)>& choose) {
+        placement_list.clear();
+        get_units_from_pool_form f(nullptr);
+        f.create_form();
+        f.pool_list()->setCurrentRow(0);
+        EXPECT_EQ(f.piece_list()->count(), 120);
+        choose(f);
+        EXPECT_EQ(f.piece_list()->count(), 120 - placement_pieces_max) << "the picked pieces leave the list";
+        EXPECT_EQ(f.selected_list()->count(), placement_pieces_max);
+        std::vector<std::int32_t> pieces;
+        for (const placement_entry& e : placement_list) pieces.push_back(e.index);
+        return pieces;
+    };
+    const std::vector<std::int32_t> one_by_one = picked_by([](get_units_from_pool_form& f) {
+        for (int i = 0; i < placement_pieces_max + 5; ++i) f.pick(0);
+    });
+    const std::vector<std::int32_t> all = picked_by([](get_units_from_pool_form& f) { f.select_all_button()->click(); });
+    EXPECT_EQ(all.size(), static_cast<std::size_t>(placement_pieces_max));
+    EXPECT_EQ(all, one_by_one);
+    placement_list.clear();
+}
+
 TEST_F(placement_test, pieces_out_of_a_pool_onto_a_hex_asked_and_picked_through_the_forms) {
     // Two pieces in the pool, a hand behind it.
     placement_list = {{2, open_class, 0}};

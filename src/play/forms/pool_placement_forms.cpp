@@ -132,9 +132,7 @@ get_units_from_pool_form::get_units_from_pool_form(QWidget* parent) : form_base(
                                   }}});
     set_event_handlers(all_,
                        {{ClickEvent, [this](QObject*, event_data&) {
-                             while (pieces_->count() > 0 &&
-                                    placement_list.size() < static_cast<std::size_t>(placement_pieces_max))
-                                 pick(0);
+                             pick_all();
                              return true;
                          }}});
     set_event_handlers(random_, {{ClickEvent, [this](QObject*, event_data&) {
@@ -148,6 +146,16 @@ void get_units_from_pool_form::pick(int line, bool random) {
     if (placement_list.size() >= static_cast<std::size_t>(placement_pieces_max)) return;
     placement_list.push_back(placement_entry{1, piece_by_line_[static_cast<std::size_t>(line)],
                                              static_cast<std::uint8_t>(random ? 1 : 0)});
+    show_lists();
+}
+
+// Every piece of the list, in its order, as far as the placement list has room; the lists are
+// filled again once.
+void get_units_from_pool_form::pick_all() {
+    for (std::int32_t piece : piece_by_line_) {
+        if (placement_list.size() >= static_cast<std::size_t>(placement_pieces_max)) break;
+        placement_list.push_back(placement_entry{1, piece, 0});
+    }
     show_lists();
 }
 

@@ -40,6 +40,8 @@ public:
     QPushButton* cancel_button() const { return cancel_; }
     // A click on a piece line (random: drawn by Random Pick).
     void pick(int line, bool random = false);
+    // Select All: every piece listed, as far as the placement list has room.
+    void pick_all();
 
 private:
     void show_lists();
