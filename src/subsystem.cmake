@@ -2,7 +2,9 @@
 # their .ui templates) to zel_forms.
 function(zel_subsystem)
     file(GLOB logic CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/forms/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/forms/*.ui)
+    # The headers too, so that every form class is run through moc whatever its files are named.
+    file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/forms/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/forms/*.h
+         ${CMAKE_CURRENT_SOURCE_DIR}/forms/*.ui)
     if(logic)
         target_sources(zel_logic PRIVATE ${logic})
     endif()
