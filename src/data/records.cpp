@@ -482,7 +482,7 @@ void new_game() {
         std::memset(n, 0, sizeof n);
     reset_game_settings();
     los_settings.terrain_ground_levels_in_use = 0;
-    rmb_mode = 0;
+    rmb_mode = right_button::popup;
 }
 
 int symbol_extent(std::int32_t low, std::int32_t high) {

@@ -14,8 +14,8 @@ std::uint8_t view_ready = 1;
 std::uint8_t map_just_redrawn = 0;
 std::uint8_t replay_delay = 10;
 
-std::uint8_t rmb_mode = 0;
-std::int32_t operation_mode = 0;
+std::uint8_t rmb_mode = right_button::popup;
+std::int32_t operation_mode = op_mode::normal;
 std::uint8_t sound_on = 0;
 std::uint8_t autosave_on = 0;
 std::uint8_t redraw_entire_screen = 0;

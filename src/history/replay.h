@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/history_records.h"
+#include "data/options.h"
 #include "data/records.h"
 
 #include <cstdint>
@@ -25,7 +26,7 @@ struct replay_saved_state {
     std::int32_t game_turn = 0;
     std::vector<std::int32_t> move_path, selected_pieces, attacker_list, defender_list, action_selection,
         cycle_list;
-    std::int32_t operation_mode = 0;
+    std::int32_t operation_mode = op_mode::normal;
 };
 
 // Copies the game's state aside; false (nothing kept) when memory runs out.

@@ -31,7 +31,7 @@ struct autosave_failure {
 } // namespace
 
 autosave_outcome write_autosave_copy() {
-    if (current_game_path.empty() || !map_loaded() || operation_mode != 0) return autosave_outcome::not_now;
+    if (current_game_path.empty() || !map_loaded() || operation_mode != op_mode::normal) return autosave_outcome::not_now;
     // Written under its own name, never through current_game_path: nothing else sees the game
     // under the autosave name meanwhile.
     const std::string path = autosave_path(with_extension(current_game_path, ".OPS"));

@@ -637,7 +637,7 @@ void draw_map_area(canvas& c, int columns, int rows) {
                 counts[static_cast<std::size_t>(p.hex)] != 0)
                 draw_hex_pieces(p.hex, c);
     }
-    if (operation_mode != 0)
+    if (operation_mode != op_mode::normal)
         for (const placed& p : cells)
             draw_hex_overlays(p.hex, c);
     drawing_area = prev;
@@ -1083,14 +1083,14 @@ void draw_hex_overlays(std::int32_t hex, canvas& c) {
     // Step numbers and the spotter and target marks stand in a box in the middle of the hex.
     const int mx = x + (s - box) / 2, my = y + (s - box) / 2;
     const std::string number_font = box < 16 ? "8.Times New Roman.Bold" : "10.Times New Roman.Bold";
-    if (operation_mode == 2) {
+    if (operation_mode == op_mode::moving) {
         for (int i = 0; i < move_path_capacity && move_path[i] != location_end && move_path[i] != -1; ++i) {
             if (move_path[i] != hex) continue;
             char text[16];
             std::snprintf(text, sizeof text, "%2i", i + 1);
             draw_marker_box(c, mx, my, box, make_rgb(255, 255, 255), text, number_font);
         }
-    } else if (operation_mode == 3) {
+    } else if (operation_mode == op_mode::combat) {
         const int attackers = count_in_hex(attacker_list, combat_list_capacity, hex);
         const int defenders = count_in_hex(defender_list, combat_list_capacity, hex);
         auto label = [](char side, int n) {
@@ -1109,7 +1109,7 @@ void draw_hex_overlays(std::int32_t hex, canvas& c) {
                 draw_marker_box(c, x + s - box, y, box, map_colour(7), label('D', defenders),
                                 "8.Courrier.Bold");
         }
-    } else if (operation_mode >= 7 && operation_mode <= 9) {
+    } else if (operation_mode >= op_mode::los_spotter && operation_mode <= op_mode::los_target) {
         if (los_check.spotter_hex == hex)
             draw_marker_box(c, mx, my, box, make_rgb(255, 255, 255), "S", number_font);
         if (los_check.target_hex == hex)

@@ -323,7 +323,7 @@ void decode_preferences(const std::vector<std::uint8_t>& in, const screen_rect& 
     auto_remove_to_pool = 0;
     sort_classes_alphabetically = 1;
     combat_options = 2;
-    rmb_mode = 0;
+    rmb_mode = right_button::popup;
 
     if (has(0, 2)) p.print_resolution = get_pair(in, 0).value_or(defaults.print_resolution);
     if (has(2, 1)) p.aspect_width = in[2];
@@ -336,7 +336,7 @@ void decode_preferences(const std::vector<std::uint8_t>& in, const screen_rect& 
         if (has(6 + i, 1)) *pool_flags[i] = in[6 + i] ? 1 : 0;
     if (has(10, 1)) sort_classes_alphabetically = flag_or(in[10], 1);
     if (has(11, 1)) combat_options = in[11];
-    if (has(12, 1)) rmb_mode = in[12] <= 6 ? in[12] : 0; // the seven right-button modes
+    if (has(12, 1)) rmb_mode = in[12] <= right_button::place ? in[12] : std::uint8_t{right_button::popup}; // the seven right-button modes
     if (has(13, 3)) std::copy(in.begin() + 13, in.begin() + 16, p.form_colour);
     if (has(16, 1)) p.show_new_game_help = flag_or(in[16], 1);
 

@@ -81,7 +81,7 @@ int take_up_for_move(std::span<const std::int32_t> pieces) {
         if (valid_piece_index(p)) selected_pieces[n++] = p;
     }
     selected_pieces[n] = -1;
-    if (n > 0) operation_mode = 2;
+    if (n > 0) operation_mode = op_mode::moving;
     return n;
 }
 
@@ -151,7 +151,7 @@ bool move_selected_pieces() {
     }
     // No path marker and no highlight in the redraw.
     const std::int32_t mode = operation_mode, first = selected_pieces[0];
-    operation_mode = 0;
+    operation_mode = op_mode::normal;
     selected_pieces[0] = -1;
     redraw_map_hex(start);
     play_game_sound(game_sound::move_done);
@@ -169,7 +169,7 @@ void finish_move() {
     selected_pieces[0] = -1;
     path_reveal_flags = 0;
     path_reveal_count = 0;
-    operation_mode = 0;
+    operation_mode = op_mode::normal;
 }
 
 int add_combatants(char side, std::span<const std::int32_t> pieces) {
@@ -191,7 +191,7 @@ int add_combatants(char side, std::span<const std::int32_t> pieces) {
     }
     list[in_list] = -1;
     selected_pieces[in_selection] = -1;
-    if (added > 0) operation_mode = 3;
+    if (added > 0) operation_mode = op_mode::combat;
     combat_last_added = added;
     combat_click_side = side;
     return added;

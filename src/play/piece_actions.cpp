@@ -3,6 +3,7 @@
 #include "piece_order.h"
 
 #include "data/command_state.h"
+#include "data/options.h"
 #include "data/current_player.h"
 #include "data/history_stream.h"
 #include "data/records.h"
@@ -86,8 +87,8 @@ action_buttons compute_action_buttons(const std::vector<action_row>& rows, const
             if (rows[i].visibility == visibility_hidden) b.remove = b.move = b.attack = b.defend = true;
         }
     }
-    if (mode == 2) b.flip = b.remove = b.move = b.attack = b.defend = b.add = false;
-    if (mode == 3) b.flip = b.move = false;
+    if (mode == op_mode::moving) b.flip = b.remove = b.move = b.attack = b.defend = b.add = false;
+    if (mode == op_mode::combat) b.flip = b.move = false;
     if (std::none_of(marked.begin(), marked.end(), [](bool m) { return m; }))
         b.flip = b.remove = b.move = b.attack = b.defend = false;
     return b;

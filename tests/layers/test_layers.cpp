@@ -124,3 +124,49 @@ TEST(layers, a_wrong_include_is_found) {
 }
 
 } // namespace
+
+namespace {
+
+// Lines of src/ that compare a mode with, or give it, a bare number, or switch on it with bare
+// cases: the modes are named in data/options.h.
+std::vector<std::string> bare_mode_numbers(const fs::path& src) {
+    const std::regex compared(R"(\b(operation_mode|rmb_mode)\s*(==|!=|<=|>=|<|>|=)\s*-?[0-9]+\b)");
+    const std::regex compared_back(R"(\b[0-9]+\s*(==|!=)\s*(operation_mode|rmb_mode)\b)");
+    const std::regex switched(R"(switch \((operation_mode|rmb_mode)\))");
+    const std::regex bare_case(R"(^\s*case -?[0-9]+:)");
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".cpp" && ext != ".h") continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        int number = 0, switch_depth = -1, depth = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            const std::string where = fs::relative(entry.path(), src).string() + ":" + std::to_string(number);
+            const bool names_a_mode = line.find("_mode") != std::string::npos;
+            if (names_a_mode && (std::regex_search(line, compared) || std::regex_search(line, compared_back)))
+                found.push_back(where);
+            if (names_a_mode && std::regex_search(line, switched)) switch_depth = depth;
+            if (switch_depth >= 0 && line.find("case") != std::string::npos && std::regex_search(line, bare_case))
+                found.push_back(where);
+            for (char c : line) {
+                if (c == '{') ++depth;
+                if (c == '}' && --depth <= switch_depth) switch_depth = -1;
+            }
+        }
+    }
+    return found;
+}
+
+TEST(layers, the_modes_are_named_not_numbered) {
+    for (const std::string& where : bare_mode_numbers(ZEL_SOURCE_DIR))
+        ADD_FAILURE() << "src/" << where << ": a mode by its number";
+    // The check finds what it looks for.
+    const fs::path root = make_temp_folder();
+    std::ofstream(root / "slip.cpp") << "void f() {\n    if (operation_mode == 2) g();\n    switch (rmb_mode) {\n"
+                                     << "    case 3:\n        break;\n    }\n    switch (other) {\n    case 4:\n    }\n}\n";
+    EXPECT_EQ(bare_mode_numbers(root), (std::vector<std::string>{"slip.cpp:2", "slip.cpp:4"}));
+}
+
+} // namespace

@@ -184,12 +184,12 @@ QMenu* card_popup_menu() {
 void install_card_hooks() {
     map_mode_click_hook = [](int mode, std::int32_t hex) {
         const int card = pending_card;
-        if ((mode != 10 && mode != 11) || card < 0) return;
+        if ((mode != op_mode::card_from_deck && mode != op_mode::card_from_hand) || card < 0) return;
         const int pool = game->piece_array[static_cast<std::size_t>(card)].location;
         if (!play_card_to_hex(card, hex)) return;
         play_game_sound(game_sound::card);
         move_piece_in_order(card, game->piece_end_index - 1, true);
-        operation_mode = 0;
+        operation_mode = op_mode::normal;
         pending_card = -1;
         end_map_operation_hook();
         refresh_window_of(pool);

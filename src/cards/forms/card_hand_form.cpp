@@ -85,7 +85,7 @@ card_hand_form::card_hand_form(QWidget* parent, int hand_number)
         game->piece_array[static_cast<std::size_t>(card)].hidden = faceup()->isChecked() ? 0 : 2;
         pending_card = card;
         pending_card_windows[1] = this;
-        operation_mode = 11;
+        operation_mode = op_mode::card_from_hand;
         hide();
         post_to_main_window(1);
     };

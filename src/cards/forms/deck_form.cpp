@@ -150,7 +150,7 @@ deck_form::deck_form(QWidget* parent, int deck_number) : card_pool_window(parent
                                                           faceup()->isChecked() ? 0 : 2;
                                                       pending_card = cards.front();
                                                       pending_card_windows[0] = this;
-                                                      operation_mode = 10;
+                                                      operation_mode = op_mode::card_from_deck;
                                                       hide();
                                                       post_to_main_window(1);
                                                       return true;

@@ -87,7 +87,7 @@ get_los_check_values_form::get_los_check_values_form(QWidget* parent) : form_bas
                                   los_check_struct& check = los_check;
                                   const bool area = area_->isChecked();
                                   check.check_type = area ? 2 : 1;
-                                  operation_mode = area ? 8 : 7;
+                                  operation_mode = area ? op_mode::los_area : op_mode::los_spotter;
                                   check.direction = direction_->currentRow() + 1;
                                   check.radius = radius_->value();
                                   check.spotter_height = spotter_->value();

@@ -116,7 +116,7 @@ void connect_info_boxes(main_form& f) {
                                          return false;
                                      }}});
     f.set_event_handlers(ui.gen_3, {{ClickEvent, [&f](QObject*, event_data&) {
-                                         if (operation_mode == 6) f.stop_pool_placement();
+                                         if (operation_mode == op_mode::placing_from_pool) f.stop_pool_placement();
                                          end_map_operation_hook();
                                          if (cycle_start >= 0) end_piece_cycle();
                                          return false;

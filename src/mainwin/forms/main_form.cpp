@@ -239,7 +239,7 @@ void install_play_hooks() {
     undo_view_hook = [](std::size_t record_start) {
         const std::int32_t mode = operation_mode;
         const std::uint8_t delay = replay_delay;
-        operation_mode = 5;
+        operation_mode = op_mode::replay_view;
         replay_delay = 18;
         replay_playback_start = record_start;
         view_replay();
@@ -323,13 +323,13 @@ void main_form::generated_setup() {
         {1070, &sound_on, 0, flag_item::in_game},
         {1072, &game_settings.fast_draw_on, 1, flag_item::in_game},
         {1073, &game_settings.fast_draw_on, 0, flag_item::in_game},
-        {1084, &rmb_mode, 0, flag_item::in_game},
-        {1086, &rmb_mode, 1, flag_item::in_game},
-        {1087, &rmb_mode, 6, flag_item::in_game},
-        {1089, &rmb_mode, 2, flag_item::in_game},
-        {1090, &rmb_mode, 5, flag_item::in_game},
-        {1092, &rmb_mode, 3, flag_item::in_game},
-        {1093, &rmb_mode, 4, flag_item::in_game},
+        {1084, &rmb_mode, right_button::popup, flag_item::in_game},
+        {1086, &rmb_mode, right_button::move, flag_item::in_game},
+        {1087, &rmb_mode, right_button::place, flag_item::in_game},
+        {1089, &rmb_mode, right_button::zoom, flag_item::in_game},
+        {1090, &rmb_mode, right_button::redraw, flag_item::in_game},
+        {1092, &rmb_mode, right_button::single_los, flag_item::in_game},
+        {1093, &rmb_mode, right_button::area_los, flag_item::in_game},
         {1126, &game_settings.use_elevations, -1, flag_item::in_game},
         {1138, &ask_place_from_pools, -1, flag_item::preference},
         {1139, &ask_remove_to_pool, -1, flag_item::preference},

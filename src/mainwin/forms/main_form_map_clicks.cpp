@@ -272,18 +272,18 @@ bool main_form::map_click(int x, int y) {
     map_just_redrawn = 0;
     map_mouse_x = x;
     map_mouse_y = y;
-    if (operation_mode == 1) return zoom_click(x, y);
+    if (operation_mode == op_mode::zoom_click) return zoom_click(x, y);
     const std::int32_t hex = point_to_hex(x, y);
     clicked_hex = hex;
     if (!on_board(hex)) return false;
     switch (operation_mode) {
-    case 2:
+    case op_mode::moving:
         if (add_path_step(hex)) {
             controls().ok_button->setEnabled(true);
             controls().undo_button->setEnabled(true);
         }
         return false;
-    case 4:
+    case op_mode::placing:
         // The group chosen goes onto each hex clicked.
         if (create_placement_pieces(hex, false) > 0) {
             redraw_hex(hex);
@@ -291,16 +291,16 @@ bool main_form::map_click(int x, int y) {
             if (place_again_after_placing) ok_command();
         }
         return false;
-    case 6:
+    case op_mode::placing_from_pool:
         pool_mode_click(hex);
         return false;
-    case 7:
-    case 8:
-    case 9:
+    case op_mode::los_spotter:
+    case op_mode::los_area:
+    case op_mode::los_target:
         los_mode_click(hex);
         return false;
-    case 10:
-    case 11:
+    case op_mode::card_from_deck:
+    case op_mode::card_from_hand:
         if (map_mode_click_hook) map_mode_click_hook(operation_mode, hex);
         return false;
     default:
@@ -313,11 +313,11 @@ bool main_form::map_click(int x, int y) {
     } else {
         open_piece_actions(hex);
     }
-    if (operation_mode == 2) {
+    if (operation_mode == op_mode::moving) {
         controls().ok_button->setEnabled(true);
         controls().undo_button->setEnabled(false);
         set_status_text(5);
-    } else if (operation_mode == 3) {
+    } else if (operation_mode == op_mode::combat) {
         controls().ok_button->setEnabled(true);
         controls().undo_button->setEnabled(attacker_list[0] != -1 || defender_list[0] != -1);
         set_status_text(6);
@@ -331,8 +331,8 @@ bool main_form::map_right_click(int x, int y) {
     map_mouse_x = x;
     map_mouse_y = y;
     const std::int32_t hex = point_to_hex(x, y);
-    if (operation_mode == 2 || operation_mode == 3) {
-        if (operation_mode == 2 && path_step_count() == 0 && on_board(hex)) add_path_step(hex);
+    if (operation_mode == op_mode::moving || operation_mode == op_mode::combat) {
+        if (operation_mode == op_mode::moving && path_step_count() == 0 && on_board(hex)) add_path_step(hex);
         ok_command();
         return false;
     }
@@ -342,7 +342,7 @@ bool main_form::map_right_click(int x, int y) {
         map_popup_->popup(controls().mapscreen_frame->mapToGlobal(QPoint(x, y)));
     };
     switch (rmb_mode) {
-    case 1: {
+    case right_button::move: {
         if (!on_board(hex)) {
             popup();
             break;
@@ -365,7 +365,7 @@ bool main_form::map_right_click(int x, int y) {
         end_map_operation();
         break;
     }
-    case 2:
+    case right_button::zoom:
         if (zoom_level >= 2) {
             zoom_out_command();
         } else {
@@ -373,23 +373,23 @@ bool main_form::map_right_click(int x, int y) {
             zoom_click(x, y);
         }
         break;
-    case 3:
-    case 4:
+    case right_button::single_los:
+    case right_button::area_los:
         if (!game_settings.use_elevations) {
             popup();
             break;
         }
         // The running operation ends before a line of sight check takes the clicks.
-        if (operation_mode == 4 || operation_mode == 6 || operation_mode == 10 || operation_mode == 11) {
-            operation_mode = 0;
+        if (operation_mode == op_mode::placing || operation_mode == op_mode::placing_from_pool || operation_mode == op_mode::card_from_deck || operation_mode == op_mode::card_from_hand) {
+            operation_mode = op_mode::normal;
             end_map_operation();
         }
-        start_los_check_at(hex, rmb_mode == 3);
+        start_los_check_at(hex, rmb_mode == right_button::single_los);
         break;
-    case 5:
+    case right_button::redraw:
         view_refresh();
         break;
-    case 6:
+    case right_button::place:
         // The last group chosen, once more, at this hex.
         if (on_board(hex) && !last_placement.empty()) {
             placement_list = last_placement;
@@ -408,17 +408,17 @@ bool main_form::map_right_click(int x, int y) {
 
 void main_form::ok_command() {
     map_just_redrawn = 0;
-    if (operation_mode == 2) {
+    if (operation_mode == op_mode::moving) {
         finish_move();
         ui_->unit_info_box->update();
-    } else if (operation_mode == 3) {
+    } else if (operation_mode == op_mode::combat) {
         if (resolve_combat()) game_modified = 1;
-    } else if (operation_mode == 4) {
+    } else if (operation_mode == op_mode::placing) {
         ui_->ok_button->setEnabled(false);
         add_pieces_command();
         return;
     }
-    operation_mode = 0;
+    operation_mode = op_mode::normal;
     move_path[0] = location_end;
     selected_pieces[0] = -1;
     attacker_list[0] = -1;
@@ -432,15 +432,15 @@ void main_form::ok_command() {
 
 void main_form::undo_command() {
     map_just_redrawn = 0;
-    if (operation_mode == 2) {
+    if (operation_mode == op_mode::moving) {
         play_delete_sound();
         undo_path_step();
         if (path_step_count() == 0) ui_->undo_button->setEnabled(false);
-    } else if (operation_mode == 3) {
+    } else if (operation_mode == op_mode::combat) {
         play_delete_sound();
         undo_combat_selection();
         if (attacker_list[0] == -1 && defender_list[0] == -1) {
-            operation_mode = 0;
+            operation_mode = op_mode::normal;
             end_map_operation();
         }
     } else {
@@ -460,24 +460,24 @@ void main_form::end_map_operation() {
                            ui.goto_button, ui.ScreenShot, ui.undo_button, ui.ok_button})
         b->setEnabled(true);
     switch (operation_mode) {
-    case 0:
+    case op_mode::normal:
         ui.undo_button->setEnabled(history_has_records());
         ui.ok_button->setEnabled(false);
         set_status_text(1);
         break;
-    case 1:
+    case op_mode::zoom_click:
         ui.ok_button->setEnabled(false);
         set_status_text(4);
         break;
-    case 2:
+    case op_mode::moving:
         ui.undo_button->setEnabled(path_step_count() > 0);
         set_status_text(5);
         break;
-    case 3:
+    case op_mode::combat:
         ui.undo_button->setEnabled(selected_pieces[0] != -1);
         set_status_text(6);
         break;
-    case 6:
+    case op_mode::placing_from_pool:
         ui.gen_1->setVisible(false);
         ui.gen_2->setVisible(false);
         ui.gen_3->setVisible(true);
@@ -486,12 +486,12 @@ void main_form::end_map_operation() {
             b->setEnabled(false);
         set_status_text(7);
         break;
-    case 10:
-    case 11:
+    case op_mode::card_from_deck:
+    case op_mode::card_from_hand:
         for (QToolButton* b :
              {ui.undo_button, ui.ok_button, ui.zoom_in_button, ui.cycle_button, ui.new_button})
             b->setEnabled(false);
-        set_status_text(operation_mode == 10 ? 13 : 14);
+        set_status_text(operation_mode == op_mode::card_from_deck ? 13 : 14);
         break;
     default:
         break;
@@ -510,11 +510,11 @@ void main_form::edit_pools(bool new_pool) {
     const std::int32_t before = operation_mode;
     // The editor's list is the pieces picked to place: unless a pool placement goes on, it starts
     // empty, whatever an earlier placement left in it.
-    if (operation_mode != 6) placement_list.clear();
+    if (operation_mode != op_mode::placing_from_pool) placement_list.clear();
     run_edit_pool_form(new_pool);
     // Closed without pieces to place: no pool placement goes on.
-    if (operation_mode == 6 && placement_list.empty()) operation_mode = 0;
-    if (operation_mode == 6 || operation_mode != before) end_map_operation();
+    if (operation_mode == op_mode::placing_from_pool && placement_list.empty()) operation_mode = op_mode::normal;
+    if (operation_mode == op_mode::placing_from_pool || operation_mode != before) end_map_operation();
 }
 
 void main_form::pool_mode_click(std::int32_t hex) {
@@ -522,7 +522,7 @@ void main_form::pool_mode_click(std::int32_t hex) {
     if (place_listed_pool_pieces(hex) > 0) redraw_hex(hex);
     placement_list.clear();
     if (!pool_holds_pieces(pool)) {
-        operation_mode = 0;
+        operation_mode = op_mode::normal;
         end_map_operation();
     }
     edit_pools();
@@ -530,7 +530,7 @@ void main_form::pool_mode_click(std::int32_t hex) {
 
 void main_form::stop_pool_placement() {
     placement_list.clear();
-    operation_mode = 0;
+    operation_mode = op_mode::normal;
     end_map_operation();
     edit_pools();
 }
@@ -539,15 +539,15 @@ void main_form::start_los_check_at(std::int32_t hex, bool single) {
     if (!on_board(hex)) return;
     if (single) {
         // A spotter left from the last check gives way to this hex.
-        if (operation_mode == 9 && los_check.spotter_hex >= 0) {
+        if (operation_mode == op_mode::los_target && los_check.spotter_hex >= 0) {
             const std::int32_t old = los_check.spotter_hex;
             los_check.spotter_hex = -1;
             redraw_hex(old);
         }
-        operation_mode = 7;
+        operation_mode = op_mode::los_spotter;
         los_check.check_type = 1;
     } else {
-        operation_mode = 8;
+        operation_mode = op_mode::los_area;
         los_check.check_type = 2;
     }
     los_mode_click(hex);
@@ -555,7 +555,7 @@ void main_form::start_los_check_at(std::int32_t hex, bool single) {
 
 void main_form::los_mode_click(std::int32_t hex) {
     if (!on_board(hex)) return;
-    if (operation_mode == 8) {
+    if (operation_mode == op_mode::los_area) {
         los_check.spotter_hex = los_check.target_hex = hex;
         redraw_hex(hex);
         run_area_los_check();
@@ -565,7 +565,7 @@ void main_form::los_mode_click(std::int32_t hex) {
             los_check.check_type > 0)
             los_check.check_type = -los_check.check_type;
         if (los_check.check_type < 0) {
-            operation_mode = 0;
+            operation_mode = op_mode::normal;
             redraw_hex(hex);
             set_status_text(1);
         } else {
@@ -573,13 +573,13 @@ void main_form::los_mode_click(std::int32_t hex) {
         }
         return;
     }
-    if (operation_mode == 7)
+    if (operation_mode == op_mode::los_spotter)
         los_check.spotter_hex = hex;
     else
         los_check.target_hex = hex;
     redraw_hex(hex);
     if (los_check.spotter_hex < 0 || los_check.target_hex < 0) {
-        operation_mode = los_check.spotter_hex < 0 ? 7 : 9;
+        operation_mode = los_check.spotter_hex < 0 ? op_mode::los_spotter : op_mode::los_target;
         set_status_text(10);
         return;
     }
@@ -595,16 +595,16 @@ void main_form::run_single_check() {
     los_check.spotter_hex = choice == 4 || choice == 6 ? -1 : spotter;
     los_check.target_hex = choice == 2 || choice == 6 ? -1 : target;
     if (choice == 2) {
-        operation_mode = 9;
+        operation_mode = op_mode::los_target;
     } else if (choice == 4 || choice == 6) {
-        operation_mode = 7;
+        operation_mode = op_mode::los_spotter;
     } else {
         los_check.spotter_hex = los_check.target_hex = -1;
         if (los_check.check_type > 0) los_check.check_type = -los_check.check_type;
-        operation_mode = 0;
+        operation_mode = op_mode::normal;
     }
     redraw_map();
-    if (operation_mode != 0) {
+    if (operation_mode != op_mode::normal) {
         set_status_text(10);
         return;
     }
@@ -635,7 +635,7 @@ void main_form::show_all_replay() {
 
 void main_form::add_pieces_command() {
     if (!classes_to_place()) return;
-    operation_mode = 4;
+    operation_mode = op_mode::placing;
     placement_target = 63000;
     placement_pool = -1;
     placement_list.clear();
@@ -645,7 +645,7 @@ void main_form::add_pieces_command() {
         ui_->ok_button->setEnabled(true);
         set_status_text(8);
     } else {
-        operation_mode = 0;
+        operation_mode = op_mode::normal;
         set_status_text(1);
     }
 }

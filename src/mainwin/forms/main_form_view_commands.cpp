@@ -98,8 +98,8 @@ void main_form::zoom_out_command() {
 void main_form::zoom_in_command() {
     if (!map_loaded() || zoom_level >= 2) return;
     // Not twice: a second press must not save the zoom mode as the one to return to.
-    if (operation_mode != 1) saved_operation_mode = operation_mode;
-    operation_mode = 1;
+    if (operation_mode != op_mode::zoom_click) saved_operation_mode = operation_mode;
+    operation_mode = op_mode::zoom_click;
     current_map_cursor = zoom_cursor;
     controls().mapscreen_frame->setCursor(current_map_cursor);
     set_status_text(4);
@@ -118,6 +118,6 @@ bool main_form::zoom_click(int x, int y) {
     current_map_cursor = map_cursor;
     controls().mapscreen_frame->setCursor(current_map_cursor);
     show_busy_cursor(false);
-    set_status_text(operation_mode == 0 ? 1 : status_mode);
+    set_status_text(operation_mode == op_mode::normal ? 1 : status_mode);
     return true;
 }

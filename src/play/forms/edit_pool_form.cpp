@@ -251,7 +251,7 @@ edit_pool_form::edit_pool_form(QWidget* parent, bool new_pool) : form_base(paren
         refresh();
     });
     on_click(ok_, [this] {
-        operation_mode = 6;
+        operation_mode = op_mode::placing_from_pool;
         pool_preselection = selected_pool();
         game_modified = 1;
         accept();

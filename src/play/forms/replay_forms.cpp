@@ -263,7 +263,7 @@ bool control_replay_form::on_created() {
     marks_pending_ = false;
     redraw_map();
     place_at_lower_right(*this);
-    if (replay_delay == 20 || operation_mode == 5) setWindowOpacity(0.0); // runs unseen
+    if (replay_delay == 20 || operation_mode == op_mode::replay_view) setWindowOpacity(0.0); // runs unseen
     arm(100);
     return false;
 }
@@ -293,7 +293,7 @@ void control_replay_form::finish() {
 
 void control_replay_form::clear_marks() {
     clear_unit_info_panel();
-    operation_mode = 0;
+    operation_mode = op_mode::normal;
     selected_pieces[0] = -1;
     move_path[0] = location_end;
     attacker_list[0] = -1;
@@ -314,7 +314,7 @@ void control_replay_form::show_die_roll(const history_record& r) {
         text += (i > 0 ? ", " : "") + std::to_string(results[i]);
     text += "]  ";
     // A roll with a comment: the comment record follows it and is shown with it.
-    if (f.number("comment flag") != 0 && operation_mode != 5) {
+    if (f.number("comment flag") != 0 && operation_mode != op_mode::replay_view) {
         history_walker w(game->history_stream);
         history_record next;
         if (w.seek(read_) && w.next(next) && next.code == history_code_comment) {
@@ -414,7 +414,7 @@ void control_replay_form::play_next_action() {
             for (; k < selected_pieces_capacity - 1 && k < static_cast<int>(pieces.size()); ++k)
                 selected_pieces[k] = static_cast<std::int32_t>(pieces[static_cast<std::size_t>(k)]);
             selected_pieces[k] = -1;
-            operation_mode = 2;
+            operation_mode = op_mode::moving;
             if (!effect.hexes.empty()) bring_hex_into_view(effect.hexes.front());
         }
         if (r.code == history_code_combat) {
@@ -428,7 +428,7 @@ void control_replay_form::play_next_action() {
             }
             attacker_list[a] = -1;
             defender_list[b] = -1;
-            operation_mode = 3;
+            operation_mode = op_mode::combat;
         }
         if (!d.title.empty()) show_in_unit_panel(d);
         if (effect.whole_map) redraw_map();
@@ -493,7 +493,7 @@ int view_replay() {
         message_box("Replay Empty", "There are no actions stored in the replay file.", box_buttons::ok,
                     box_icon::information);
     } else {
-        const bool undo_view = operation_mode == 5;
+        const bool undo_view = operation_mode == op_mode::replay_view;
         if (!undo_view) replay_playback_start = *header;
         replay_first_record = *header;
         bool go = true;

@@ -327,7 +327,7 @@ void unitactions::on_move() {
 
 void unitactions::on_combat(char side) {
     const auto pieces = marked_pieces(visibility_hidden, combat_list_capacity);
-    if (operation_mode != 3 && !pieces.empty()) show_instruction(instruction_combat);
+    if (operation_mode != op_mode::combat && !pieces.empty()) show_instruction(instruction_combat);
     if (add_combatants(side, pieces) > 0) redraw_hex(hex_);
     accept();
 }
