@@ -10,41 +10,41 @@
 std::vector<std::string> status_line_texts(int mode, const status_line_state& s) {
     const std::string& p = s.player_part;
     switch (mode) {
-    case 0:
+    case status_text::no_game:
         return {"No game loaded.  Click on the folder button or 'File' from the main menu."};
-    case 1:
+    case status_text::normal:
         return {"Normal Mode  " + p, "Game:  " + base_name_of(s.game_path),
                 "Turn:  " + std::to_string(s.turn) + "  " + s.turn_name};
-    case 2:
+    case status_text::log_on:
         return {"Log-In as an existing player, a new player, or a 'visitor'."};
-    case 3:
+    case status_text::log_on_failed:
         return {"Log-On Failed."};
-    case 4:
+    case status_text::zoom_in:
         return {"Zoom IN: Click on map location to center new view."};
-    case 5:
+    case status_text::moving:
         return {"Moving Pieces: " + p +
                 "  Click on the next hex/location in path, or the OK button when done."};
-    case 6:
+    case status_text::combat:
         return {"Select Pieces For Combat - click on hex/location, or OK button when done."};
-    case 7:
+    case status_text::placing_from_pool:
         return {"Placing Pieces From Pool: " + p + "  click on hex/location to place Pieces"};
-    case 8:
+    case status_text::placing_stack:
         return {"Placing Pieces: " + p +
                 "  click on hex/location to place current 'stack', or OK button if done."};
-    case 9:
+    case status_text::choosing_stack:
         return {"Placing Pieces: " + p +
                 "  select a group of pieces to place (a'stack'), or Cancel if done."};
-    case 10:
+    case status_text::los_spotter:
         return {"LOS check: " + p + "  click on spotting location, or OK button if done."};
-    case 11:
+    case status_text::los_target:
         return {"LOS check: " + p + "  click on target location, or OK button if done."};
-    case 12:
+    case status_text::new_game:
         return {"Setting up a new game.  Select the map to use, then create players, classes, and pieces."};
-    case 13:
+    case status_text::card_from_deck:
         return {"Placing Card From Deck -> Click anywhere on the board to place the " + s.card_name};
-    case 14:
+    case status_text::card_from_hand:
         return {"Placing Card From Hand -> Click anywhere on the board to place the " + s.card_name};
-    case 15:
+    case status_text::card_action:
         return {"Select the action for the top card (" + s.card_name + ")"};
     default:
         return {std::string()};

@@ -579,7 +579,7 @@ void main_form::generated_setup() {
                                           }}});
     set_event_handlers(menu_item(1129), {{ClickEvent, [this](QObject*, event_data&) {
                                               run_get_los_check_values_form();
-                                              if (los_check.check_type > 0) set_status_text(10);
+                                              if (los_check.check_type > 0) set_status_text(status_text::los_spotter);
                                               return false;
                                           }}});
     set_event_handlers(menu_item(1127), {{ClickEvent, [](QObject*, event_data&) {
@@ -602,7 +602,7 @@ void main_form::generated_setup() {
     set_event_handlers(menu_item(1030), {{ClickEvent, [this](QObject*, event_data&) {
                                               edit_index = 1;
                                               run_advance_turn_form(edit_index);
-                                              set_status_text(1);
+                                              set_status_text(status_text::normal);
                                               redraw_map();
                                               end_map_operation_hook();
                                               return false;
@@ -610,13 +610,13 @@ void main_form::generated_setup() {
     set_event_handlers(menu_item(1032), {{ClickEvent, [this](QObject*, event_data&) {
                                               edit_index = 0;
                                               run_advance_turn_form(edit_index);
-                                              set_status_text(1);
+                                              set_status_text(status_text::normal);
                                               redraw_map(); // the cleared flags change the status dots
                                               return false;
                                           }}});
     set_event_handlers(menu_item(1033), {{ClickEvent, [this](QObject*, event_data&) {
                                               run_edit_turn_names_form();
-                                              set_status_text(1);
+                                              set_status_text(status_text::normal);
                                               return false;
                                           }}});
 
@@ -797,7 +797,7 @@ bool main_form::on_created() {
     seed_random(fresh_seed());
 
     hide_game_menus();
-    set_status_text(0);
+    set_status_text(status_text::no_game);
     clear_info_panels_hook();
 
     // A period kept from the last run starts saving at once, as its ticked menu item says.
@@ -1242,7 +1242,7 @@ bool main_form::open_saved_game() {
     // Until players log on, the game is viewed as a visitor.
     show_game_menus();
     if (!log_on_after_open(earlier_game, [this] {
-            set_status_text(2);
+            set_status_text(status_text::log_on);
             log_on_form_hook ? log_on_form_hook() : run_log_on_form();
         })) {
         // Nobody logged on to the game that replaced the one in memory: it goes too (the game
@@ -1255,7 +1255,7 @@ bool main_form::open_saved_game() {
         enable_save_commands(false); // nothing to save
         view_ready = 1;
         redraw_map();
-        set_status_text(0);
+        set_status_text(status_text::no_game);
         return false;
     }
     restore_player_view();
@@ -1279,7 +1279,7 @@ void main_form::log_on_as_another_player() {
     }
     if (current_player != before) {
         redraw_map();
-        set_status_text(1);
+        set_status_text(status_text::normal);
     } else if (screen_save_canvas && !shown.is_null()) {
         screen_save_canvas->copy_bits(0, 0, shown.width(), shown.height(), shown, 0, 0, raster_op::srccopy);
         show_map_buffer();
@@ -1300,7 +1300,7 @@ void main_form::show_game_buttons_and_view() {
     if (map_loaded()) set_scroll_bars();
     view_ready = 1;
     ui_->mapscreen_frame->update();
-    set_status_text(1);
+    set_status_text(status_text::normal);
 }
 
 namespace {
@@ -1344,7 +1344,7 @@ void main_form::save_current_game() {
 
 void main_form::new_game_command(const std::string& board_path) {
     if (game_modified && confirm_save_current_game() == 0) return;
-    set_status_text(12);
+    set_status_text(status_text::new_game);
     // The name is asked while the game has no file (the form's caption says so); cancelled, the
     // game in memory keeps its file.
     const std::string previous_path = current_game_path;
@@ -1352,7 +1352,7 @@ void main_form::new_game_command(const std::string& board_path) {
     const std::string name = run_edit_text_form("");
     if (name.empty()) {
         current_game_path = previous_path;
-        set_status_text(game_has_classes() ? 1 : 0);
+        set_status_text(game_has_classes() ? status_text::normal : status_text::no_game);
         return;
     }
     current_game_path = default_paths.games + name + ".OPS";
@@ -1367,7 +1367,7 @@ void main_form::new_game_command(const std::string& board_path) {
         linked_map_path = home_folder() + "/";
     if (!read_map_file()) {
         linked_map_path = last_board;
-        set_status_text(game_has_classes() ? 1 : 0);
+        set_status_text(game_has_classes() ? status_text::normal : status_text::no_game);
         return;
     }
     ::new_game();
@@ -1378,7 +1378,7 @@ void main_form::new_game_command(const std::string& board_path) {
     // Nothing of the game before stays in the panels.
     clear_info_panels_hook();
     show_game_buttons_and_view();
-    set_status_text(1);
+    set_status_text(status_text::normal);
     show_game_menus();
     // The game's file goes beside its map.
     current_game_path = join_path(folder_of(linked_map_path), name + ".OPS");

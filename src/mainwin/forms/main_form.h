@@ -3,6 +3,7 @@
 
 #include "main_menu.h"
 #include "mainwin/main_layout.h"
+#include "mainwin/status_line.h"
 #include "mainwin/settings_files.h" // info_panel_height, info_panel_width
 #include "platform/form.h"
 
@@ -133,7 +134,7 @@ public:
     bool needs_full_redraw = false;
     bool game_loaded = false;
     int card_to_place = -1;
-    int status_mode = 0;
+    int status_mode = status_text::no_game;
 
 protected:
     void reject() override {} // Escape is a key for the map, not a way to close the window

@@ -308,7 +308,7 @@ bool main_form::map_click(int x, int y) {
     }
     if (!game_has_pieces()) return false;
     if (count_cards_in_hex(hex) > 0) {
-        set_status_text(15);
+        set_status_text(status_text::card_action);
         if (card_popup_hook) card_popup_hook(hex);
     } else {
         open_piece_actions(hex);
@@ -316,11 +316,11 @@ bool main_form::map_click(int x, int y) {
     if (operation_mode == op_mode::moving) {
         controls().ok_button->setEnabled(true);
         controls().undo_button->setEnabled(false);
-        set_status_text(5);
+        set_status_text(status_text::moving);
     } else if (operation_mode == op_mode::combat) {
         controls().ok_button->setEnabled(true);
         controls().undo_button->setEnabled(attacker_list[0] != -1 || defender_list[0] != -1);
-        set_status_text(6);
+        set_status_text(status_text::combat);
     }
     redraw_hex(hex);
     return false;
@@ -427,7 +427,7 @@ void main_form::ok_command() {
     combat_last_added = 0;
     ui_->ok_button->setEnabled(false);
     end_map_operation();
-    set_status_text(1);
+    set_status_text(status_text::normal);
 }
 
 void main_form::undo_command() {
@@ -463,19 +463,19 @@ void main_form::end_map_operation() {
     case op_mode::normal:
         ui.undo_button->setEnabled(history_has_records());
         ui.ok_button->setEnabled(false);
-        set_status_text(1);
+        set_status_text(status_text::normal);
         break;
     case op_mode::zoom_click:
         ui.ok_button->setEnabled(false);
-        set_status_text(4);
+        set_status_text(status_text::zoom_in);
         break;
     case op_mode::moving:
         ui.undo_button->setEnabled(path_step_count() > 0);
-        set_status_text(5);
+        set_status_text(status_text::moving);
         break;
     case op_mode::combat:
         ui.undo_button->setEnabled(selected_pieces[0] != -1);
-        set_status_text(6);
+        set_status_text(status_text::combat);
         break;
     case op_mode::placing_from_pool:
         ui.gen_1->setVisible(false);
@@ -484,14 +484,14 @@ void main_form::end_map_operation() {
         ui.gen_3->setEnabled(true);
         for (QToolButton* b : {ui.cycle_button, ui.new_button, ui.ok_button, ui.undo_button})
             b->setEnabled(false);
-        set_status_text(7);
+        set_status_text(status_text::placing_from_pool);
         break;
     case op_mode::card_from_deck:
     case op_mode::card_from_hand:
         for (QToolButton* b :
              {ui.undo_button, ui.ok_button, ui.zoom_in_button, ui.cycle_button, ui.new_button})
             b->setEnabled(false);
-        set_status_text(operation_mode == op_mode::card_from_deck ? 13 : 14);
+        set_status_text(operation_mode == op_mode::card_from_deck ? status_text::card_from_deck : status_text::card_from_hand);
         break;
     default:
         break;
@@ -567,9 +567,9 @@ void main_form::los_mode_click(std::int32_t hex) {
         if (los_check.check_type < 0) {
             operation_mode = op_mode::normal;
             redraw_hex(hex);
-            set_status_text(1);
+            set_status_text(status_text::normal);
         } else {
-            set_status_text(10);
+            set_status_text(status_text::los_spotter);
         }
         return;
     }
@@ -580,7 +580,7 @@ void main_form::los_mode_click(std::int32_t hex) {
     redraw_hex(hex);
     if (los_check.spotter_hex < 0 || los_check.target_hex < 0) {
         operation_mode = los_check.spotter_hex < 0 ? op_mode::los_spotter : op_mode::los_target;
-        set_status_text(10);
+        set_status_text(status_text::los_spotter);
         return;
     }
     run_single_check();
@@ -605,7 +605,7 @@ void main_form::run_single_check() {
     }
     redraw_map();
     if (operation_mode != op_mode::normal) {
-        set_status_text(10);
+        set_status_text(status_text::los_spotter);
         return;
     }
     end_map_operation();
@@ -627,7 +627,7 @@ void main_form::show_all_replay() {
         edit_index = 1;
         run_advance_turn_form(edit_index);
     }
-    set_status_text(1);
+    set_status_text(status_text::normal);
     for (QToolButton* b : buttons)
         b->setEnabled(true);
     end_map_operation();
@@ -643,9 +643,9 @@ void main_form::add_pieces_command() {
     if (!placement_list.empty()) {
         last_placement = placement_list;
         ui_->ok_button->setEnabled(true);
-        set_status_text(8);
+        set_status_text(status_text::placing_stack);
     } else {
         operation_mode = op_mode::normal;
-        set_status_text(1);
+        set_status_text(status_text::normal);
     }
 }

@@ -102,7 +102,7 @@ void main_form::zoom_in_command() {
     operation_mode = op_mode::zoom_click;
     current_map_cursor = zoom_cursor;
     controls().mapscreen_frame->setCursor(current_map_cursor);
-    set_status_text(4);
+    set_status_text(status_text::zoom_in);
 }
 
 bool main_form::zoom_click(int x, int y) {
@@ -118,6 +118,6 @@ bool main_form::zoom_click(int x, int y) {
     current_map_cursor = map_cursor;
     controls().mapscreen_frame->setCursor(current_map_cursor);
     show_busy_cursor(false);
-    set_status_text(operation_mode == op_mode::normal ? 1 : status_mode);
+    set_status_text(operation_mode == op_mode::normal ? status_text::normal : status_mode);
     return true;
 }
