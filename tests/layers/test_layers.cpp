@@ -128,10 +128,12 @@ TEST(layers, a_wrong_include_is_found) {
 namespace {
 
 // Lines of src/ that compare a mode with, or give it, a bare number, or switch on it with bare
-// cases, or ask the status line for a text by number: the modes are named in data/options.h, the
-// status texts in mainwin/status_line.h.
+// cases, or ask the status line for a text or the menu for a command by number: the modes are
+// named in data/options.h, the status texts in mainwin/status_line.h, the commands in
+// mainwin/forms/main_menu.h.
 std::vector<std::string> bare_mode_numbers(const fs::path& src) {
     const std::regex compared(R"(\b(operation_mode|rmb_mode|status_mode)\s*(==|!=|<=|>=|<|>|=)\s*-?[0-9]+\b)");
+    const std::regex command_number(R"(menu_item\(\s*[0-9]+)");
     const std::regex status_number(R"(set_status_text\(([^)]*[?:])?\s*-?[0-9]+\s*[:)])");
     const std::regex compared_back(R"(\b[0-9]+\s*(==|!=)\s*(operation_mode|rmb_mode)\b)");
     const std::regex switched(R"(switch \((operation_mode|rmb_mode)\))");
@@ -148,6 +150,8 @@ std::vector<std::string> bare_mode_numbers(const fs::path& src) {
             const std::string where = fs::relative(entry.path(), src).string() + ":" + std::to_string(number);
             const bool names_a_mode = line.find("_mode") != std::string::npos;
             if (line.find("set_status_text(") != std::string::npos && std::regex_search(line, status_number))
+                found.push_back(where);
+            if (line.find("menu_item(") != std::string::npos && std::regex_search(line, command_number))
                 found.push_back(where);
             if (names_a_mode && (std::regex_search(line, compared) || std::regex_search(line, compared_back)))
                 found.push_back(where);

@@ -135,7 +135,7 @@ std::uint8_t symbols_per_hex_value(int choice, bool overlaid) {
 
 namespace {
 // The two help items and their files in the program folder.
-constexpr std::pair<int, const char*> help_files[] = {{1155, "ZEL2.HLP"}, {1156, "ZEL2MAN.HLP"}};
+constexpr std::pair<int, const char*> help_files[] = {{cmd::help_index, "ZEL2.HLP"}, {cmd::help_manual, "ZEL2MAN.HLP"}};
 // The user's guide beside the program: what both help items open when their file is not there.
 constexpr const char* user_guide_file = "user-guide.html";
 std::optional<std::string> help_file_found(const char* file) {
@@ -318,26 +318,26 @@ void main_form::generated_setup() {
         enum { plain, in_game, preference } kept;
     };
     const flag_item flag_items[] = {
-        {1063, &redraw_entire_screen, -1, flag_item::plain},
-        {1069, &sound_on, 1, flag_item::in_game},
-        {1070, &sound_on, 0, flag_item::in_game},
-        {1072, &game_settings.fast_draw_on, 1, flag_item::in_game},
-        {1073, &game_settings.fast_draw_on, 0, flag_item::in_game},
-        {1084, &rmb_mode, right_button::popup, flag_item::in_game},
-        {1086, &rmb_mode, right_button::move, flag_item::in_game},
-        {1087, &rmb_mode, right_button::place, flag_item::in_game},
-        {1089, &rmb_mode, right_button::zoom, flag_item::in_game},
-        {1090, &rmb_mode, right_button::redraw, flag_item::in_game},
-        {1092, &rmb_mode, right_button::single_los, flag_item::in_game},
-        {1093, &rmb_mode, right_button::area_los, flag_item::in_game},
-        {1126, &game_settings.use_elevations, -1, flag_item::in_game},
-        {1138, &ask_place_from_pools, -1, flag_item::preference},
-        {1139, &ask_remove_to_pool, -1, flag_item::preference},
-        {1140, &auto_place_from_pool, -1, flag_item::preference},
-        {1141, &auto_remove_to_pool, -1, flag_item::preference},
-        {1143, &sort_classes_alphabetically, -1, flag_item::preference},
-        {1147, &default_comment_to_text, -1, flag_item::plain},
-        {1153, &resizable_forms, -1, flag_item::plain},
+        {cmd::draw_entire_screen, &redraw_entire_screen, -1, flag_item::plain},
+        {cmd::sound_on, &sound_on, 1, flag_item::in_game},
+        {cmd::sound_off, &sound_on, 0, flag_item::in_game},
+        {cmd::fast_draw_on, &game_settings.fast_draw_on, 1, flag_item::in_game},
+        {cmd::fast_draw_off, &game_settings.fast_draw_on, 0, flag_item::in_game},
+        {cmd::right_button_normal, &rmb_mode, right_button::popup, flag_item::in_game},
+        {cmd::right_button_move, &rmb_mode, right_button::move, flag_item::in_game},
+        {cmd::right_button_place, &rmb_mode, right_button::place, flag_item::in_game},
+        {cmd::right_button_zoom, &rmb_mode, right_button::zoom, flag_item::in_game},
+        {cmd::right_button_redraw, &rmb_mode, right_button::redraw, flag_item::in_game},
+        {cmd::right_button_single_los, &rmb_mode, right_button::single_los, flag_item::in_game},
+        {cmd::right_button_area_los, &rmb_mode, right_button::area_los, flag_item::in_game},
+        {cmd::use_elevations, &game_settings.use_elevations, -1, flag_item::in_game},
+        {cmd::ask_place_from_pools, &ask_place_from_pools, -1, flag_item::preference},
+        {cmd::ask_remove_to_pool, &ask_remove_to_pool, -1, flag_item::preference},
+        {cmd::auto_place_from_pool, &auto_place_from_pool, -1, flag_item::preference},
+        {cmd::auto_remove_to_pool, &auto_remove_to_pool, -1, flag_item::preference},
+        {cmd::sort_classes_alphabetically, &sort_classes_alphabetically, -1, flag_item::preference},
+        {cmd::default_comment_to_text, &default_comment_to_text, -1, flag_item::plain},
+        {cmd::resizable_forms, &resizable_forms, -1, flag_item::plain},
     };
     for (const flag_item& item : flag_items)
         set_event_handlers(menu_item(item.id), {{ClickEvent, [item](QObject*, event_data&) {
@@ -357,7 +357,7 @@ void main_form::generated_setup() {
                                            }}});
     };
     for (int zoom = 0; zoom < 3; ++zoom) {
-        const int first = 1038 + zoom * 6;
+        const int first = cmd::zoom_1_inside_hex + zoom * 6;
         for (int choice = 0; choice < 3; ++choice)
             display_item(first + choice, [zoom, choice] {
                 std::uint8_t& n = game_settings.symbols_per_hex[zoom];
@@ -386,10 +386,10 @@ void main_form::generated_setup() {
     const struct {
         const char* text;
         int id, menu_id;
-    } hammer_items[] = {{"Edit &Class", 10000, 1017},  {"Edit &Force Pool", 10001, 1018},
-                        {"Edit &Player Info", 10002, 1016}, {nullptr, 0, 0},
-                        {"Add C&lass", 10004, 1023},   {"Add F&orce Pool", 10005, 1025},
-                        {"Add Pl&ayer", 10006, 1022},  {"Add P&ieces", 10007, 1024}};
+    } hammer_items[] = {{"Edit &Class", 10000, cmd::edit_classes},  {"Edit &Force Pool", 10001, cmd::edit_pools},
+                        {"Edit &Player Info", 10002, cmd::edit_players}, {nullptr, 0, 0},
+                        {"Add C&lass", 10004, cmd::new_class},   {"Add F&orce Pool", 10005, cmd::new_force_pool},
+                        {"Add Pl&ayer", 10006, cmd::new_player},  {"Add P&ieces", 10007, cmd::new_pieces}};
     for (const auto& item : hammer_items) {
         if (!item.text) {
             hammer_popup_->addSeparator();
@@ -403,70 +403,70 @@ void main_form::generated_setup() {
                                               hammer_popup_->popup(QCursor::pos());
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1001), {{ClickEvent, [this](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::new_game), {{ClickEvent, [this](QObject*, event_data&) {
                                               new_game_command();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1158), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::about), {{ClickEvent, [](QObject*, event_data&) {
                                               run_about_box();
                                               return false;
                                           }}});
-    display_item(1065, [] {
+    display_item(cmd::class_on_top, [] {
         if (map_loaded()) put_class_on_top();
     });
-    display_item(1056, [] { game_settings.draw_options[0] = game_settings.draw_options[0] == 1 ? 2 : 1; });
-    display_item(1057, [] { game_settings.draw_options[1] = game_settings.draw_options[1] ? 0 : 1; });
-    display_item(1058, [] { game_settings.draw_options[2] = game_settings.draw_options[2] ? 0 : 1; });
-    display_item(1059, [] { game_settings.draw_options[3] = game_settings.draw_options[3] ? 0 : 1; });
-    display_item(1060, [] { game_settings.draw_options[4] ^= 1; });
-    display_item(1061, [] { game_settings.draw_options[4] ^= 2; });
-    set_event_handlers(menu_item(1008), {{ClickEvent, [this](QObject*, event_data&) {
+    display_item(cmd::grid_display, [] { game_settings.draw_options[0] = game_settings.draw_options[0] == 1 ? 2 : 1; });
+    display_item(cmd::show_hexlines, [] { game_settings.draw_options[1] = game_settings.draw_options[1] ? 0 : 1; });
+    display_item(cmd::show_hexsides, [] { game_settings.draw_options[2] = game_settings.draw_options[2] ? 0 : 1; });
+    display_item(cmd::show_placenames, [] { game_settings.draw_options[3] = game_settings.draw_options[3] ? 0 : 1; });
+    display_item(cmd::show_pieces, [] { game_settings.draw_options[4] ^= 1; });
+    display_item(cmd::show_markers, [] { game_settings.draw_options[4] ^= 2; });
+    set_event_handlers(menu_item(cmd::exit), {{ClickEvent, [this](QObject*, event_data&) {
                                               close();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1003), {{ClickEvent, [this](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::open_game), {{ClickEvent, [this](QObject*, event_data&) {
                                               // The open leaves a game whose links it repaired marked
                                               // as changed, so the flag is not cleared here.
                                               open_saved_game();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1005), {{ClickEvent, [this](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::save), {{ClickEvent, [this](QObject*, event_data&) {
                                               save_current_game();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1006), {{ClickEvent, [this](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::save_as), {{ClickEvent, [this](QObject*, event_data&) {
                                               save_game_as_command();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1075), {{ClickEvent, [this](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::auto_save), {{ClickEvent, [this](QObject*, event_data&) {
                                               auto_save_command();
                                               return false;
                                           }}});
-    menu_item(1075)->setCheckable(true);
-    set_event_handlers(menu_item(1077), {{ClickEvent, [](QObject*, event_data&) {
+    menu_item(cmd::auto_save)->setCheckable(true);
+    set_event_handlers(menu_item(cmd::combat_summary_values), {{ClickEvent, [](QObject*, event_data&) {
                                               if (game_has_classes()) run_set_combat_sum_vals_form();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1079), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::scroll_jump_size), {{ClickEvent, [](QObject*, event_data&) {
                                               run_set_scroll_jump_size_form();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1149), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::form_background_colour), {{ClickEvent, [](QObject*, event_data&) {
                                               if (run_set_form_back_color_form()) save_preferences();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1151), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::file_folders), {{ClickEvent, [](QObject*, event_data&) {
                                               run_set_default_dirs_form();
                                               return false;
                                           }}});
     for (int i = 0; i < 5; ++i)
-        set_event_handlers(menu_item(1010 + i), {{ClickEvent, [this, i](QObject*, event_data&) {
+        set_event_handlers(menu_item(cmd::recent_game_1 + i), {{ClickEvent, [this, i](QObject*, event_data&) {
                                                       recent_game_to_open = i;
                                                       open_saved_game();
                                                       recent_game_to_open = -1;
                                                       return false;
                                                   }}});
-    set_event_handlers(menu_item(1016), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::edit_players), {{ClickEvent, [](QObject*, event_data&) {
                                               edit_index = players_in_game();
                                               if (edit_index == 0)
                                                   run_player_info_form();
@@ -474,96 +474,96 @@ void main_form::generated_setup() {
                                                   run_select_player_form();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1022), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::new_player), {{ClickEvent, [](QObject*, event_data&) {
                                               edit_index = players_in_game();
                                               run_player_info_form();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1081), {{ClickEvent, [this](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::log_in_as_another_player), {{ClickEvent, [this](QObject*, event_data&) {
                                               log_on_as_another_player();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1131), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::player_alliances), {{ClickEvent, [](QObject*, event_data&) {
                                               run_allies_form();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1023), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::new_class), {{ClickEvent, [](QObject*, event_data&) {
                                               run_new_class_form(-1);
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1024), {{ClickEvent, [this](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::new_pieces), {{ClickEvent, [this](QObject*, event_data&) {
                                               add_pieces_command();
                                               end_map_operation();
                                               return false;
                                           }}});
     for (int n = 0; n < 10; ++n)
-        set_event_handlers(menu_item(1095 + n), {{ClickEvent, [n](QObject*, event_data&) {
+        set_event_handlers(menu_item(cmd::info_page_0 + n), {{ClickEvent, [n](QObject*, event_data&) {
                                                      open_info_page(n);
                                                      return false;
                                                  }}});
-    set_event_handlers(menu_item(1107), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::print_screen), {{ClickEvent, [](QObject*, event_data&) {
                                               print_map_area(1);
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1108), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::print_board), {{ClickEvent, [](QObject*, event_data&) {
                                               print_map_area(2);
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1110), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::print_pieces), {{ClickEvent, [](QObject*, event_data&) {
                                               print_piece_list();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1111), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::print_classes), {{ClickEvent, [](QObject*, event_data&) {
                                               print_class_list();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1113), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::print_piece_totals), {{ClickEvent, [](QObject*, event_data&) {
                                               show_piece_totals();
                                               return false;
                                           }}});
-    menu_item(1105)->setCheckable(true);
-    set_event_handlers(menu_item(1105), {{ClickEvent, [this](QObject*, event_data&) {
+    menu_item(cmd::scale_bitmaps_to_fit)->setCheckable(true);
+    set_event_handlers(menu_item(cmd::scale_bitmaps_to_fit), {{ClickEvent, [this](QObject*, event_data&) {
                                               scale_bitmaps_to_fit = scale_bitmaps_to_fit == 0 ? 1 : 0;
-                                              menu_item(1105)->setChecked(scale_bitmaps_to_fit == 0);
+                                              menu_item(cmd::scale_bitmaps_to_fit)->setChecked(scale_bitmaps_to_fit == 0);
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1115), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::import_classes_from_text), {{ClickEvent, [](QObject*, event_data&) {
                                               run_import_form();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1116), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::import_from_game), {{ClickEvent, [](QObject*, event_data&) {
                                               run_import_from_another_game_form();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1117), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::resize_board), {{ClickEvent, [](QObject*, event_data&) {
                                               run_adjust_map_size_form();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1133), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::decks), {{ClickEvent, [](QObject*, event_data&) {
                                               run_card_deck_form();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1134), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::hands), {{ClickEvent, [](QObject*, event_data&) {
                                               run_hands_form();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1136), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::remove_hands_and_decks), {{ClickEvent, [](QObject*, event_data&) {
                                               remove_hands_and_decks();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1018), {{ClickEvent, [this](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::edit_pools), {{ClickEvent, [this](QObject*, event_data&) {
                                               edit_pools();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1025), {{ClickEvent, [this](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::new_force_pool), {{ClickEvent, [this](QObject*, event_data&) {
                                               edit_pools(true);
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1019), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::edit_flip_definitions), {{ClickEvent, [](QObject*, event_data&) {
                                               if (edit_flip_def_hook) edit_flip_def_hook(-1);
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1017), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::edit_classes), {{ClickEvent, [](QObject*, event_data&) {
                                               edit_classes_command();
                                               return false;
                                           }}});
@@ -572,34 +572,34 @@ void main_form::generated_setup() {
                                                         redraw_map(); // the markers may have changed
                                                         return false;
                                                     }}});
-    set_event_handlers(menu_item(1020), {{ClickEvent, [this](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::edit_stack_symbols), {{ClickEvent, [this](QObject*, event_data&) {
                                               run_edit_stack_symbols_form();
                                               redraw_map(); // the stacks may have changed
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1129), {{ClickEvent, [this](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::check_los), {{ClickEvent, [this](QObject*, event_data&) {
                                               run_get_los_check_values_form();
                                               if (los_check.check_type > 0) set_status_text(status_text::los_spotter);
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1127), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::los_terrain_values), {{ClickEvent, [](QObject*, event_data&) {
                                               run_los_terrain_vals_form();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1128), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::los_characteristics), {{ClickEvent, [](QObject*, event_data&) {
                                               run_los_settings_form();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1067), {{ClickEvent, [this](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::piece_status_dots), {{ClickEvent, [this](QObject*, event_data&) {
                                               run_status_dots_form();
                                               redraw_map(); // the dots may have changed
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1028), {{ClickEvent, [this](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::replay_show_all), {{ClickEvent, [this](QObject*, event_data&) {
                                               show_all_replay();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1030), {{ClickEvent, [this](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::clear_replay), {{ClickEvent, [this](QObject*, event_data&) {
                                               edit_index = 1;
                                               run_advance_turn_form(edit_index);
                                               set_status_text(status_text::normal);
@@ -607,14 +607,14 @@ void main_form::generated_setup() {
                                               end_map_operation_hook();
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1032), {{ClickEvent, [this](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::next_turn), {{ClickEvent, [this](QObject*, event_data&) {
                                               edit_index = 0;
                                               run_advance_turn_form(edit_index);
                                               set_status_text(status_text::normal);
                                               redraw_map(); // the cleared flags change the status dots
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1033), {{ClickEvent, [this](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::edit_turn_names), {{ClickEvent, [this](QObject*, event_data&) {
                                               run_edit_turn_names_form();
                                               set_status_text(status_text::normal);
                                               return false;
@@ -1032,10 +1032,10 @@ bool main_form::on_user_event(event_data& e) {
 
 bool main_form::on_menu_open() {
     refresh_recent_game_items();
-    menu_item(1075)->setChecked(autosave_on > 0);
+    menu_item(cmd::auto_save)->setChecked(autosave_on > 0);
     for (int n = 0; n < 10; ++n)
-        menu_item(1095 + n)->setText(mixed_to_qstring("&" + info_page_menu_text(n)));
-    menu_item(1105)->setChecked(scale_bitmaps_to_fit == 0);
+        menu_item(cmd::info_page_0 + n)->setText(mixed_to_qstring("&" + info_page_menu_text(n)));
+    menu_item(cmd::scale_bitmaps_to_fit)->setChecked(scale_bitmaps_to_fit == 0);
     for (const auto& [id, file] : help_files)
         menu_item(id)->setEnabled(help_file_found(file).has_value());
     refresh_play_menu_items();
@@ -1049,11 +1049,11 @@ void main_form::refresh_option_ticks() {
         a->setCheckable(true);
         a->setChecked(on);
     };
-    tick(1138, ask_place_from_pools != 0);
-    tick(1139, ask_remove_to_pool != 0);
-    tick(1140, auto_place_from_pool != 0);
-    tick(1141, auto_remove_to_pool != 0);
-    tick(1143, sort_classes_alphabetically != 0);
+    tick(cmd::ask_place_from_pools, ask_place_from_pools != 0);
+    tick(cmd::ask_remove_to_pool, ask_remove_to_pool != 0);
+    tick(cmd::auto_place_from_pool, auto_place_from_pool != 0);
+    tick(cmd::auto_remove_to_pool, auto_remove_to_pool != 0);
+    tick(cmd::sort_classes_alphabetically, sort_classes_alphabetically != 0);
     if (game->piece_array.empty() || game->class_array.empty() || !view_ready) return;
 
     // Symbols per hex: the three zooms' choices in the title, each zoom's choice and overlay ticked.
@@ -1063,14 +1063,14 @@ void main_form::refresh_option_ticks() {
         const std::uint8_t n = game_settings.symbols_per_hex[zoom];
         const int choice = symbols_per_hex_choice(n);
         title += std::string(zoom ? "/" : "") + choice_text[choice];
-        const int first = 1038 + 6 * zoom;
+        const int first = cmd::zoom_1_inside_hex + 6 * zoom;
         for (int c = 0; c < 3; ++c) tick(first + c, c == choice);
         tick(first + 4, symbols_per_hex_overlaid(n));
     }
     menu_.menus.at(menu_symbols_per_hex)->setTitle(QString::fromStdString(title));
 
     // The grid only where the symbol set has one.
-    QAction* grid = menu_item(1056);
+    QAction* grid = menu_item(cmd::grid_display);
     grid->setCheckable(true);
     if (game_settings_grid_display_available()) {
         grid->setEnabled(true);
@@ -1080,29 +1080,29 @@ void main_form::refresh_option_ticks() {
         grid->setChecked(false);
         game_settings.draw_options[0] = 0;
     }
-    tick(1063, redraw_entire_screen != 0);
-    tick(1069, sound_on != 0);
-    tick(1070, sound_on == 0);
-    tick(1072, game_settings.fast_draw_on != 0);
-    tick(1073, game_settings.fast_draw_on == 0);
-    tick(1077, game_settings.combat_summary_class_mask != 0 || game_settings.combat_summary_piece_mask != 0);
-    tick(1147, default_comment_to_text != 0);
-    tick(1126, game_settings.use_elevations != 0);
-    for (int id : {1128, 1129})
+    tick(cmd::draw_entire_screen, redraw_entire_screen != 0);
+    tick(cmd::sound_on, sound_on != 0);
+    tick(cmd::sound_off, sound_on == 0);
+    tick(cmd::fast_draw_on, game_settings.fast_draw_on != 0);
+    tick(cmd::fast_draw_off, game_settings.fast_draw_on == 0);
+    tick(cmd::combat_summary_values, game_settings.combat_summary_class_mask != 0 || game_settings.combat_summary_piece_mask != 0);
+    tick(cmd::default_comment_to_text, default_comment_to_text != 0);
+    tick(cmd::use_elevations, game_settings.use_elevations != 0);
+    for (int id : {cmd::los_characteristics, cmd::check_los})
         enable_command(menu_item(id), game_settings.use_elevations != 0, why_no_line_of_sight);
-    tick(1057, game_settings.draw_options[1] != 0);
-    tick(1058, game_settings.draw_options[2] != 0);
-    tick(1059, game_settings.draw_options[3] != 0);
-    tick(1060, (game_settings.draw_options[4] & 1) != 0);
-    tick(1061, (game_settings.draw_options[4] & 2) == 0);
-    tick(1153, resizable_forms != 0);
+    tick(cmd::show_hexlines, game_settings.draw_options[1] != 0);
+    tick(cmd::show_hexsides, game_settings.draw_options[2] != 0);
+    tick(cmd::show_placenames, game_settings.draw_options[3] != 0);
+    tick(cmd::show_pieces, (game_settings.draw_options[4] & 1) != 0);
+    tick(cmd::show_markers, (game_settings.draw_options[4] & 2) == 0);
+    tick(cmd::resizable_forms, resizable_forms != 0);
 
     // The right button's sub-menu names its mode, whose item alone is ticked.
     static constexpr std::pair<int, const char*> rmb_items[] = {
-        {1084, "Right Mouse Button (Normal)"},         {1086, "Right Mouse Button: (Move)"},
-        {1089, "Right Mouse Button: (Zoom)"},          {1092, "Right Mouse Button: (Single LOS)"},
-        {1093, "Right Mouse Button: (Area LOS)"},      {1090, "Right Mouse Button: (Redraw)"},
-        {1087, "Right Mouse Button: (Place Pieces)"}}; // by rmb_mode 0..6
+        {cmd::right_button_normal, "Right Mouse Button (Normal)"},         {cmd::right_button_move, "Right Mouse Button: (Move)"},
+        {cmd::right_button_zoom, "Right Mouse Button: (Zoom)"},          {cmd::right_button_single_los, "Right Mouse Button: (Single LOS)"},
+        {cmd::right_button_area_los, "Right Mouse Button: (Area LOS)"},      {cmd::right_button_redraw, "Right Mouse Button: (Redraw)"},
+        {cmd::right_button_place, "Right Mouse Button: (Place Pieces)"}}; // by rmb_mode 0..6
     for (const auto& item : rmb_items) tick(item.first, false);
     if (rmb_mode < std::size(rmb_items)) {
         tick(rmb_items[rmb_mode].first, true);
@@ -1114,7 +1114,7 @@ void main_form::refresh_recent_game_items() {
     load_recent_games();
     bool listed = true;
     for (int i = 0; i < 5; ++i) {
-        QAction* item = menu_item(1010 + i);
+        QAction* item = menu_item(cmd::recent_game_1 + i);
         // The first empty entry ends the list.
         listed = listed && !recent_games[i].empty();
         item->setText(listed ? path_to_qstring(recent_games[i]) : QString());
@@ -1187,7 +1187,7 @@ void main_form::auto_save_command() {
         autosave_on = 0;
         autosave_timer_->stop();
     }
-    menu_item(1075)->setChecked(autosave_on > 0);
+    menu_item(cmd::auto_save)->setChecked(autosave_on > 0);
 }
 
 void main_form::hide_game_menus() {
@@ -1199,7 +1199,7 @@ void main_form::hide_game_menus() {
 }
 
 void main_form::enable_save_commands(bool on) {
-    for (int id : {1005, 1006, 1077})
+    for (int id : {cmd::save, cmd::save_as, cmd::combat_summary_values})
         enable_command(menu_item(id), on, "Open a game or start a new one (File menu) first.");
 }
 
@@ -1218,7 +1218,7 @@ void main_form::show_game_menus() {
         menu_item(command_facing)->setVisible(true);
     }
     enable_save_commands(true);
-    if (game_settings_grid_display_available()) menu_item(1056)->setEnabled(true);
+    if (game_settings_grid_display_available()) menu_item(cmd::grid_display)->setEnabled(true);
     menu_bar_->update();
     game_loaded = true;
 }

@@ -107,30 +107,30 @@ void main_form::hook_map_clicks() {
                                                  }}});
 
     // The reveal and combat options of the Advanced and Preferences menus.
-    set_event_handlers(menu_item(1120), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::los_reveal_now), {{ClickEvent, [](QObject*, event_data&) {
                                               show_busy_cursor(true);
                                               run_los_auto_reveal();
                                               show_busy_cursor(false);
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1124), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::hide_all_but_top), {{ClickEvent, [](QObject*, event_data&) {
                                               hide_all_but_top_pieces();
                                               game_modified = 1;
                                               return false;
                                           }}});
-    set_event_handlers(menu_item(1119), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::range_reveal_now), {{ClickEvent, [](QObject*, event_data&) {
                                               run_range_auto_reveal();
                                               return false;
                                           }}});
-    for (const auto& item : {std::pair{1121, &game_settings.auto_reveal_moving_range},
-                             std::pair{1122, &game_settings.auto_reveal_moving_los},
-                             std::pair{1123, &game_settings.reveal_during_combat}})
+    for (const auto& item : {std::pair{cmd::reveal_moving_range, &game_settings.auto_reveal_moving_range},
+                             std::pair{cmd::reveal_moving_los, &game_settings.auto_reveal_moving_los},
+                             std::pair{cmd::reveal_during_combat, &game_settings.reveal_during_combat}})
         set_event_handlers(menu_item(item.first), {{ClickEvent, [flag = item.second](QObject*, event_data&) {
                                                         *flag = *flag ? 0 : 1;
                                                         game_modified = 1;
                                                         return false;
                                                     }}});
-    set_event_handlers(menu_item(1145), {{ClickEvent, [](QObject*, event_data&) {
+    set_event_handlers(menu_item(cmd::roll_dice_automatically), {{ClickEvent, [](QObject*, event_data&) {
                                               combat_options ^= 2;
                                               save_preferences();
                                               return false;
@@ -218,8 +218,8 @@ void main_form::hook_map_clicks() {
 }
 
 void main_form::refresh_play_menu_items() {
-    menu_item(1145)->setCheckable(true);
-    menu_item(1145)->setChecked((combat_options & 2) != 0);
+    menu_item(cmd::roll_dice_automatically)->setCheckable(true);
+    menu_item(cmd::roll_dice_automatically)->setChecked((combat_options & 2) != 0);
     if (!game_has_pieces() || game->class_array.empty() || !view_ready) return;
     const bool hidden = game_uses_hidden_pieces();
     auto toggle = [&](int id, bool enabled, std::uint8_t flag, const char* text, const char* why_not) {
@@ -229,17 +229,17 @@ void main_form::refresh_play_menu_items() {
         a->setChecked(flag != 0);
         a->setText(QString(text) + (flag ? ": ON" : ": OFF"));
     };
-    enable_command(menu_item(1119), hidden, why_no_reveal);
+    enable_command(menu_item(cmd::range_reveal_now), hidden, why_no_reveal);
     if (hidden) {
-        toggle(1121, true, game_settings.auto_reveal_moving_range, "Auto-Reveal When &Moving (Range)", why_no_reveal);
-        toggle(1123, true, game_settings.reveal_during_combat, "Auto-Reveal &During Combat", why_no_reveal);
+        toggle(cmd::reveal_moving_range, true, game_settings.auto_reveal_moving_range, "Auto-Reveal When &Moving (Range)", why_no_reveal);
+        toggle(cmd::reveal_during_combat, true, game_settings.reveal_during_combat, "Auto-Reveal &During Combat", why_no_reveal);
     } else {
-        enable_command(menu_item(1121), false, why_no_reveal);
-        enable_command(menu_item(1123), false, why_no_reveal);
+        enable_command(menu_item(cmd::reveal_moving_range), false, why_no_reveal);
+        enable_command(menu_item(cmd::reveal_during_combat), false, why_no_reveal);
     }
-    toggle(1122, game_settings.use_elevations != 0, game_settings.auto_reveal_moving_los,
+    toggle(cmd::reveal_moving_los, game_settings.use_elevations != 0, game_settings.auto_reveal_moving_los,
            "Auto-Reveal When Moving (L&OS)", why_no_line_of_sight);
-    enable_command(menu_item(1120), game_settings.use_elevations != 0, why_no_line_of_sight);
+    enable_command(menu_item(cmd::los_reveal_now), game_settings.use_elevations != 0, why_no_line_of_sight);
 }
 
 void main_form::prepare_map_popup(std::int32_t hex) {
