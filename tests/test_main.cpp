@@ -1,4 +1,5 @@
 // The test programs' main: a QApplication on the offscreen platform, then every test.
+#include "mainwin/forms/form_colour.h"
 #include "players/modal_driver.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     setenv("LC_ALL", "C.UTF-8", 1);
     setenv("LANG", "C.UTF-8", 1);
     QApplication app(argc, argv);
+    install_form_colour(); // as the program does at its start
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new drop_watchers_listener);
     return RUN_ALL_TESTS();

@@ -4,6 +4,7 @@
 #include "data/encodings.h"
 #include "platform/files.h"
 #include "mainwin/forms/main_form.h"
+#include "mainwin/forms/form_colour.h"
 #include "mainwin/forms/generic_list_display_form.h"
 #include "mainwin/forms/map_hooks.h"
 #include "mainwin/forms/preference_forms.h"
@@ -18,6 +19,7 @@ void ApplicationClass::on_start() {
         if (file_exists(path) || c < '0' || c > '4') startup_command_line = path;
     }
     new_game();
+    install_form_colour();
     install_generic_list_display_form();
     install_preference_forms();
     auto* form = new main_form();

@@ -39,9 +39,21 @@ form_base::~form_base() {
         QObject::disconnect(c);
 }
 
+namespace {
+std::function<void(form_base&)>& creation_step() {
+    static std::function<void(form_base&)> step;
+    return step;
+}
+} // namespace
+
+void form_base::set_creation_step(std::function<void(form_base&)> step) {
+    creation_step() = std::move(step);
+}
+
 void form_base::create_form() {
     if (created_) return;
     created_ = true;
+    if (!own_colours_ && creation_step()) creation_step()(*this);
     event_data d;
     d.id = CreateEvent;
     dispatch(this, d);

@@ -91,8 +91,14 @@ public:
     // Runs the handlers registered for the event; true when one of them handled it.
     bool dispatch(QObject* source, event_data& ev);
 
-    // Builds the window: runs the CreateEvent handlers once.
+    // Builds the window: takes the step every form takes (see set_creation_step), then runs the
+    // CreateEvent handlers, once.
     void create_form();
+    // The step every form takes as it is built, before its own CreateEvent handlers: the program
+    // gives it (its forms take the form colour of the preferences).
+    static void set_creation_step(std::function<void(form_base&)> step);
+    // A window with colours of its own (the main window, the progress window) skips that step.
+    void keep_own_colours() { own_colours_ = true; }
 
     // A window that holds the game (the main window, its game windows) takes no command while a
     // long operation runs: clicks, menu commands, timers, posted events, resizes and closing
@@ -115,4 +121,5 @@ private:
     bool created_ = false;
     bool held_while_busy_ = false;
     bool scrolled_ = false; // the contents were put in a scroll area to fit the screen
+    bool own_colours_ = false;
 };

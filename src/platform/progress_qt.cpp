@@ -28,6 +28,7 @@ class prog_bar : public form_base {
 public:
     explicit prog_bar(QWidget* parent) : form_base(parent) {
         setObjectName("prog_bar");
+        keep_own_colours();
         setModal(false);
         QFont caption_font(QStringLiteral("Times New Roman"), 12);
         caption_font.setBold(true);

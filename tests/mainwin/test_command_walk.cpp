@@ -50,10 +50,14 @@ public:
     effect_watcher() { QApplication::instance()->installEventFilter(this); }
     ~effect_watcher() override { QApplication::instance()->removeEventFilter(this); }
     std::vector<std::string> seen;
+    std::vector<std::string> without_form_colour; // every dialog takes the preferences' form colour
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
         if (auto* f = qobject_cast<form_base*>(o); f && !qobject_cast<main_form*>(o)) {
             seen.push_back(std::string("form:") + f->metaObject()->className());
+            const QColor colour(preferences.form_colour[0], preferences.form_colour[1], preferences.form_colour[2]);
+            if (!f->autoFillBackground() || f->palette().color(QPalette::Window) != colour)
+                without_form_colour.push_back(f->metaObject()->className());
             QTimer::singleShot(0, f, [p = QPointer<form_base>(f)] {
                 if (p) p->done(QDialog::Rejected);
             });
@@ -196,6 +200,7 @@ protected:
         QCoreApplication::processEvents();
         const auto after = state_snapshot();
         std::vector<std::string> out = watcher.seen;
+        for (const std::string& f : watcher.without_form_colour) ADD_FAILURE() << f << " shown without the form colour";
         out.insert(out.end(), printer_dialogs.begin(), printer_dialogs.end());
         for (const shown_dialog& d : responder.shown())
             out.push_back(d.kind + ":" + d.caption);

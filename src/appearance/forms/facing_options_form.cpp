@@ -4,7 +4,6 @@
 #include "data/records.h"
 #include "data/symbols.h"
 #include "mainwin/colour_table.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/boxes.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
@@ -228,7 +227,6 @@ bool facing_options_form::on_created() {
             this, [this] { reject(); }, Qt::QueuedConnection);
         return false;
     }
-    apply_form_colour(this);
     const int n = facing_set_count();
     for (int k = 0; k < n; ++k)
         name_->addItem(to_qstring(name_of(game->facing_set_array[static_cast<std::size_t>(k)].name)));

@@ -5,7 +5,6 @@
 #include "data/hooks.h"
 #include "data/records.h"
 #include "mainwin/colour_table.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_fonts.h"
 #include "play/piece_actions.h"
@@ -186,7 +185,6 @@ set_unit_facing_form::set_unit_facing_form(QWidget* parent, std::int32_t piece)
     layout->addLayout(row);
     dial_->set_highlighted(facing);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     set_event_handlers(ok_,

@@ -6,7 +6,6 @@
 #include "data/records.h"
 #include "data/symbols.h"
 #include "data/value_text.h"
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/forms/list_scroll.h"
 #include "platform/boxes.h"
 #include "platform/main_window_ref.h"
@@ -206,7 +205,6 @@ edit_stack_symbols_form::edit_stack_symbols_form(QWidget* parent) : form_base(pa
 }
 
 bool edit_stack_symbols_form::on_created() {
-    apply_form_colour(this);
     if (class_end_index() == 0) {
         message_box(
             "No Classes Defined",
@@ -395,7 +393,6 @@ get_stack_def_to_edit_form::get_stack_def_to_edit_form(QWidget* parent, std::int
                                 }}});
     }
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
 }
@@ -433,7 +430,6 @@ reorder_stack_defs_form::reorder_stack_defs_form(QWidget* parent) : form_base(pa
                                     return true;
                                 }}});
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    fill(0);
                                    return false;
                                }}});

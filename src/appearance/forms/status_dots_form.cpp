@@ -2,7 +2,6 @@
 
 #include "appearance/status_dots.h"
 #include "mainwin/colour_table.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/choosers.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
@@ -95,7 +94,6 @@ StatusDotsForm::StatusDotsForm(QWidget* parent) : form_base(parent) {
     ok_->setObjectName("cb_1");
     layout->addWidget(ok_, 7, 8);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     set_event_handlers(ok_, {{ClickEvent, [this](QObject*, event_data&) {

@@ -17,7 +17,6 @@
 #include "data/options.h"
 #include "data/records.h"
 #include "mainwin/forms/edit_text_form.h"
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/forms/main_form.h"
 #include "mainwin/forms/symbol_box.h"
 #include "mainwin/forms/map_hooks.h"
@@ -135,7 +134,6 @@ set_num_cards_to_add_form::set_num_cards_to_add_form(QWidget* parent, int deck_n
         if (card_class_deck(static_cast<int>(i)) == deck_) adding_ = true;
 
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     set_event_handlers(ok_, {{ClickEvent, [this](QObject*, event_data&) {

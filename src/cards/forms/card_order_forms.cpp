@@ -17,7 +17,6 @@
 #include "data/options.h"
 #include "data/records.h"
 #include "mainwin/forms/edit_text_form.h"
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/forms/main_form.h"
 #include "mainwin/forms/symbol_box.h"
 #include "mainwin/forms/map_hooks.h"
@@ -88,7 +87,6 @@ set_card_order_in_deck_form::set_card_order_in_deck_form(QWidget* parent, int de
     rebuild();
     connect(old_, &QListWidget::itemDoubleClicked, this, [this] { place(old_->currentRow()); });
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     set_event_handlers(save_, {{ClickEvent, [this](QObject*, event_data&) {
@@ -215,7 +213,6 @@ set_card_order_in_hand_form::set_card_order_in_hand_form(QWidget* parent, int ha
         rebuild();
     });
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     set_event_handlers(save_, {{ClickEvent, [this](QObject*, event_data&) {

@@ -17,7 +17,6 @@
 #include "data/options.h"
 #include "data/records.h"
 #include "mainwin/forms/edit_text_form.h"
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/forms/main_form.h"
 #include "mainwin/forms/symbol_box.h"
 #include "mainwin/forms/map_hooks.h"
@@ -75,7 +74,6 @@ generic_list_form::generic_list_form(QWidget* parent, int mode) : form_base(pare
     connect(list_, &QListWidget::currentRowChanged, this, [this](int r) { ok_->setEnabled(r >= 0); });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { take(list_->currentRow()); });
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     set_event_handlers(ok_, {{ClickEvent, [this](QObject*, event_data&) {

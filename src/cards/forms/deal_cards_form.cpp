@@ -17,7 +17,6 @@
 #include "data/options.h"
 #include "data/records.h"
 #include "mainwin/forms/edit_text_form.h"
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/forms/main_form.h"
 #include "mainwin/forms/symbol_box.h"
 #include "mainwin/forms/map_hooks.h"
@@ -92,7 +91,6 @@ deal_cards_form::deal_cards_form(QWidget* parent, int deck_number, int pool)
     (remembered == 0 ? all_ : some_)->setChecked(true);
     connect(number_, &QSpinBox::valueChanged, this, [this] { some_->setChecked(true); });
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     set_event_handlers(deal_, {{ClickEvent, [this](QObject*, event_data&) {

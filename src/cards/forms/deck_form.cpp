@@ -17,7 +17,6 @@
 #include "data/options.h"
 #include "data/records.h"
 #include "mainwin/forms/edit_text_form.h"
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/forms/main_form.h"
 #include "mainwin/forms/symbol_box.h"
 #include "mainwin/forms/map_hooks.h"
@@ -59,7 +58,6 @@ card_pool_window::card_pool_window(QWidget* parent, const char* object_name) : f
     faceup_ = new QCheckBox("Place cards on board FACE-UP", this);
     faceup_->setObjectName("faceup");
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    refresh();
                                    return false;
                                }},

@@ -17,7 +17,6 @@
 #include "data/options.h"
 #include "data/records.h"
 #include "mainwin/forms/edit_text_form.h"
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/forms/main_form.h"
 #include "mainwin/forms/symbol_box.h"
 #include "mainwin/forms/map_hooks.h"
@@ -135,7 +134,6 @@ set_hand_owning_player_form::set_hand_owning_player_form(QWidget* parent, int po
     layout->addWidget(ok_, 2, 0);
     layout->addWidget(cancel_, 2, 1);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    name_->setFocus();
                                    return false;
                                }}});

@@ -6,7 +6,6 @@
 #include "data/options.h"
 #include "data/records.h"
 #include "data/value_text.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
 #include "platform/screen_area.h"
@@ -89,7 +88,6 @@ edit_flip_def::edit_flip_def(QWidget* parent_widget, int parent) : form_base(par
     show_sides();
 
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    put_window_at(*this, remembered_place);
                                    return false;
                                }}});

@@ -4,7 +4,6 @@
 #include "classes/forms/symbol_preview.h"
 #include "classes/forms/value_rows.h"
 #include "classes/value_editing.h"
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/sounds.h"
 #include "platform/boxes.h"
 #include "platform/main_window_ref.h"
@@ -122,7 +121,6 @@ QRadioButton* edit_unit_data_form::type_option(int k, int option) const {
 }
 
 bool edit_unit_data_form::on_created() {
-    apply_form_colour(this);
     const piece_struct& p = session_.record;
     if (session_.pooled_or_new) {
         delete_->setEnabled(false);

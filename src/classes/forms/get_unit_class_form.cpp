@@ -9,7 +9,6 @@
 #include "data/options.h"
 #include "data/records.h"
 #include "data/symbols.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/boxes.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
@@ -117,7 +116,6 @@ get_unit_class_form::get_unit_class_form(QWidget* parent, int preselect, int mod
 }
 
 bool get_unit_class_form::on_created() {
-    apply_form_colour(this);
     if (game->class_array.empty())
         preselect_ = -1;
     else if (preselect_ < -1 || static_cast<std::size_t>(preselect_) >= game->class_array.size())

@@ -6,7 +6,6 @@
 #include "data/dialog_globals.h"
 #include "data/hooks.h"
 #include "data/symbols.h"
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/info_panel.h"
 #include "mainwin/sounds.h"
 #include "platform/boxes.h"
@@ -168,7 +167,6 @@ QRadioButton* new_class_form::type_option(int k, int option) const {
 }
 
 bool new_class_form::on_created() {
-    apply_form_colour(this);
     if (symbols->piece_symbol_count <= 0) return false; // run_new_class_form refused already
     load(start_index_ < 0 ? begin_new_class() : begin_class_edit(start_index_));
     return false;

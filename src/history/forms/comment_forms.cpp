@@ -6,7 +6,6 @@
 #include "data/records.h"
 #include "history/comments.h"
 #include "history/replay.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/app_services.h"
 #include "platform/bitmap_qt.h"
 #include "platform/boxes.h"
@@ -145,7 +144,6 @@ add_comment_form::add_comment_form(QWidget* parent) : form_base(parent) {
     }
     layout->addWidget(done_, row, 1);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     auto on_click = [this](QPushButton* b, void (add_comment_form::*action)()) {
@@ -271,7 +269,6 @@ comment_text_form::comment_text_form(QWidget* parent, bool reading, const std::s
         show_boxes();
     });
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    put_window_at(*this, remembered_text_place, false);
                                    return false;
                                }}});
@@ -337,7 +334,6 @@ comment_pic_form::comment_pic_form(QWidget* parent, const std::string& path, con
     layout->addLayout(row);
     again_->setVisible(choosing);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     for (QPushButton* b : {ok_, cancel_, again_})
@@ -371,7 +367,6 @@ comment_video_form::comment_video_form(QWidget* parent, const std::string& path,
     layout->addLayout(row);
     again_->setVisible(choosing);
     set_event_handlers(this, {{CreateEvent, [this, path](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    if (!looks_like_avi(path)) {
                                        failed(true);
                                        return false;

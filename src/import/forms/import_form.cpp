@@ -4,7 +4,6 @@
 #include "data/message_boxes.h"
 #include "data/records.h"
 #include "import/class_import.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/boxes.h"
 #include "platform/choosers.h"
 #include "platform/files.h"
@@ -65,7 +64,6 @@ import_form::import_form(QWidget* parent) : form_base(parent) {
     layout->addWidget(ok_);
     layout->addWidget(cancel_);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     set_event_handlers(choose_, {{ClickEvent, [this](QObject*, event_data&) {

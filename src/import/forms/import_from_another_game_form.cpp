@@ -4,7 +4,6 @@
 #include "data/message_boxes.h"
 #include "data/symbols.h"
 #include "import/game_import.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/boxes.h"
 #include "platform/choosers.h"
 #include "platform/files.h"
@@ -77,7 +76,6 @@ import_from_another_game_form::import_from_another_game_form(QWidget* parent) : 
     layout->addWidget(cancel_, 5, 1);
     connect(symbols_, &QListWidget::itemDoubleClicked, this, [this] { start_->setValue(symbols_->currentRow()); });
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     set_event_handlers(show_symbols_, {{ClickEvent, [this](QObject*, event_data&) {

@@ -22,7 +22,6 @@
 #include "data/symbol_set.h"
 #include "mainwin/colour_table.h"
 #include "platform/progress.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/boxes.h"
 #include "platform/files.h"
 #include "platform/main_window_ref.h"
@@ -60,7 +59,6 @@ RenameVersion1FileForm::RenameVersion1FileForm(QWidget* parent, int mode, const 
                                  "name.",
                                  this));
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     set_event_handlers(ok_, {{ClickEvent, [this](QObject*, event_data&) {

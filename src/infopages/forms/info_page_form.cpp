@@ -5,7 +5,6 @@
 #include "data/message_boxes.h"
 #include "data/options.h"
 #include "infopages/info_pages.h"
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/sounds.h"
 #include "platform/bitmap_qt.h"
 #include "platform/boxes.h"
@@ -158,7 +157,6 @@ info_page::info_page(QWidget* parent, const std::string& page_file, int slot) : 
             [this] { status_3_->setText(QString("Line %1").arg(text_->textCursor().blockNumber() + 1)); });
     connect(name_, &QLineEdit::textEdited, this, [this] { set_modified(true); });
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     set_event_handlers(edit_more_, {{ClickEvent, [this](QObject*, event_data&) {

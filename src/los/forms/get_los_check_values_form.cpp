@@ -3,7 +3,6 @@
 #include "data/los_settings.h"
 #include "data/options.h"
 #include "los/forms/los_settings_forms.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/main_window_ref.h"
 
 #include <QGridLayout>
@@ -74,7 +73,6 @@ get_los_check_values_form::get_los_check_values_form(QWidget* parent) : form_bas
     connect(single_, &QRadioButton::clicked, this, [this] { set_area(false); });
     connect(area_, &QRadioButton::clicked, this, [this] { set_area(true); });
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     set_event_handlers(settings_, {{ClickEvent, [this](QObject*, event_data&) {

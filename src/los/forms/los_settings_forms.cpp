@@ -3,7 +3,6 @@
 #include "data/game_settings.h"
 #include "data/records.h"
 #include "data/symbols.h"
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/forms/symbol_box.h"
 #include "platform/boxes.h"
 #include "platform/choosers.h"
@@ -109,7 +108,6 @@ los_settings_form::los_settings_form(QWidget* parent) : form_base(parent) {
     cliff_->setValue(std::clamp<std::int32_t>(s.cliff_elevation, 0, terrain_value_max));
 
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     set_event_handlers(ok_, {{ClickEvent, [this](QObject*, event_data&) {
@@ -285,7 +283,6 @@ los_terrain_vals_form::los_terrain_vals_form(QWidget* parent)
     });
     on_click(cancel_, [this] { reject(); });
     set_event_handlers(this, {{CreateEvent, [this, refresh](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    if (list_->count() > 0) list_->setCurrentRow(0);
                                    refresh->start();
                                    return false;

@@ -6,7 +6,6 @@
 #include "data/symbols.h"
 #include "los/los_engine.h"
 #include "mainwin/colour_table.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_fonts.h"
 #include "platform/qt_text.h"
@@ -226,7 +225,6 @@ show_los_xsection_form::show_los_xsection_form(QWidget* parent) : form_base(pare
     }
     layout->addLayout(row);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    put_window_at(*this, remembered_place);
                                    return false;
                                }}});

@@ -1,6 +1,5 @@
 #include "about_box.h"
 
-#include "mainwin/forms/form_colour.h"
 #include "platform/main_window_ref.h"
 #include "platform/picture_icons.h"
 
@@ -32,7 +31,6 @@ AboutBox::AboutBox(QWidget* parent) : form_base(parent) {
     ok_->setObjectName("cb_OK");
     grid->addWidget(ok_, row, 1);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     set_event_handlers(ok_, {{ClickEvent, [this](QObject*, event_data&) {

@@ -10,7 +10,6 @@
 #include "data/records.h"
 #include "data/saved_game.h"
 #include "data/view_state.h"
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/game_open.h"
 #include "mainwin/view_geometry.h"
 #include "platform/boxes.h"
@@ -79,7 +78,6 @@ adjust_map_size_form::adjust_map_size_form(QWidget* parent) : form_base(parent) 
     layout->addWidget(ok_, 7, 2);
     layout->addWidget(cancel_, 7, 3);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     set_event_handlers(ok_, {{ClickEvent, [this](QObject*, event_data&) {

@@ -2,7 +2,6 @@
 
 #include "data/dialog_globals.h"
 #include "data/game_file.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
 
@@ -36,7 +35,6 @@ edit_text_form::edit_text_form(QWidget* parent, const std::string& caption) : fo
     row->addWidget(cancel_);
     layout->addLayout(row);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    text_->setText(to_qstring(form_result_text));
                                    text_->selectAll();
                                    text_->setFocus();

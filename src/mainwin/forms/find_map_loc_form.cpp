@@ -3,7 +3,6 @@
 #include "data/board.h"
 #include "data/hex_geometry.h"
 #include "data/records.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/boxes.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
@@ -169,7 +168,6 @@ find_map_loc_form::find_map_loc_form(QWidget* parent) : form_base(parent) {
     connect(sort_names_, &QCheckBox::toggled, this, [this] { fill_lists(); });
     connect(sort_by_class_, &QCheckBox::toggled, this, [this] { fill_lists(); });
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     set_event_handlers(go_, {{ClickEvent, [this](QObject*, event_data&) {

@@ -4,3 +4,5 @@
 class QWidget;
 
 void apply_form_colour(QWidget* form);
+// Makes every form take the form colour as it is built.
+void install_form_colour();

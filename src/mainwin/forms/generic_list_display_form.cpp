@@ -2,7 +2,6 @@
 
 #include "ui_generic_list_display_form.h"
 
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/general_dialogs.h"
 #include "mainwin/settings_files.h"
 #include "platform/main_window_ref.h"
@@ -21,7 +20,6 @@ generic_list_display_form::generic_list_display_form(QWidget* parent)
 generic_list_display_form::~generic_list_display_form() = default;
 
 bool generic_list_display_form::on_created() {
-    apply_form_colour(this);
     ui_->label_1->setText(mixed_to_qstring(list_display_title));
     for (const auto& item : list_display_items)
         ui_->lb_1->addItem(mixed_to_qstring(item));

@@ -1,7 +1,6 @@
 #include "load_base_map_status_form.h"
 
 #include "data/base_maps.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/app_services.h"
 #include "platform/main_window_ref.h"
 
@@ -34,7 +33,6 @@ load_base_map_status_form::load_base_map_status_form(QWidget* parent, const bool
         layout->addWidget(frame, z + 1, 0, 1, 2);
     }
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
 }

@@ -292,6 +292,7 @@ void main_form::generated_setup() {
     setObjectName("main_form");
     setWindowFlags(Qt::Window);
     setWindowTitle(QStringLiteral("Play Game - ZEL2"));
+    keep_own_colours();
     QFont font(QStringLiteral("MS Sans Serif"), 8);
     setFont(font);
     QPalette pal = palette();

@@ -1,7 +1,6 @@
 #include "new_game_help_form.h"
 
 #include "data/folders.h"
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/settings_files.h"
 #include "platform/files.h"
 #include "platform/main_window_ref.h"
@@ -33,7 +32,6 @@ new_game_help_form::new_game_help_form(QWidget* parent) : form_base(parent) {
     layout->addWidget(check_);
 
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    check_->setChecked(false);
                                    // A missing or unreadable file leaves the box empty.
                                    const auto path =

@@ -10,7 +10,6 @@
 #include "data/options.h"
 #include "data/records.h"
 #include "mainwin/autosave.h"
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/preference_values.h"
 #include "mainwin/settings_files.h"
 #include "mainwin/view_geometry.h"
@@ -46,7 +45,6 @@ set_autosave_timer_form::set_autosave_timer_form(QWidget* parent)
     : form_base(parent), ui_(std::make_unique<Ui::set_autosave_timer_form>()) {
     ui_->setupUi(this);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    ui_->updown_1->setValue(autosave_period_shown(autosave_on));
                                    ui_->textb_1->setText(QString::number(ui_->updown_1->value()));
                                    return false;
@@ -71,7 +69,6 @@ set_combat_sum_vals_form::set_combat_sum_vals_form(QWidget* parent)
     : form_base(parent), ui_(std::make_unique<Ui::set_combat_sum_vals_form>()) {
     ui_->setupUi(this);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    for (bool classes : {true, false}) {
                                        auto ticks = combat_ticks_from_mask(
                                            classes ? game_settings.combat_summary_class_mask
@@ -121,7 +118,6 @@ set_default_dirs_form::set_default_dirs_form(QWidget* parent)
         change->setAutoDefault(false);
     ui_->ok->setDefault(true);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    for (int i = 0; i < 5; ++i)
                                        box(i)->setText(path_to_qstring(default_dir_value(i)));
                                    return false;
@@ -178,7 +174,6 @@ set_scroll_jump_size_form::set_scroll_jump_size_form(QWidget* parent)
     ui_->setupUi(this);
     set_event_handlers(this,
                        {{CreateEvent, [this](QObject*, event_data&) {
-                             apply_form_colour(this);
                              for (int z = 0; z < 3; ++z)
                                  option(z, scroll_jump_choice_index(scroll_jump_sizes[z]))->setChecked(true);
                              return false;
@@ -205,7 +200,6 @@ set_form_back_color_form::set_form_back_color_form(QWidget* parent)
     : form_base(parent), ui_(std::make_unique<Ui::set_form_back_color_form>()) {
     ui_->setupUi(this);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    for (int i = 0; i < 3; ++i)
                                        copy_[i] = preferences.form_colour[i];
                                    return false;

@@ -3,7 +3,6 @@
 #include "ui_RollDiceForm.h"
 
 #include "data/game_settings.h"
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/sounds.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
@@ -49,7 +48,6 @@ void RollDiceForm::reject() {
 
 bool RollDiceForm::on_created() {
     if (remembered_x != -1000 && remembered_y != -1000) move(remembered_x, remembered_y);
-    apply_form_colour(this);
     // The counts come from the saved game, which may hold any byte.
     ui_->updown_sides->setValue(bounded_dice_value(game_settings.die_sides));
     ui_->updown_number->setValue(bounded_dice_value(game_settings.dice_count));

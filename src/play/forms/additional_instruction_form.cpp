@@ -1,6 +1,5 @@
 #include "additional_instruction_form.h"
 
-#include "mainwin/forms/form_colour.h"
 #include "platform/main_window_ref.h"
 
 #include <QCheckBox>
@@ -57,7 +56,6 @@ additional_instruction_form::additional_instruction_form(QWidget* parent, int id
     layout->addWidget(box_);
     layout->addWidget(ok_);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     connect(box_, &QCheckBox::toggled, this, [this](bool on) { set_instruction_shown(id_, !on); });

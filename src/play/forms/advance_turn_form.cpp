@@ -3,7 +3,6 @@
 #include "ui_advance_turn_form.h"
 
 #include "data/records.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
 #include "play/turns.h"
@@ -31,7 +30,6 @@ advance_turn_form::advance_turn_form(QWidget* parent, bool clear_mode)
 advance_turn_form::~advance_turn_form() = default;
 
 bool advance_turn_form::on_created() {
-    apply_form_colour(this);
     std::string current = std::to_string(game->game_turn) + "  ";
     const std::string name = get_turn_name(game->game_turn);
     if (!name.empty()) current += "(" + name + ")";

@@ -2,7 +2,6 @@
 
 #include "data/command_state.h"
 #include "data/records.h"
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/info_panel.h"
 #include "platform/list_columns.h"
 #include "platform/main_window_ref.h"
@@ -83,7 +82,6 @@ combat_summary_form::combat_summary_form(QWidget* parent) : form_base(parent) {
     layout->addLayout(buttons);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
                                    if (summary_position.x() != -1000) move(summary_position);
-                                   apply_form_colour(this);
                                    const combat_summary s = make_combat_summary();
                                    a_text_->setText(mixed_to_qstring(s.attack_text));
                                    d_text_->setText(mixed_to_qstring(s.defend_text));
@@ -130,7 +128,6 @@ show_combat_units_form::show_combat_units_form(QWidget* parent) : form_base(pare
     layout->addWidget(cb_1);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
                                    if (units_position.x() != -1000) move(units_position);
-                                   apply_form_colour(this);
                                    fill_side(a_list_, attacker_list);
                                    fill_side(d_list_, defender_list);
                                    fit_columns_to_text(*a_list_);

@@ -2,7 +2,6 @@
 
 #include "data/command_state.h"
 #include "data/records.h"
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/info_panel.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
@@ -69,7 +68,6 @@ cycle_units_form::cycle_units_form(QWidget* parent) : form_base(parent) {
     if (remembered_start < start_->count()) start_->setCurrentRow(remembered_start);
 
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     for (QCheckBox* b : {not_moved_, not_in_combat_, by_player_, by_class_})

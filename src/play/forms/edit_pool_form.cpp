@@ -5,7 +5,6 @@
 #include "data/options.h"
 #include "data/records.h"
 #include "mainwin/forms/edit_text_form.h"
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/forms/list_scroll.h"
 #include "mainwin/sounds.h"
 #include "platform/boxes.h"
@@ -285,7 +284,6 @@ edit_pool_form::edit_pool_form(QWidget* parent, bool new_pool) : form_base(paren
 }
 
 bool edit_pool_form::on_created() {
-    apply_form_colour(this);
     if (game->pool_array.empty()) {
         try {
             pool_struct end;
@@ -580,7 +578,6 @@ reorder_pools_form::reorder_pools_form(QWidget* parent) : form_base(parent) {
                                     return true;
                                 }}});
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    fill();
                                    if (list_->count() == 0) QTimer::singleShot(0, this, [this] { accept(); });
                                    return false;

@@ -2,7 +2,6 @@
 
 #include "ui_edit_turn_names_form.h"
 
-#include "mainwin/forms/form_colour.h"
 #include "platform/boxes.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
@@ -33,7 +32,6 @@ edit_turn_names_form::edit_turn_names_form(QWidget* parent)
 edit_turn_names_form::~edit_turn_names_form() = default;
 
 bool edit_turn_names_form::on_created() {
-    apply_form_colour(this);
     // Names past the usual rows are shown too, so that saving never drops them.
     const int rows = std::max(grid_rows, turn_name_count());
     auto* grid = ui_->grid_1;

@@ -5,7 +5,6 @@
 #include "data/records.h"
 #include "data/symbols.h"
 #include "data/value_text.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/boxes.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
@@ -136,7 +135,6 @@ get_units_to_place_form::get_units_to_place_form(QWidget* parent) : form_base(pa
 }
 
 bool get_units_to_place_form::on_created() {
-    apply_form_colour(this);
     if (!classes_to_place()) {
         QTimer::singleShot(0, this, [this] { reject(); });
         return false;

@@ -4,7 +4,6 @@
 #include "data/options.h"
 #include "data/records.h"
 #include "data/value_text.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/boxes.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
@@ -49,7 +48,6 @@ new_units_from_pool_form::new_units_from_pool_form(QWidget* parent) : form_base(
     layout->addWidget(no_);
     layout->addWidget(yes_);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     for (QPushButton* b : {yes_, no_})
@@ -103,7 +101,6 @@ get_units_from_pool_form::get_units_from_pool_form(QWidget* parent) : form_base(
     }
     show_lists();
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     connect(pools_, &QListWidget::currentRowChanged, this, [this] {

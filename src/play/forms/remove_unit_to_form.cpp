@@ -2,7 +2,6 @@
 
 #include "data/records.h"
 #include "data/value_text.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/boxes.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
@@ -80,7 +79,6 @@ remove_unit_to_form::remove_unit_to_form(QWidget* parent, std::int32_t piece, bo
 }
 
 bool remove_unit_to_form::on_created() {
-    apply_form_colour(this);
     put_window_at(*this, remembered_place);
     unit_text_->setText(mixed_to_qstring(piece_name_as_seen(piece_)));
     pool_indices_ = force_pools();

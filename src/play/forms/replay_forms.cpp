@@ -10,7 +10,6 @@
 #include "history/forms/comment_forms.h"
 #include "history/replay.h"
 #include "mainwin/colour_table.h"
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/info_panel.h"
 #include "mainwin/map_draw.h"
 #include "mainwin/view_geometry.h"
@@ -161,7 +160,6 @@ set_replay_delay_form::set_replay_delay_form(QWidget* parent) : form_base(parent
 }
 
 bool set_replay_delay_form::on_created() {
-    apply_form_colour(this);
     {
         const QSignalBlocker quiet(slider_);
         if (replay_delay >= 1 && replay_delay < 20) {
@@ -204,7 +202,6 @@ replay_paused_form::replay_paused_form(QWidget* parent, int action) : form_base(
     layout->addWidget(ok_);
     layout->addWidget(quit_);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    place_at_lower_right(*this);
                                    return false;
                                }}});

@@ -1,7 +1,6 @@
 #include "set_piece_order_form.h"
 
 #include "data/hex_geometry.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
 #include "play/piece_actions.h"
@@ -43,7 +42,6 @@ set_piece_order_form::set_piece_order_form(QWidget* parent, std::int32_t hex) : 
     places_ = old_order_.size();
     show_lists();
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     set_event_handlers(save_, {{ClickEvent, [this](QObject*, event_data&) {

@@ -4,7 +4,6 @@
 #include "data/hooks.h"
 #include "data/options.h"
 #include "data/records.h"
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/info_panel.h"
 #include "mainwin/map_draw.h"
 #include "mainwin/sounds.h"
@@ -225,7 +224,6 @@ QToolButton* unitactions::button(const char* name) const {
 bool unitactions::on_created() {
     if (!resizable_forms) setFixedSize(sizeHint());
     put_window_at(*this, remembered_place, resizable_forms != 0);
-    apply_form_colour(this);
     auto_close_->setChecked(auto_close_after_action);
     first_click_ = true;
     clicks_accepted_ = false;

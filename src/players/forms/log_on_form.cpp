@@ -5,7 +5,6 @@
 #include "players/forms/player_box.h"
 
 #include "data/game_file.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/files.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
@@ -47,7 +46,6 @@ void log_on_form::close_if(bool done) {
 }
 
 bool log_on_form::on_created() {
-    apply_form_colour(this);
     const std::string game_name = base_name_of(current_game_path);
     ui_->label_1->setText(
         mixed_to_qstring("Welcome to the game: " + game_name +

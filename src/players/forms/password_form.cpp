@@ -3,7 +3,6 @@
 #include "ui_password_form.h"
 
 #include "data/dialog_globals.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
 #include "players/forms/player_info_form.h"
@@ -29,7 +28,6 @@ password_form::password_form(QWidget* parent)
 password_form::~password_form() = default;
 
 bool password_form::on_created() {
-    apply_form_colour(this);
     // Closing the window any other way is a cancel.
     form_result_text.clear();
     const int mode = edit_index;

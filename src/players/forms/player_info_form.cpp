@@ -7,7 +7,6 @@
 #include "data/message_boxes.h"
 #include "data/records.h"
 #include "data/symbols.h"
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/settings_files.h"
 #include "platform/bitmap.h"
 #include "platform/bitmap_qt.h"
@@ -129,7 +128,6 @@ player_info_form::player_info_form(QWidget* parent)
 player_info_form::~player_info_form() = default;
 
 bool player_info_form::on_created() {
-    apply_form_colour(this);
     had_password_ = false;
     picture_present_ = false;
     int e = edit_index;

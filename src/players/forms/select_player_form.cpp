@@ -5,7 +5,6 @@
 #include "players/forms/player_box.h"
 
 #include "data/dialog_globals.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
 #include "players/forms/password_form.h"
@@ -50,7 +49,6 @@ select_player_form::select_player_form(QWidget* parent)
 select_player_form::~select_player_form() = default;
 
 bool select_player_form::on_created() {
-    apply_form_colour(this);
     fill_list();
     return false;
 }

@@ -1,7 +1,6 @@
 #include "list_forms.h"
 
 #include "data/message_boxes.h"
-#include "mainwin/forms/form_colour.h"
 #include "platform/boxes.h"
 #include "platform/files.h"
 #include "platform/main_window_ref.h"
@@ -72,7 +71,6 @@ print_pieces_options_form::print_pieces_options_form(QWidget* parent) : form_bas
     row->addWidget(cancel_);
     layout->addLayout(row);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     set_event_handlers(ok_, {{ClickEvent, [this](QObject*, event_data&) {
@@ -118,7 +116,6 @@ TotalOfUnitsOnMap::TotalOfUnitsOnMap(QWidget* parent) : form_base(parent) {
     connect(valued_, &QCheckBox::toggled, this, [this] { recompute(); });
     connect(board_only_, &QCheckBox::toggled, this, [this] { recompute(); });
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     set_event_handlers(close_, {{ClickEvent, [this](QObject*, event_data&) {

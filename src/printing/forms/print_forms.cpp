@@ -6,7 +6,6 @@
 #include "data/symbols.h"
 #include "data/view_state.h"
 #include "mainwin/colour_table.h"
-#include "mainwin/forms/form_colour.h"
 #include "mainwin/map_draw.h"
 #include "mainwin/settings_files.h"
 #include "mainwin/view_geometry.h"
@@ -159,7 +158,6 @@ print_screen_attributes::print_screen_attributes(QWidget* parent, long area_widt
         recompute();
     });
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   apply_form_colour(this);
                                    return false;
                                }}});
     set_event_handlers(ok_, {{ClickEvent, [this](QObject*, event_data&) {
