@@ -46,6 +46,13 @@ std::function<void(form_base&)>& creation_step() {
 }
 } // namespace
 
+void form_base::hook_cancel(QObject* button) {
+    set_event_handlers(button, {{ClickEvent, [this](QObject*, event_data&) {
+                                     reject();
+                                     return true;
+                                 }}});
+}
+
 void form_base::set_creation_step(std::function<void(form_base&)> step) {
     creation_step() = std::move(step);
 }

@@ -97,6 +97,8 @@ public:
     // The step every form takes as it is built, before its own CreateEvent handlers: the program
     // gives it (its forms take the form colour of the preferences).
     static void set_creation_step(std::function<void(form_base&)> step);
+    // A button that closes the form as Cancel does (the form's result: rejected).
+    void hook_cancel(QObject* button);
     // A window with colours of its own (the main window, the progress window) skips that step.
     void keep_own_colours() { own_colours_ = true; }
 

@@ -129,3 +129,18 @@ TEST(form_fit, slider_marks_stand_evenly_from_the_sliders_start_to_its_end) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(form_fit, a_cancel_button_closes_the_form_as_cancelled) {
+    form_base f;
+    auto* cancel = new QPushButton("Cancel", &f);
+    f.hook_cancel(cancel);
+    f.show();
+    f.setResult(QDialog::Accepted);
+    cancel->click();
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+    EXPECT_FALSE(f.isVisible());
+}
+
+} // namespace

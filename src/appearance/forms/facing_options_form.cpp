@@ -215,10 +215,7 @@ facing_options_form::facing_options_form(QWidget* parent) : form_base(parent) {
                                         sizes_[2]->setValue(8);
                                         return true;
                                     }}});
-    set_event_handlers(exit_, {{ClickEvent, [this](QObject*, event_data&) {
-                                    reject();
-                                    return true;
-                                }}});
+    hook_cancel(exit_);
 }
 
 bool facing_options_form::on_created() {

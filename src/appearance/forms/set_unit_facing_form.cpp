@@ -202,10 +202,7 @@ set_unit_facing_form::set_unit_facing_form(QWidget* parent, std::int32_t piece)
                              accept();
                              return true;
                          }}});
-    set_event_handlers(cancel_, {{ClickEvent, [this](QObject*, event_data&) {
-                                      reject();
-                                      return true;
-                                  }}});
+    hook_cancel(cancel_);
 }
 
 void run_set_unit_facing_form(std::int32_t piece) {

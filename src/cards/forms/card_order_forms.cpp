@@ -94,10 +94,7 @@ set_card_order_in_deck_form::set_card_order_in_deck_form(QWidget* parent, int de
                                     accept();
                                     return true;
                                 }}});
-    set_event_handlers(cancel_, {{ClickEvent, [this](QObject*, event_data&) {
-                                      reject();
-                                      return true;
-                                  }}});
+    hook_cancel(cancel_);
 }
 
 void set_card_order_in_deck_form::place(int row) {
@@ -223,10 +220,7 @@ set_card_order_in_hand_form::set_card_order_in_hand_form(QWidget* parent, int ha
                                     accept();
                                     return true;
                                 }}});
-    set_event_handlers(cancel_, {{ClickEvent, [this](QObject*, event_data&) {
-                                      reject();
-                                      return true;
-                                  }}});
+    hook_cancel(cancel_);
 }
 
 void set_card_order_in_hand_form::rebuild() {

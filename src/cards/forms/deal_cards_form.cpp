@@ -97,10 +97,7 @@ deal_cards_form::deal_cards_form(QWidget* parent, int deck_number, int pool)
                                     deal();
                                     return true;
                                 }}});
-    set_event_handlers(cancel_, {{ClickEvent, [this](QObject*, event_data&) {
-                                      reject();
-                                      return true;
-                                  }}});
+    hook_cancel(cancel_);
 }
 
 QCheckBox* deal_cards_form::check(int n) const {

@@ -84,10 +84,7 @@ edit_unit_data_form::edit_unit_data_form(QWidget* parent, int index, int new_cla
 
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) { return on_created(); }}});
     set_event_handlers(ok_, {{ClickEvent, [this](QObject*, event_data&) { return on_ok(); }}});
-    set_event_handlers(cancel_, {{ClickEvent, [this](QObject*, event_data&) {
-                                      reject();
-                                      return true;
-                                  }}});
+    hook_cancel(cancel_);
     for (QObject* clickable : {static_cast<QObject*>(label_9_), static_cast<QObject*>(frame_4_)})
         set_event_handlers(clickable, {{MouseDownEvent, [this](QObject*, event_data& e) {
                                             if (e.button == Qt::LeftButton) step_hidden_state();

@@ -108,10 +108,7 @@ new_class_form::new_class_form(QWidget* parent, int index) : form_base(parent), 
                                   if (!new_mode_) accept();
                                   return true;
                               }}});
-    set_event_handlers(cancel_, {{ClickEvent, [this](QObject*, event_data&) {
-                                      reject();
-                                      return true;
-                                  }}});
+    hook_cancel(cancel_);
     set_event_handlers(another_, {{ClickEvent, [this](QObject*, event_data&) {
                                        if (save(false)) pick_another(session_.edited);
                                        return true;

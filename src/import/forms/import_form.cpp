@@ -82,10 +82,7 @@ import_form::import_form(QWidget* parent) : form_base(parent) {
                                   if (run_import()) accept();
                                   return true;
                               }}});
-    set_event_handlers(cancel_, {{ClickEvent, [this](QObject*, event_data&) {
-                                      reject();
-                                      return true;
-                                  }}});
+    hook_cancel(cancel_);
 }
 
 bool import_form::run_import() {

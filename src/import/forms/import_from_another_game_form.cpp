@@ -106,10 +106,7 @@ import_from_another_game_form::import_from_another_game_form(QWidget* parent) : 
                                       import_records();
                                       return true;
                                   }}});
-    set_event_handlers(cancel_, {{ClickEvent, [this](QObject*, event_data&) {
-                                      reject();
-                                      return true;
-                                  }}});
+    hook_cancel(cancel_);
 }
 
 void import_from_another_game_form::import_records() {

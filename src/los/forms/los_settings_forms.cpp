@@ -114,10 +114,7 @@ los_settings_form::los_settings_form(QWidget* parent) : form_base(parent) {
                                   if (apply_los_settings()) accept();
                                   return true;
                               }}});
-    set_event_handlers(cancel_, {{ClickEvent, [this](QObject*, event_data&) {
-                                      reject();
-                                      return true;
-                                  }}});
+    hook_cancel(cancel_);
 }
 
 bool los_settings_form::apply_los_settings() {

@@ -84,10 +84,7 @@ adjust_map_size_form::adjust_map_size_form(QWidget* parent) : form_base(parent) 
                                   apply();
                                   return true;
                               }}});
-    set_event_handlers(cancel_, {{ClickEvent, [this](QObject*, event_data&) {
-                                      reject();
-                                      return true;
-                                  }}});
+    hook_cancel(cancel_);
 }
 
 void adjust_map_size_form::apply() {

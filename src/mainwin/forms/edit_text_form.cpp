@@ -45,10 +45,7 @@ edit_text_form::edit_text_form(QWidget* parent, const std::string& caption) : fo
                                   accept();
                                   return true;
                               }}});
-    set_event_handlers(cancel_, {{ClickEvent, [this](QObject*, event_data&) {
-                                      reject();
-                                      return true;
-                                  }}});
+    hook_cancel(cancel_);
 }
 
 std::string run_edit_text_form(const std::string& start_text, const std::string& caption) {

@@ -174,10 +174,7 @@ find_map_loc_form::find_map_loc_form(QWidget* parent) : form_base(parent) {
                                   go();
                                   return true;
                               }}});
-    set_event_handlers(cancel_, {{ClickEvent, [this](QObject*, event_data&) {
-                                      reject();
-                                      return true;
-                                  }}});
+    hook_cancel(cancel_);
 }
 
 void find_map_loc_form::fill_lists() {

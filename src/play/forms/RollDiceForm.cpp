@@ -34,10 +34,7 @@ RollDiceForm::RollDiceForm(QWidget* parent) : form_base(parent), ui_(std::make_u
                        {{ClickEvent, [this](QObject*, event_data&) { return on_done(false); }}});
     set_event_handlers(ui_->gen_comment_button,
                        {{ClickEvent, [this](QObject*, event_data&) { return on_done(true); }}});
-    set_event_handlers(ui_->cancel_button, {{ClickEvent, [this](QObject*, event_data&) {
-                                                 reject();
-                                                 return true;
-                                             }}});
+    hook_cancel(ui_->cancel_button);
 }
 
 RollDiceForm::~RollDiceForm() = default;

@@ -20,10 +20,7 @@ advance_turn_form::advance_turn_form(QWidget* parent, bool clear_mode)
     if (auto* e = ui_->updown_1->findChild<QLineEdit*>()) e->setObjectName("textb_1");
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) { return on_created(); }}});
     set_event_handlers(ui_->ok, {{ClickEvent, [this](QObject*, event_data&) { return on_ok(); }}});
-    set_event_handlers(ui_->cancel, {{ClickEvent, [this](QObject*, event_data&) {
-                                          reject();
-                                          return true;
-                                      }}});
+    hook_cancel(ui_->cancel);
     connect(ui_->updown_1, &QSpinBox::valueChanged, this, [this] { show_new_turn_name(); });
 }
 

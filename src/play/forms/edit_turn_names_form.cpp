@@ -23,10 +23,7 @@ edit_turn_names_form::edit_turn_names_form(QWidget* parent)
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) { return on_created(); }}});
     set_event_handlers(ui_->save_changes,
                        {{ClickEvent, [this](QObject*, event_data&) { return on_save(); }}});
-    set_event_handlers(ui_->cancel, {{ClickEvent, [this](QObject*, event_data&) {
-                                          reject();
-                                          return true;
-                                      }}});
+    hook_cancel(ui_->cancel);
 }
 
 edit_turn_names_form::~edit_turn_names_form() = default;

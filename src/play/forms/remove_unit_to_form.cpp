@@ -56,10 +56,7 @@ remove_unit_to_form::remove_unit_to_form(QWidget* parent, std::int32_t piece, bo
                                    on_remove_now();
                                    return true;
                                }}});
-    set_event_handlers(cancel_, {{ClickEvent, [this](QObject*, event_data&) {
-                                      reject();
-                                      return true;
-                                  }}});
+    hook_cancel(cancel_);
     connect(pools_, &QListWidget::currentRowChanged, this, [this] {
         to_pool_->setChecked(true);
         show_pool_pieces();

@@ -153,10 +153,7 @@ set_replay_delay_form::set_replay_delay_form(QWidget* parent) : form_base(parent
                                   accept();
                                   return true;
                               }}});
-    set_event_handlers(cancel_, {{ClickEvent, [this](QObject*, event_data&) {
-                                      reject();
-                                      return true;
-                                  }}});
+    hook_cancel(cancel_);
 }
 
 bool set_replay_delay_form::on_created() {

@@ -52,10 +52,7 @@ set_piece_order_form::set_piece_order_form(QWidget* parent, std::int32_t hex) : 
                                     accept();
                                     return true;
                                 }}});
-    set_event_handlers(cancel_, {{ClickEvent, [this](QObject*, event_data&) {
-                                      reject();
-                                      return true;
-                                  }}});
+    hook_cancel(cancel_);
     connect(old_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* i) { take_into_new(old_->row(i)); });
     connect(new_, &QListWidget::itemDoubleClicked, this,

@@ -119,10 +119,7 @@ player_info_form::player_info_form(QWidget* parent)
                                         save();
                                         return true;
                                     }}});
-    set_event_handlers(ui_->cb_3, {{ClickEvent, [this](QObject*, event_data&) {
-                                        reject();
-                                        return true;
-                                    }}});
+    hook_cancel(ui_->cb_3);
 }
 
 player_info_form::~player_info_form() = default;

@@ -86,10 +86,7 @@ print_pieces_options_form::print_pieces_options_form(QWidget* parent) : form_bas
                                   accept();
                                   return true;
                               }}});
-    set_event_handlers(cancel_, {{ClickEvent, [this](QObject*, event_data&) {
-                                      reject();
-                                      return true;
-                                  }}});
+    hook_cancel(cancel_);
 }
 
 TotalOfUnitsOnMap::TotalOfUnitsOnMap(QWidget* parent) : form_base(parent) {
