@@ -6,6 +6,7 @@
 #include "platform/list_columns.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
+#include "platform/screen_area.h"
 #include "play/combat_summary.h"
 
 #include <QGroupBox>
@@ -17,7 +18,8 @@
 
 namespace {
 
-QPoint summary_position(-1000, -1000), units_position(-1000, -1000);
+// Where the two forms were left; invalid until they were first closed.
+window_place summary_place, units_place;
 
 QTreeWidget* report_list(QWidget* parent, const char* name,
                          const std::vector<std::pair<const char*, int>>& columns) {
@@ -81,7 +83,7 @@ combat_summary_form::combat_summary_form(QWidget* parent) : form_base(parent) {
         layout->addWidget(w);
     layout->addLayout(buttons);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   if (summary_position.x() != -1000) move(summary_position);
+                                   put_window_at(*this, summary_place, false);
                                    const combat_summary s = make_combat_summary();
                                    a_text_->setText(mixed_to_qstring(s.attack_text));
                                    d_text_->setText(mixed_to_qstring(s.defend_text));
@@ -105,7 +107,7 @@ combat_summary_form::combat_summary_form(QWidget* parent) : form_base(parent) {
 }
 
 void combat_summary_form::done(int result) {
-    summary_position = pos();
+    summary_place = place_of(*this);
     form_base::done(result);
 }
 
@@ -127,7 +129,7 @@ show_combat_units_form::show_combat_units_form(QWidget* parent) : form_base(pare
     layout->addWidget(d_box);
     layout->addWidget(cb_1);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   if (units_position.x() != -1000) move(units_position);
+                                   put_window_at(*this, units_place, false);
                                    fill_side(a_list_, attacker_list);
                                    fill_side(d_list_, defender_list);
                                    fit_columns_to_text(*a_list_);
@@ -141,7 +143,7 @@ show_combat_units_form::show_combat_units_form(QWidget* parent) : form_base(pare
 }
 
 void show_combat_units_form::done(int result) {
-    units_position = pos();
+    units_place = place_of(*this);
     form_base::done(result);
 }
 
