@@ -5,6 +5,7 @@
 #include "data/map_file.h"
 #include "data/saved_game.h"
 #include "mainwin/autosave.h"
+#include "app/application_class.h"
 #include "data/game_file.h"
 #include "mainwin/forms/edit_text_form.h"
 #include "platform/files.h"
@@ -346,6 +347,29 @@ TEST_F(real_paths_test, a_file_named_on_the_command_line_is_opened) {
         }
         EXPECT_TRUE(game_path_to_open.empty());
     }
+}
+
+} // namespace
+
+namespace {
+
+// A relative path on the command line names a file in the folder the program was started in.
+TEST_F(real_paths_test, a_relative_path_on_the_command_line_is_taken_from_the_starting_folder) {
+    const std::string dir = folder + "/games";
+    ASSERT_TRUE(make_demo_game(dir));
+    free_symbol_set();
+    free_map();
+    new_game();
+    current_game_path.clear();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir)));
+    ApplicationClass app;
+    app.set_command_line("Demo.OPS");
+    app.on_start();
+    for (const auto& d : responder.shown())
+        ADD_FAILURE() << d.caption << ": " << d.text;
+    EXPECT_TRUE(map_loaded());
+    EXPECT_EQ(current_game_path, dir + "/Demo.OPS");
+    app.on_end();
 }
 
 } // namespace
