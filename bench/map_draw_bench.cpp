@@ -313,6 +313,44 @@ void BM_single_hex_redraw_by_board_size(benchmark::State& state) {
 }
 BENCHMARK(BM_single_hex_redraw_by_board_size)->Arg(600)->Arg(60000)->Unit(benchmark::kMillisecond);
 
+// A one-hex redraw (4 pieces in the hex) in a small game (600 hexes, 320 pieces) and in the limit
+// game (60,000 hexes, 32,000 pieces): the cost should follow the hex, not the game.
+void BM_single_hex_redraw_by_game_size(benchmark::State& state) {
+    set_up();
+    const bool small = state.range(0) == 600;
+    columns = small ? 30 : 300;
+    rows = small ? 20 : 200;
+    build_board();
+    build_pieces();
+    if (small) {
+        game->piece_array.resize(321);
+        game->piece_array.back() = piece_struct{};
+        game->piece_array.back().location = location_end;
+        game->piece_end_index = 320;
+        std::fill(board->hex_piece_counts.begin(), board->hex_piece_counts.end(), 0);
+        for (int i = 0; i < 320; ++i)
+            ++board->hex_piece_counts[static_cast<std::size_t>(game->piece_array[static_cast<std::size_t>(i)].location)];
+    }
+    view_origin_hex = 0;
+    zoom_level = 0;
+    allocate_map_buffers();
+    redraw_map();
+    const std::int32_t hex = 5 * columns + 5;
+    const auto start = bench_clock::now();
+    for (auto _ : state) {
+        map_just_redrawn = 0;
+        redraw_hex(hex);
+    }
+    report(state, start);
+    state.counters["pieces"] = game->piece_end_index;
+    columns = 300;
+    rows = 200;
+    build_board();
+    build_pieces();
+    view_origin_hex = 40 * columns + 40;
+}
+BENCHMARK(BM_single_hex_redraw_by_game_size)->Arg(600)->Arg(60000)->Unit(benchmark::kMillisecond);
+
 void BM_plain_copy(benchmark::State& state) {
     set_up();
     bitmap source(1920, 1080), target(1922, 1082);

@@ -113,6 +113,7 @@ hex_record_index placename_index, overlay_index;
 // collected.
 struct piece_location_index {
     std::vector<std::int32_t> start, order, fill;
+    std::vector<std::pair<std::int32_t, std::int32_t>> inside; // (piece, hex - first)
     std::int32_t first = 0, last = -1;
     bool built = false;
     void build(std::int32_t from_hex, std::int32_t to_hex) {
@@ -121,20 +122,22 @@ struct piece_location_index {
         const std::int32_t n = std::max(0, last - first + 1);
         const auto& pieces = game->piece_array;
         start.assign(static_cast<std::size_t>(n) + 1, 0);
-        auto inside = [this](const piece_struct& p) {
-            return !p.in_pool() && p.location >= first && p.location <= last;
-        };
-        for (const auto& p : pieces)
-            if (inside(p)) ++start[static_cast<std::size_t>(p.location - first) + 1];
+        // One pass over the pieces: those on the block's hexes, last first (the order the
+        // drawing wants), with their hexes.
+        inside.clear();
+        for (std::size_t i = pieces.size(); i-- > 0;) {
+            const piece_struct& p = pieces[i];
+            if (p.location >= first && p.location <= last && !p.in_pool())
+                inside.push_back({static_cast<std::int32_t>(i), p.location - first});
+        }
+        for (const auto& [piece, at] : inside)
+            ++start[static_cast<std::size_t>(at) + 1];
         for (std::int32_t h = 0; h < n; ++h)
             start[static_cast<std::size_t>(h) + 1] += start[static_cast<std::size_t>(h)];
-        order.assign(static_cast<std::size_t>(start[static_cast<std::size_t>(n)]), 0);
+        order.assign(inside.size(), 0);
         fill.assign(start.begin(), start.end() - 1);
-        for (std::size_t i = pieces.size(); i-- > 0;)
-            if (inside(pieces[i]))
-                order[static_cast<std::size_t>(
-                    fill[static_cast<std::size_t>(pieces[i].location - first)]++)] =
-                    static_cast<std::int32_t>(i);
+        for (const auto& [piece, at] : inside)
+            order[static_cast<std::size_t>(fill[static_cast<std::size_t>(at)]++)] = piece;
         built = true;
     }
     bool covers(std::int32_t hex) const { return built && hex >= first && hex <= last; }
