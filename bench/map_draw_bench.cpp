@@ -274,6 +274,29 @@ void BM_single_hex_redraw(benchmark::State& state) {
 }
 BENCHMARK(BM_single_hex_redraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// One-hex redraws of hex (5,5) at zoom 0 on the board and pieces as they are; afterwards the
+// large board of the other benchmarks again.
+void one_hex_redraws(benchmark::State& state) {
+    view_origin_hex = 0;
+    zoom_level = 0;
+    allocate_map_buffers();
+    redraw_map();
+    const std::int32_t hex = 5 * columns + 5;
+    const auto start = bench_clock::now();
+    for (auto _ : state) {
+        map_just_redrawn = 0;
+        redraw_hex(hex);
+    }
+    report(state, start);
+    const std::int32_t pieces = game->piece_end_index;
+    state.counters["pieces"] = pieces;
+    columns = 300;
+    rows = 200;
+    build_board();
+    build_pieces();
+    view_origin_hex = 40 * columns + 40;
+}
+
 // A one-hex redraw on a board of 600 and of 60,000 hexes with the same 400 pieces around the
 // hex in view: the cost should follow what is drawn, not the board.
 void BM_single_hex_redraw_by_board_size(benchmark::State& state) {
@@ -293,23 +316,7 @@ void BM_single_hex_redraw_by_board_size(benchmark::State& state) {
     game->piece_array.back() = piece_struct{};
     game->piece_array.back().location = location_end;
     game->piece_end_index = 400;
-    view_origin_hex = 0;
-    zoom_level = 0;
-    allocate_map_buffers();
-    redraw_map();
-    const std::int32_t hex = 5 * columns + 5;
-    const auto start = bench_clock::now();
-    for (auto _ : state) {
-        map_just_redrawn = 0;
-        redraw_hex(hex);
-    }
-    report(state, start);
-    // The other benchmarks draw the large board.
-    columns = 300;
-    rows = 200;
-    build_board();
-    build_pieces();
-    view_origin_hex = 40 * columns + 40;
+    one_hex_redraws(state);
 }
 BENCHMARK(BM_single_hex_redraw_by_board_size)->Arg(600)->Arg(60000)->Unit(benchmark::kMillisecond);
 
@@ -331,23 +338,7 @@ void BM_single_hex_redraw_by_game_size(benchmark::State& state) {
         for (int i = 0; i < 320; ++i)
             ++board->hex_piece_counts[static_cast<std::size_t>(game->piece_array[static_cast<std::size_t>(i)].location)];
     }
-    view_origin_hex = 0;
-    zoom_level = 0;
-    allocate_map_buffers();
-    redraw_map();
-    const std::int32_t hex = 5 * columns + 5;
-    const auto start = bench_clock::now();
-    for (auto _ : state) {
-        map_just_redrawn = 0;
-        redraw_hex(hex);
-    }
-    report(state, start);
-    state.counters["pieces"] = game->piece_end_index;
-    columns = 300;
-    rows = 200;
-    build_board();
-    build_pieces();
-    view_origin_hex = 40 * columns + 40;
+    one_hex_redraws(state);
 }
 BENCHMARK(BM_single_hex_redraw_by_game_size)->Arg(600)->Arg(60000)->Unit(benchmark::kMillisecond);
 
