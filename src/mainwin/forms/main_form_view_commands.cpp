@@ -50,10 +50,9 @@ bool main_form::wheel_over_map(const event_data& e) {
     if (e.modifiers & Qt::ControlModifier) {
         wheel_rest_ = {};
         if (down > 0 && zoom_level < 2) {
-            const std::int32_t mode = operation_mode;
-            saved_operation_mode = mode;
+            // As the zoom button's click does, with the mode the click goes back to being this one.
+            saved_operation_mode = operation_mode;
             zoom_click(e.pos.x(), e.pos.y());
-            operation_mode = mode;
         } else if (down < 0 && zoom_level > 0) {
             zoom_out_command();
         }
