@@ -8,6 +8,7 @@ std::int32_t view_origin_hex = 0;
 std::int32_t clicked_hex = -1;
 int view_width = 0;
 int view_height = 0;
+double view_pixel_ratio = 1.0;
 int info_panel_height = -1;
 int info_panel_width = -1;
 std::uint8_t view_ready = 1;

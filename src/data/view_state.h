@@ -9,6 +9,9 @@ extern std::int32_t view_origin_hex;
 extern std::int32_t clicked_hex;
 extern int view_width;
 extern int view_height;
+// Device pixels per pixel of the screen the map is on: the map and the info panels are drawn
+// at it (1 or more).
+extern double view_pixel_ratio;
 // Height of the two info boxes and width of the hex info box, remembered between resizes and
 // saved with the game (-1 = not yet laid out).
 extern int info_panel_height;

@@ -7,6 +7,7 @@
 #include "data/los_settings.h"
 #include "data/records.h"
 #include "data/symbols.h"
+#include "data/view_state.h"
 #include "mainwin/map_draw.h"
 #include "mainwin/view_geometry.h"
 #include "platform/boxes.h"
@@ -92,7 +93,7 @@ std::string number_text(long long n) {
 
 void remake_panel(bitmap& b, std::unique_ptr<canvas>& c, int width, int height, int colour) {
     c.reset();
-    b = bitmap(std::max(1, width), std::max(1, height));
+    b = bitmap(std::max(1, width), std::max(1, height), view_pixel_ratio);
     c = std::make_unique<canvas>(b);
     const colour_rgb fill = map_colour(colour < 0 ? panel_fill_entry : colour);
     c->fill_rect(0, 0, b.width(), b.height(), fill);
@@ -341,7 +342,9 @@ void clear_info_panels() {
 
 void set_info_panel_sizes(int unit_width, int unit_height, int hex_width, int hex_height) {
     if (unit_width == unit_panel_width && unit_height == unit_panel_height && hex_width == hex_panel_width &&
-        hex_height == hex_panel_height && unit_panel_canvas && hex_panel_canvas)
+        hex_height == hex_panel_height && unit_panel_canvas && hex_panel_canvas &&
+        unit_panel_bitmap.pixel_ratio() == bitmap::ratio_for_screen(view_pixel_ratio) &&
+        hex_panel_bitmap.pixel_ratio() == bitmap::ratio_for_screen(view_pixel_ratio))
         return;
     unit_panel_width = unit_width;
     unit_panel_height = unit_height;
@@ -352,6 +355,15 @@ void set_info_panel_sizes(int unit_width, int unit_height, int hex_width, int he
     else
         show_hex_pieces_info(last_info_hex);
     show_hex_info(last_info_hex);
+}
+
+void redraw_info_panels_at_view_ratio() {
+    const double ratio = bitmap::ratio_for_screen(view_pixel_ratio);
+    if (!unit_panel_canvas || !hex_panel_canvas ||
+        (unit_panel_bitmap.pixel_ratio() == ratio && hex_panel_bitmap.pixel_ratio() == ratio))
+        return;
+    set_info_panel_sizes(unit_panel_width, unit_panel_height, hex_panel_width, hex_panel_height);
+    panels_changed();
 }
 
 bool show_hex_panels_at(int x, int y) {

@@ -80,6 +80,8 @@ void clear_hex_info_panel(int colour = -1);
 void clear_info_panels();
 // Takes new sizes for the panels; a change remakes them and shows last_info_hex again.
 void set_info_panel_sizes(int unit_width, int unit_height, int hex_width, int hex_height);
+// Panels drawn for a screen of another pixel ratio than the view's are drawn again.
+void redraw_info_panels_at_view_ratio();
 
 // The mouse moved to (x, y) of the map view: refills both panels when the hex changed.
 // True when the panels were drawn anew.

@@ -408,7 +408,9 @@ void install_map_view_hooks() {
 
 bool allocate_map_buffers() {
     const int vw = std::max(1, view_width), vh = std::max(1, view_height);
-    if (map_buffers_ready && buffers_width == vw && buffers_height == vh) return true;
+    const double ratio = bitmap::ratio_for_screen(view_pixel_ratio);
+    if (map_buffers_ready && buffers_width == vw && buffers_height == vh && screen_save_bitmap.pixel_ratio() == ratio)
+        return true;
     if (block_in_progress) {
         full_redraw_waiting = true;
         return false;
@@ -416,14 +418,14 @@ bool allocate_map_buffers() {
     map_buffers_ready = 0;
     screen_save_canvas.reset();
     back_map.reset();
-    screen_save_bitmap = bitmap(vw + 2, vh + 2);
+    screen_save_bitmap = bitmap(vw + 2, vh + 2, ratio);
     if (screen_save_bitmap.is_null()) {
         message_box("Allocation Error!", "Can not allocate screen_save_bitmap graphics buffer.",
                     box_buttons::ok, box_icon::stop);
         return false;
     }
     screen_save_canvas = std::make_unique<canvas>(screen_save_bitmap);
-    back_map_bitmap = bitmap(std::max(600, vw * 15 / 10), std::max(400, vh * 15 / 10));
+    back_map_bitmap = bitmap(std::max(600, vw * 15 / 10), std::max(400, vh * 15 / 10), ratio);
     if (back_map_bitmap.is_null()) {
         message_box("Allocation Error!", "Can not allocate back_map graphics buffer.", box_buttons::ok,
                     box_icon::stop);

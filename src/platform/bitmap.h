@@ -14,7 +14,9 @@ class bitmap {
 public:
     bitmap();
     // A blank bitmap of this size, every pixel 0 (black); a size below 1 gives a null bitmap.
-    bitmap(int width, int height);
+    // A pixel ratio above 1 makes a bitmap for a screen of that many device pixels per pixel:
+    // its size stays in pixels, and drawing on it is as sharp as the screen (see canvas).
+    bitmap(int width, int height, double pixel_ratio = 1.0);
     ~bitmap();
     bitmap(const bitmap& other);
     bitmap& operator=(const bitmap& other);
@@ -22,8 +24,13 @@ public:
     bitmap& operator=(bitmap&& other) noexcept;
 
     bool is_null() const;
+    // The size in pixels, whatever the pixel ratio.
     int width() const;
     int height() const;
+    // Device pixels per pixel: 1 for bitmaps loaded from files and for pictures made to be saved.
+    double pixel_ratio() const;
+    // The ratio a bitmap is made at for a screen of this ratio (from 1 to 8).
+    static double ratio_for_screen(double screen_ratio);
 
     // Loads a picture file through the loader in charge; false (and a null bitmap) on failure.
     bool load(const std::string& path);

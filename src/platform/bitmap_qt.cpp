@@ -11,6 +11,9 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 bitmap_loader current_loader;
 std::string load_error;
@@ -23,10 +26,18 @@ bool size_acceptable(int width, int height) {
 
 bitmap::bitmap() : impl_(std::make_unique<impl>()) {}
 
-bitmap::bitmap(int width, int height) : impl_(std::make_unique<impl>()) {
+bitmap::bitmap(int width, int height, double pixel_ratio) : impl_(std::make_unique<impl>()) {
+    const double ratio = ratio_for_screen(pixel_ratio);
     if (!size_acceptable(width, height)) return;
-    impl_->image = QImage(width, height, QImage::Format_RGB32);
-    if (!impl_->image.isNull()) impl_->image.fill(0);
+    const long long device_width = static_cast<long long>(std::ceil(width * ratio));
+    const long long device_height = static_cast<long long>(std::ceil(height * ratio));
+    if (device_width > bitmap_max_side || device_height > bitmap_max_side ||
+        device_width * device_height > bitmap_max_pixels)
+        return;
+    impl_->image = QImage(static_cast<int>(device_width), static_cast<int>(device_height), QImage::Format_RGB32);
+    if (impl_->image.isNull()) return;
+    impl_->image.setDevicePixelRatio(ratio);
+    impl_->image.fill(0);
 }
 
 bitmap::~bitmap() = default;
@@ -48,11 +59,23 @@ bitmap& bitmap::operator=(bitmap&& other) noexcept {
 bool bitmap::is_null() const {
     return impl_->image.isNull();
 }
+// The device size is the pixel size times the ratio, rounded up: rounding down after dividing
+// gives the pixel size back for every ratio of 1 or more.
 int bitmap::width() const {
-    return impl_->image.width();
+    const double ratio = impl_->image.devicePixelRatio();
+    return ratio == 1.0 ? impl_->image.width() : static_cast<int>(impl_->image.width() / ratio + 1e-6);
 }
 int bitmap::height() const {
-    return impl_->image.height();
+    const double ratio = impl_->image.devicePixelRatio();
+    return ratio == 1.0 ? impl_->image.height() : static_cast<int>(impl_->image.height() / ratio + 1e-6);
+}
+double bitmap::pixel_ratio() const {
+    return impl_->image.devicePixelRatio();
+}
+
+double bitmap::ratio_for_screen(double screen_ratio) {
+    // A screen of less than one device pixel a pixel is drawn for at one.
+    return std::isfinite(screen_ratio) ? std::clamp(screen_ratio, 1.0, 8.0) : 1.0;
 }
 
 bool bitmap::load(const std::string& path) {

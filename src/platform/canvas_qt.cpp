@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -76,6 +77,24 @@ QFont make_font(const font_spec& spec) {
     return f;
 }
 
+// The device pixel where a pixel edge falls on a bitmap of this ratio.
+int device_pixel(long long v, double ratio) {
+    return ratio == 1.0 ? static_cast<int>(v) : static_cast<int>(std::lround(static_cast<double>(v) * ratio));
+}
+
+// For each device pixel of a run of a bitmap of ratio `to` that starts at pixel edge `at`, the
+// device pixel of a bitmap of ratio `from` under its centre, starting at pixel edge `from_at`
+// and kept below `limit`: nearest-pixel scaling between ratios.
+std::vector<int> device_map(int at, int count, double to, long long from_at, double from, int limit) {
+    std::vector<int> out(static_cast<std::size_t>(std::max(0, count)));
+    const int start = device_pixel(at, to);
+    for (int i = 0; i < count; ++i) {
+        const double pixel = static_cast<double>(from_at) + (start + i + 0.5) / to - at;
+        out[static_cast<std::size_t>(i)] = std::clamp(static_cast<int>(std::floor(pixel * from)), 0, limit - 1);
+    }
+    return out;
+}
+
 } // namespace
 
 font_spec parse_font_name(const std::string& name) {
@@ -106,6 +125,44 @@ font_spec parse_font_name(const std::string& name) {
     return spec;
 }
 
+namespace {
+
+std::uint32_t combine(std::uint32_t dest, std::uint32_t src, raster_op op) {
+    switch (op) {
+    case raster_op::srccopy:
+        return src;
+    case raster_op::srcand:
+        return dest & src;
+    case raster_op::srcpaint:
+        return dest | src;
+    case raster_op::notsrccopy:
+        return ~src | 0xff000000u;
+    }
+    return dest;
+}
+
+// A copy between bitmaps of different pixel ratios (a file's picture onto a screen's bitmap,
+// or the screen's onto a picture to be saved): each device pixel takes the nearest one.
+void copy_scaled(QImage& dst, double ratio, long long x, long long y, long long w, long long h, const QImage& from,
+                 double from_ratio, long long sx, long long sy, raster_op op) {
+    const int ddx = device_pixel(x, ratio), ddy = device_pixel(y, ratio);
+    const int cw = std::min(device_pixel(x + w, ratio), dst.width()) - ddx;
+    const int ch = std::min(device_pixel(y + h, ratio), dst.height()) - ddy;
+    if (cw <= 0 || ch <= 0 || from.isNull()) return;
+    const std::vector<int> columns = device_map(static_cast<int>(x), cw, ratio, sx, from_ratio, from.width());
+    const std::vector<int> rows = device_map(static_cast<int>(y), ch, ratio, sy, from_ratio, from.height());
+    std::uint32_t* dbase = reinterpret_cast<std::uint32_t*>(dst.scanLine(ddy)) + ddx;
+    const std::size_t dstride = static_cast<std::size_t>(dst.bytesPerLine()) / 4;
+    for (int r = 0; r < ch; ++r) {
+        const auto* sp = reinterpret_cast<const std::uint32_t*>(from.constScanLine(rows[static_cast<std::size_t>(r)]));
+        std::uint32_t* d = dbase + static_cast<std::size_t>(r) * dstride;
+        for (int i = 0; i < cw; ++i)
+            d[i] = combine(d[i], sp[columns[static_cast<std::size_t>(i)]], op);
+    }
+}
+
+} // namespace
+
 struct canvas::impl {
     std::optional<QPainter> painter;
     QPen pen{QColor(0, 0, 0)};
@@ -125,6 +182,41 @@ struct canvas::impl {
             painter->setFont(font);
         }
         return *painter;
+    }
+    // Outlines at a pixel ratio above 1: a pen of one pixel is drawn about its line, half a
+    // pixel above and to the left of where it falls at ratio 1 and where the fills fall; half a
+    // pixel along puts it on the pixels it covers at ratio 1.
+    // A line moves across itself only: along, its ends are where they are.
+    template <class Draw>
+    void stroke(bitmap& b, Draw draw, bool across_x = true, bool across_y = true) {
+        QPainter& p = paint(b);
+        if (b.pixel_ratio() == 1.0) {
+            draw(p);
+            return;
+        }
+        const double ox = across_x ? 0.5 : 0.0, oy = across_y ? 0.5 : 0.0;
+        p.translate(ox, oy);
+        draw(p);
+        p.translate(-ox, -oy);
+    }
+    // A shape filled with the brush and outlined with the pen, each where it falls at ratio 1.
+    template <class Draw>
+    void shape(bitmap& b, Draw draw) {
+        QPainter& p = paint(b);
+        if (b.pixel_ratio() == 1.0) {
+            draw(p);
+            return;
+        }
+        if (brush) {
+            p.setPen(Qt::NoPen);
+            draw(p);
+            p.setPen(pen);
+        }
+        if (pen.style() != Qt::NoPen) {
+            p.setBrush(Qt::NoBrush);
+            stroke(b, draw);
+            p.setBrush(brush ? QBrush(*brush) : QBrush(Qt::NoBrush));
+        }
     }
     // Raw pixel work goes to the same memory as the painter's while the image is not shared;
     // a shared image is copied on the first write, so the painter must let go of it first.
@@ -196,18 +288,23 @@ void canvas::fill_rect(int x, int y, int w, int h, colour_rgb colour) {
     if (x0 >= x1 || y0 >= y1) return;
     impl_->end(*target_);
     QImage& img = impl_->image(*target_);
+    const double ratio = target_->pixel_ratio();
+    const int dx0 = device_pixel(x0, ratio), dy0 = device_pixel(y0, ratio);
+    const int dx1 = std::min(img.width(), device_pixel(x1, ratio));
+    const int dy1 = std::min(img.height(), device_pixel(y1, ratio));
     const std::uint32_t value = 0xff000000u | colour;
-    auto* first = reinterpret_cast<std::uint32_t*>(img.scanLine(y0));
+    auto* first = reinterpret_cast<std::uint32_t*>(img.scanLine(dy0));
     const std::size_t stride = static_cast<std::size_t>(img.bytesPerLine()) / 4;
-    for (int row = 0; row < y1 - y0; ++row) {
+    for (int row = 0; row < dy1 - dy0; ++row) {
         std::uint32_t* line = first + static_cast<std::size_t>(row) * stride;
-        std::fill(line + x0, line + x1, value);
+        std::fill(line + dx0, line + dx1, value);
     }
 }
 
 void canvas::line(int x1, int y1, int x2, int y2) {
     if (target_->is_null()) return;
-    impl_->paint(*target_).drawLine(x1, y1, x2, y2);
+    const bool flat = std::abs(static_cast<long long>(x2) - x1) >= std::abs(static_cast<long long>(y2) - y1);
+    impl_->stroke(*target_, [&](QPainter& p) { p.drawLine(x1, y1, x2, y2); }, !flat, flat);
 }
 
 void canvas::rectangle(int x, int y, int w, int h) {
@@ -216,7 +313,7 @@ void canvas::rectangle(int x, int y, int w, int h) {
     if (impl_->brush) p.fillRect(x, y, w, h, *impl_->brush);
     if (impl_->pen.style() != Qt::NoPen) {
         p.setBrush(Qt::NoBrush);
-        p.drawRect(x, y, w - 1, h - 1);
+        impl_->stroke(*target_, [&](QPainter& q) { q.drawRect(x, y, w - 1, h - 1); });
         p.setBrush(impl_->brush ? QBrush(*impl_->brush) : QBrush(Qt::NoBrush));
     }
 }
@@ -226,12 +323,12 @@ void canvas::polygon(const std::vector<canvas_point>& points) {
     QPolygon poly;
     for (const auto& pt : points)
         poly << QPoint(pt.x, pt.y);
-    impl_->paint(*target_).drawPolygon(poly);
+    impl_->shape(*target_, [&](QPainter& p) { p.drawPolygon(poly); });
 }
 
 void canvas::ellipse(int x, int y, int w, int h) {
     if (target_->is_null() || w <= 0 || h <= 0) return;
-    impl_->paint(*target_).drawEllipse(x, y, w - 1, h - 1);
+    impl_->shape(*target_, [&](QPainter& p) { p.drawEllipse(x, y, w - 1, h - 1); });
 }
 
 void canvas::draw_text(int x, int y, int w, int h, const std::string& text, text_h_align ha,
@@ -271,7 +368,17 @@ void canvas::copy_bits(int dx, int dy, int w, int h, const bitmap& src, int sx, 
     impl_->end(*target_);
     QImage& dst = impl_->image(*target_);
     const QImage& from = src.native()->image;
-    const int cw = static_cast<int>(lw), ch = static_cast<int>(lh);
+    const double ratio = target_->pixel_ratio();
+    if (src.pixel_ratio() != ratio) {
+        copy_scaled(dst, ratio, ldx, ldy, lw, lh, from, src.pixel_ratio(), lsx, lsy, op);
+        return;
+    }
+    // Pixel edges to device pixels, cut to both images (rounding may give one more).
+    const int ddx = device_pixel(ldx, ratio), ddy = device_pixel(ldy, ratio);
+    const int dsx = device_pixel(lsx, ratio), dsy = device_pixel(lsy, ratio);
+    const int cw = std::min({device_pixel(ldx + lw, ratio) - ddx, dst.width() - ddx, from.width() - dsx});
+    const int ch = std::min({device_pixel(ldy + lh, ratio) - ddy, dst.height() - ddy, from.height() - dsy});
+    if (cw <= 0 || ch <= 0) return;
     const bool same = &src == target_ || from.constBits() == dst.constBits();
     std::vector<std::uint32_t> copy;
     const std::uint32_t* sbase = nullptr;
@@ -280,19 +387,18 @@ void canvas::copy_bits(int dx, int dy, int w, int h, const bitmap& src, int sx, 
         // Overlapping copies within one bitmap read from a snapshot of the source block.
         copy.resize(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch));
         for (int r = 0; r < ch; ++r) {
-            const auto* line =
-                reinterpret_cast<const std::uint32_t*>(from.constScanLine(static_cast<int>(lsy) + r));
-            std::memcpy(&copy[static_cast<std::size_t>(r) * static_cast<std::size_t>(cw)], line + lsx,
+            const auto* line = reinterpret_cast<const std::uint32_t*>(from.constScanLine(dsy + r));
+            std::memcpy(&copy[static_cast<std::size_t>(r) * static_cast<std::size_t>(cw)], line + dsx,
                         static_cast<std::size_t>(cw) * 4);
         }
         sbase = copy.data();
         sstride = static_cast<std::size_t>(cw);
     } else {
-        sbase = reinterpret_cast<const std::uint32_t*>(from.constScanLine(static_cast<int>(lsy))) + lsx;
+        sbase = reinterpret_cast<const std::uint32_t*>(from.constScanLine(dsy)) + dsx;
         sstride = static_cast<std::size_t>(from.bytesPerLine()) / 4;
     }
     // One detach check for the whole block, then plain pointer steps.
-    std::uint32_t* dbase = reinterpret_cast<std::uint32_t*>(dst.scanLine(static_cast<int>(ldy))) + ldx;
+    std::uint32_t* dbase = reinterpret_cast<std::uint32_t*>(dst.scanLine(ddy)) + ddx;
     const std::size_t dstride = static_cast<std::size_t>(dst.bytesPerLine()) / 4;
     for (int r = 0; r < ch; ++r) {
         const std::uint32_t* __restrict sp = sbase + static_cast<std::size_t>(r) * sstride;
@@ -324,7 +430,8 @@ void canvas::copy_through_mask(int dx, int dy, int w, int h, const bitmap& mask,
     const bool whole = mx >= 0 && my >= 0 && sx >= 0 && sy >= 0 && static_cast<long long>(mx) + w <= mask.width() &&
                        static_cast<long long>(my) + h <= mask.height() && static_cast<long long>(sx) + w <= src.width() &&
                        static_cast<long long>(sy) + h <= src.height();
-    if (!whole || &src == target_ || &mask == target_) {
+    const double ratio = target_->pixel_ratio();
+    if (!whole || &src == target_ || &mask == target_ || mask.pixel_ratio() != ratio || src.pixel_ratio() != ratio) {
         copy_bits(dx, dy, w, h, mask, mx, my, raster_op::srcand);
         copy_bits(dx, dy, w, h, src, sx, sy, raster_op::srcpaint);
         return;
@@ -343,12 +450,18 @@ void canvas::copy_through_mask(int dx, int dy, int w, int h, const bitmap& mask,
     QImage& dst = impl_->image(*target_);
     const QImage& m = mask.native()->image;
     const QImage& s = src.native()->image;
-    const int cw = static_cast<int>(lw), ch = static_cast<int>(lh);
-    std::uint32_t* dbase = reinterpret_cast<std::uint32_t*>(dst.scanLine(static_cast<int>(ldy))) + ldx;
+    const int ddx = device_pixel(ldx, ratio), ddy = device_pixel(ldy, ratio);
+    const int dmx = device_pixel(lmx, ratio), dmy = device_pixel(lmy, ratio);
+    const int dsx = device_pixel(lsx, ratio), dsy = device_pixel(lsy, ratio);
+    const int cw = std::min({device_pixel(ldx + lw, ratio) - ddx, dst.width() - ddx, m.width() - dmx, s.width() - dsx});
+    const int ch =
+        std::min({device_pixel(ldy + lh, ratio) - ddy, dst.height() - ddy, m.height() - dmy, s.height() - dsy});
+    if (cw <= 0 || ch <= 0) return;
+    std::uint32_t* dbase = reinterpret_cast<std::uint32_t*>(dst.scanLine(ddy)) + ddx;
     const std::size_t dstride = static_cast<std::size_t>(dst.bytesPerLine()) / 4;
-    const std::uint32_t* mbase = reinterpret_cast<const std::uint32_t*>(m.constScanLine(static_cast<int>(lmy))) + lmx;
+    const std::uint32_t* mbase = reinterpret_cast<const std::uint32_t*>(m.constScanLine(dmy)) + dmx;
     const std::size_t mstride = static_cast<std::size_t>(m.bytesPerLine()) / 4;
-    const std::uint32_t* sbase = reinterpret_cast<const std::uint32_t*>(s.constScanLine(static_cast<int>(lsy))) + lsx;
+    const std::uint32_t* sbase = reinterpret_cast<const std::uint32_t*>(s.constScanLine(dsy)) + dsx;
     const std::size_t sstride = static_cast<std::size_t>(s.bytesPerLine()) / 4;
     for (int r = 0; r < ch; ++r) {
         std::uint32_t* __restrict d = dbase + static_cast<std::size_t>(r) * dstride;
@@ -362,7 +475,10 @@ void canvas::copy_through_mask(int dx, int dy, int w, int h, const bitmap& mask,
 colour_rgb pixel_of(const bitmap& b, int x, int y) {
     if (b.is_null() || x < 0 || y < 0 || x >= b.width() || y >= b.height()) return 0;
     const QImage& img = b.native()->image;
-    return reinterpret_cast<const std::uint32_t*>(img.constScanLine(y))[x] & 0xffffffu;
+    // The device pixel at the pixel's top left.
+    const double ratio = b.pixel_ratio();
+    const int dx = std::min(device_pixel(x, ratio), img.width() - 1), dy = std::min(device_pixel(y, ratio), img.height() - 1);
+    return reinterpret_cast<const std::uint32_t*>(img.constScanLine(dy))[dx] & 0xffffffu;
 }
 
 QFont font_by_name(const std::string& name) {

@@ -1,11 +1,17 @@
 #include "screen_area.h"
 
+#include "bitmap.h"
+
+#include <QColor>
+#include <QImage>
+
 #include <QGuiApplication>
 #include <QMargins>
 #include <QWidget>
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 QRect fitted_to_screen(const QRect& wanted) {
     QScreen* screen = QGuiApplication::screenAt(wanted.topLeft());
@@ -50,4 +56,15 @@ void put_window_at(QWidget& window, const window_place& place, bool with_size) {
 double screen_pixel_ratio() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen && screen->devicePixelRatio() > 0 ? screen->devicePixelRatio() : 1.0;
+}
+
+QImage picture_for_screen(int width, int height, unsigned int rgb) {
+    const double ratio = bitmap::ratio_for_screen(screen_pixel_ratio());
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    QImage out(static_cast<int>(std::ceil(width * ratio)), static_cast<int>(std::ceil(height * ratio)),
+               QImage::Format_RGB32);
+    out.setDevicePixelRatio(ratio);
+    out.fill(QColor::fromRgb(rgb));
+    return out;
 }

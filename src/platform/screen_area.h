@@ -29,3 +29,8 @@ void put_window_at(QWidget& window, const window_place& place, bool with_size = 
 
 // Device pixels per logical pixel of the primary screen (1 without a screen).
 double screen_pixel_ratio();
+
+class QImage;
+// A picture for a box of this many pixels on the screen, at the screen's device pixels (its
+// ratio set, so that painting on it and showing it go by pixels), filled with the colour.
+QImage picture_for_screen(int width, int height, unsigned int rgb);

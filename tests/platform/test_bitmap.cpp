@@ -93,6 +93,13 @@ bitmap patterned(int width, int height, std::uint32_t seed) {
     return b;
 }
 
+bitmap patterned(int width, int height, std::uint32_t seed, double ratio) {
+    bitmap b(width, height, ratio);
+    canvas c(b);
+    c.copy_bits(0, 0, width, height, patterned(width, height, seed), 0, 0, raster_op::srccopy);
+    return b;
+}
+
 bool same_pixels(const bitmap& a, const bitmap& b) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
@@ -113,9 +120,10 @@ TEST(canvas_test, a_copy_through_a_mask_draws_what_the_and_and_the_or_draw) {
         {"the mask cut by its own edge", 1, 1, 10, 8, 25, 15, 0, 0},
         {"the source cut by its own edge", 1, 1, 10, 8, 0, 0, 35, -2},
     };
-    for (const row& r : rows) {
-        SCOPED_TRACE(r.what);
-        bitmap two_steps = patterned(24, 16, 3), one_pass = patterned(24, 16, 3);
+    for (const row& r : rows)
+        for (const double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(r.what + std::string(" at ratio ") + std::to_string(ratio));
+        bitmap two_steps = patterned(24, 16, 3, ratio), one_pass = patterned(24, 16, 3, ratio);
         {
             canvas c(two_steps);
             c.copy_bits(r.dx, r.dy, r.w, r.h, mask, r.mx, r.my, raster_op::srcand);
@@ -125,8 +133,80 @@ TEST(canvas_test, a_copy_through_a_mask_draws_what_the_and_and_the_or_draw) {
             canvas c(one_pass);
             c.copy_through_mask(r.dx, r.dy, r.w, r.h, mask, r.mx, r.my, symbols, r.sx, r.sy);
         }
-        EXPECT_TRUE(same_pixels(two_steps, one_pass));
+        EXPECT_TRUE(two_steps.native()->image == one_pass.native()->image);
     }
+}
+
+// The device pixel (x, y) of a bitmap.
+colour_rgb device_pixel(const bitmap& b, int x, int y) {
+    return b.native()->image.pixel(x, y) & 0xffffffu;
+}
+
+// Whether every 2 x 2 block of device pixels is of one colour: a picture blown up from pixels.
+bool only_whole_blocks(const bitmap& b) {
+    const QImage& img = b.native()->image;
+    for (int y = 0; y + 1 < img.height(); y += 2)
+        for (int x = 0; x + 1 < img.width(); x += 2) {
+            const QRgb p = img.pixel(x, y);
+            if (img.pixel(x + 1, y) != p || img.pixel(x, y + 1) != p || img.pixel(x + 1, y + 1) != p) return false;
+        }
+    return true;
+}
+
+TEST(canvas_test, a_bitmap_for_a_screen_of_ratio_two_is_drawn_at_the_screens_pixels) {
+    bitmap screen(40, 30, 2.0);
+    ASSERT_EQ(screen.width(), 40);
+    ASSERT_EQ(screen.height(), 30);
+    ASSERT_EQ(screen.native()->image.size(), QSize(80, 60));
+    canvas c(screen);
+    // Pixels given in pixels land on their device pixels: a filled box, a copied picture.
+    c.fill_rect(3, 4, 2, 1, make_rgb(255, 0, 0));
+    EXPECT_EQ(device_pixel(screen, 6, 8), make_rgb(255, 0, 0));
+    EXPECT_EQ(device_pixel(screen, 9, 9), make_rgb(255, 0, 0));
+    EXPECT_EQ(device_pixel(screen, 10, 8), 0u);
+    EXPECT_EQ(device_pixel(screen, 6, 10), 0u);
+    EXPECT_EQ(pixel_of(screen, 4, 4), make_rgb(255, 0, 0));
+
+    const bitmap strip = patterned(10, 6, 7);
+    c.copy_bits(20, 10, 10, 6, strip, 0, 0, raster_op::srccopy);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 10; ++x)
+            for (int d = 0; d < 4; ++d)
+                ASSERT_EQ(device_pixel(screen, 40 + 2 * x + d % 2, 20 + 2 * y + d / 2), pixel_of(strip, x, y));
+    // Back onto a picture of ratio 1 (a screen saved as a file of pixels), it is the strip again.
+    bitmap saved(10, 6);
+    canvas(saved).copy_bits(0, 0, 10, 6, screen, 20, 10, raster_op::srccopy);
+    EXPECT_TRUE(same_pixels(saved, strip));
+    EXPECT_TRUE(only_whole_blocks(screen));
+
+    // Lines and text are drawn at the device pixels, not as blocks of them.
+    c.set_pen(make_rgb(255, 255, 255));
+    c.line(0, 0, 15, 5);
+    EXPECT_FALSE(only_whole_blocks(screen));
+    bitmap text(60, 20, 2.0);
+    canvas t(text);
+    t.set_text_colour(make_rgb(255, 255, 255));
+    t.draw_text(0, 0, 60, 20, "Blue HQ", text_h_align::left, text_v_align::top);
+    EXPECT_FALSE(only_whole_blocks(text));
+    // Straight lines and boxes cover the device pixels of the pixels they cover at ratio 1.
+    const auto draw = [](canvas& k) {
+        k.set_pen(make_rgb(255, 255, 255));
+        k.line(1, 5, 8, 5);
+        k.line(9, 1, 9, 8);
+        k.set_brush(make_rgb(0, 0, 255));
+        k.rectangle(2, 2, 4, 4);
+    };
+    bitmap sharp(12, 12, 2.0), blown_up(12, 12, 2.0), plain(12, 12);
+    canvas k2(sharp), k1(plain);
+    draw(k2);
+    draw(k1);
+    canvas(blown_up).copy_bits(0, 0, 12, 12, plain, 0, 0, raster_op::srccopy);
+    EXPECT_TRUE(sharp.native()->image == blown_up.native()->image);
+
+    // A copy within the bitmap (the map scrolled) keeps the device pixels.
+    const QImage before = screen.native()->image.copy(0, 0, 32, 12);
+    c.copy_bits(1, 15, 16, 6, screen, 0, 0, raster_op::srccopy);
+    EXPECT_EQ(screen.native()->image.copy(2, 30, 32, 12), before);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "data/symbols.h"
 #include "mainwin/settings_files.h"
 #include "platform/bitmap_qt.h"
+#include "platform/screen_area.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -10,9 +11,8 @@
 
 void show_piece_symbol_preview(QLabel* box, int symbol) {
     const QSize size = box->size().isValid() && box->width() > 8 ? box->size() : QSize(64, 64);
-    QPixmap shown(size);
     const auto& c = preferences.form_colour;
-    shown.fill(QColor(c[0], c[1], c[2]));
+    QImage shown = picture_for_screen(size.width(), size.height(), QColor(c[0], c[1], c[2]).rgb());
     const symbol_struct* s = symbols->piece_symbol(symbol);
     for (int z = 2; s && z >= 0; --z) {
         const bitmap& strip = symbols->strips[symbol_kind_piece][z];
@@ -26,5 +26,5 @@ void show_piece_symbol_preview(QLabel* box, int symbol) {
         p.drawImage((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2, fitted);
         break;
     }
-    box->setPixmap(shown);
+    box->setPixmap(QPixmap::fromImage(shown));
 }

@@ -963,6 +963,7 @@ bool main_form::on_resize(event_data& e) {
     info_panel_height = r.info_panel_height;
     info_panel_width = r.info_panel_width;
     apply_layout(r);
+    view_pixel_ratio = ui->mapscreen_frame->devicePixelRatioF();
     size_info_panels(*this);
 
     view_width = ui->mapscreen_frame->width();

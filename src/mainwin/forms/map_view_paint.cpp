@@ -3,6 +3,7 @@
 #include "data/hooks.h"
 #include "data/view_state.h"
 #include "mainwin/forms/map_hooks.h"
+#include "mainwin/info_panel.h"
 #include "mainwin/map_draw.h"
 #include "platform/app_services.h"
 #include "platform/bitmap_qt.h"
@@ -30,8 +31,9 @@ void connect_map_view(QWidget* mapscreen_frame) {
 bool paint_map_frame(QWidget* frame) {
     // A frame whose size the screen copy does not have gets a redraw once the paint is over:
     // drawing may show a progress window, which has no place inside a paint.
-    if (screen_save_bitmap.width() != frame->width() + 2 ||
-        screen_save_bitmap.height() != frame->height() + 2) {
+    // So does a frame moved to a screen of another pixel ratio.
+    if (screen_save_bitmap.width() != frame->width() + 2 || screen_save_bitmap.height() != frame->height() + 2 ||
+        screen_save_bitmap.pixel_ratio() != bitmap::ratio_for_screen(frame->devicePixelRatioF())) {
         if (!redraw_scheduled) {
             redraw_scheduled = true;
             // Not while the map is drawn: the view keeps the size it is drawn at until then.
@@ -40,11 +42,13 @@ bool paint_map_frame(QWidget* frame) {
                 if (!target) return;
                 view_width = target->width();
                 view_height = target->height();
+                view_pixel_ratio = target->devicePixelRatioF();
                 // A redraw for the frame's sake is no user's operation: single-hex redraws
                 // stay as they were.
                 const std::uint8_t just_redrawn = map_just_redrawn;
                 redraw_map();
                 map_just_redrawn = just_redrawn;
+                redraw_info_panels_at_view_ratio();
             });
         }
     }

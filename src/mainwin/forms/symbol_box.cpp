@@ -5,6 +5,7 @@
 #include "data/symbols.h"
 #include "mainwin/settings_files.h"
 #include "platform/bitmap_qt.h"
+#include "platform/screen_area.h"
 
 #include <QPainter>
 
@@ -34,8 +35,7 @@ int fitting_zoom(const symbol_struct& s, int width, int height) {
 }
 
 QImage draw_in_box(const picture& pic, int width, int height, QColor background) {
-    QImage out(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-    out.fill(background);
+    QImage out = picture_for_screen(width, height, background.rgb());
     if (!pic.symbol || !pic.strip) return out;
     const int z = fitting_zoom(*pic.symbol, width, height);
     const int w = extent_w(*pic.symbol, z), h = extent_h(*pic.symbol, z);

@@ -224,7 +224,10 @@ QImage print_page_picture(int what, const page_grid& grid, long area_width, long
     page.fill(Qt::white);
     if (r.width <= 0 || r.height <= 0) return page;
     if (what == 1) {
-        QPainter(&page).drawImage(QPoint(0, 0), image_of(screen_save_bitmap), QRect(r.x, r.y, r.width, r.height));
+        // The screen's part at one device pixel a pixel, whatever the screen's ratio.
+        bitmap part(r.width, r.height);
+        canvas(part).copy_bits(0, 0, r.width, r.height, screen_save_bitmap, r.x, r.y, raster_op::srccopy);
+        if (!part.is_null()) QPainter(&page).drawImage(QPoint(0, 0), image_of(part));
         return page;
     }
     // The board's part of the page, drawn from the hex at its corner on a canvas that holds

@@ -1,0 +1,84 @@
+// The map and the info panels on a screen of more than one device pixel a pixel. The test
+// program runs this suite a second time under QT_SCALE_FACTOR=2 (see tests/CMakeLists.txt).
+#include "test_support.h"
+#include "window_fixture.h"
+
+#include "data/board.h"
+#include "data/view_state.h"
+#include "mainwin/forms/info_boxes.h"
+#include "mainwin/forms/main_form.h"
+#include "mainwin/forms/symbol_box.h"
+#include "mainwin/info_panel.h"
+#include "mainwin/map_draw.h"
+#include "mainwin/view_geometry.h"
+#include "platform/bitmap_qt.h"
+#include "ui_main_form.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
+
+#include <cmath>
+
+namespace {
+
+// Whether every 2 x 2 block of device pixels is of one colour: a picture blown up from pixels.
+bool only_whole_blocks(const QImage& img) {
+    for (int y = 0; y + 1 < img.height(); y += 2)
+        for (int x = 0; x + 1 < img.width(); x += 2) {
+            const QRgb p = img.pixel(x, y);
+            if (img.pixel(x + 1, y) != p || img.pixel(x, y + 1) != p || img.pixel(x + 1, y + 1) != p) return false;
+        }
+    return true;
+}
+
+// What a widget shows, at its device pixels, against the bitmap it paints from its top left.
+void expect_shows(QWidget* w, const bitmap& b) {
+    const QImage shown = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(b.is_null());
+    const QImage& drawn = b.native()->image;
+    ASSERT_LE(shown.width(), drawn.width());
+    ASSERT_LE(shown.height(), drawn.height());
+    EXPECT_TRUE(shown == drawn.copy(0, 0, shown.width(), shown.height()).convertToFormat(QImage::Format_RGB32));
+}
+
+using screen_ratio_test = demo_window_test;
+
+TEST_F(screen_ratio_test, the_map_and_the_panels_are_drawn_at_the_screens_pixels_and_clicked_in_pixels) {
+    Ui::main_form& ui = form->controls();
+    QWidget* frame = ui.mapscreen_frame;
+    const double ratio = frame->devicePixelRatioF();
+    const std::int32_t target = hex(4, 3);
+    const QPoint at = point_of(target);
+    // The panels show the hex under the pointer; the map is drawn afresh.
+    refresh_info_boxes_at(*form, at.x(), at.y());
+    redraw_map();
+    QCoreApplication::processEvents();
+
+    for (const bitmap* b : {&screen_save_bitmap, &unit_panel_bitmap, &hex_panel_bitmap}) {
+        EXPECT_EQ(b->pixel_ratio(), ratio);
+        EXPECT_EQ(b->native()->image.width(), static_cast<int>(std::ceil(b->width() * ratio)));
+    }
+    EXPECT_EQ(screen_save_bitmap.width(), frame->width() + 2);
+    expect_shows(frame, screen_save_bitmap);
+    expect_shows(ui.unit_info_box, unit_panel_bitmap);
+    expect_shows(ui.hex_info_box, hex_panel_bitmap);
+    if (ratio >= 2) {
+        // Texts and lines have the screen's detail, not blocks of pixels blown up.
+        EXPECT_FALSE(only_whole_blocks(screen_save_bitmap.native()->image));
+        EXPECT_FALSE(only_whole_blocks(hex_panel_bitmap.native()->image));
+    }
+
+    // A symbol box of a form is a picture of the screen's device pixels.
+    const QImage box = draw_terrain_symbol_in_box(1, 30, 20, Qt::white);
+    EXPECT_EQ(box.devicePixelRatio(), ratio);
+    EXPECT_EQ(box.size(), QSize(static_cast<int>(std::ceil(30 * ratio)), static_cast<int>(std::ceil(20 * ratio))));
+
+    // Clicks are taken in pixels: the hex's middle is the hex.
+    EXPECT_EQ(point_to_hex(at.x(), at.y()), target);
+    piece_actions_form_hook = [this](std::int32_t h) { piece_actions_opened_for.push_back(h); };
+    click(target);
+    EXPECT_EQ(clicked_hex, target);
+}
+
+} // namespace
