@@ -275,7 +275,7 @@ void form_base::fit_on_screen() {
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    if (!scrolled_ && layout() && !minimumSize().boundedTo(maximumSize()).isEmpty()) {
+    if (!scrolled_ && layout()) {
         const QSize least = layout()->totalMinimumSize();
         if (least.width() > area.width() || least.height() > area.height()) {
             scrolled_ = true;

@@ -50,29 +50,34 @@ TEST(form_fit, a_form_is_shown_whole_on_the_screen_and_wide_enough_for_its_capti
 
 TEST(form_fit, contents_larger_than_the_screen_scroll_and_keep_working) {
     const QRect area = work_area();
-    form_base f;
-    f.setWindowTitle("Large");
-    auto* layout = new QVBoxLayout(&f);
-    auto* wide = new QPushButton("Far right", &f);
-    wide->setObjectName("wide");
-    wide->setMinimumSize(area.width() + 300, area.height() + 200);
-    layout->addWidget(wide);
-    int clicks = 0;
-    f.set_event_handlers(wide, {{ClickEvent, [&clicks](QObject*, event_data&) {
-                                     ++clicks;
-                                     return true;
-                                 }}});
-    f.show();
-    EXPECT_TRUE(area.contains(f.frameGeometry()));
-    auto* scroll = f.findChild<QScrollArea*>();
-    ASSERT_NE(scroll, nullptr);
-    EXPECT_TRUE(scroll->isAncestorOf(wide));
-    EXPECT_EQ(f.findChild<QPushButton*>("wide"), wide) << "still found by its name";
-    wide->click();
-    EXPECT_EQ(clicks, 1) << "its handlers still run";
-    f.hide();
-    f.show();
-    EXPECT_EQ(f.findChildren<QScrollArea*>().size(), 1) << "wrapped once";
+    // Whether the layout holds the window to its size or leaves it free.
+    for (const QLayout::SizeConstraint constraint : {QLayout::SetDefaultConstraint, QLayout::SetNoConstraint}) {
+        SCOPED_TRACE(constraint);
+        form_base f;
+        f.setWindowTitle("Large");
+        auto* layout = new QVBoxLayout(&f);
+        layout->setSizeConstraint(constraint);
+        auto* wide = new QPushButton("Far right", &f);
+        wide->setObjectName("wide");
+        wide->setMinimumSize(area.width() + 300, area.height() + 200);
+        layout->addWidget(wide);
+        int clicks = 0;
+        f.set_event_handlers(wide, {{ClickEvent, [&clicks](QObject*, event_data&) {
+                                         ++clicks;
+                                         return true;
+                                     }}});
+        f.show();
+        EXPECT_TRUE(area.contains(f.frameGeometry()));
+        auto* scroll = f.findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_TRUE(scroll->isAncestorOf(wide));
+        EXPECT_EQ(f.findChild<QPushButton*>("wide"), wide) << "still found by its name";
+        wide->click();
+        EXPECT_EQ(clicks, 1) << "its handlers still run";
+        f.hide();
+        f.show();
+        EXPECT_EQ(f.findChildren<QScrollArea*>().size(), 1) << "wrapped once";
+    }
 }
 
 } // namespace
