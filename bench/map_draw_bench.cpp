@@ -203,6 +203,16 @@ void BM_full_redraw_drawing_only(benchmark::State& state) {
 }
 BENCHMARK(BM_full_redraw_drawing_only)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The same on a screen of two device pixels a pixel: four times the pixels, the symbols enlarged.
+void BM_full_redraw_at_screen_ratio_2(benchmark::State& state) {
+    set_up();
+    view_pixel_ratio = 2.0;
+    quiet_full_redraws(state);
+    view_pixel_ratio = 1.0;
+    allocate_map_buffers();
+}
+BENCHMARK(BM_full_redraw_at_screen_ratio_2)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 // Every piece with a facing marker and two status dots that hold, and a stack definition any
 // crowded hex meets; the same redraw as above.
 void set_marks(bool on) {

@@ -85,14 +85,14 @@ int device_pixel(long long v, double ratio) {
 // For each device pixel of a run of a bitmap of ratio `to` that starts at pixel edge `at`, the
 // device pixel of a bitmap of ratio `from` under its centre, starting at pixel edge `from_at`
 // and kept below `limit`: nearest-pixel scaling between ratios.
-std::vector<int> device_map(int at, int count, double to, long long from_at, double from, int limit) {
-    std::vector<int> out(static_cast<std::size_t>(std::max(0, count)));
+void device_map(std::vector<int>& out, int at, int count, double to, long long from_at, double from, int limit) {
+    out.resize(static_cast<std::size_t>(std::max(0, count)));
     const int start = device_pixel(at, to);
+    const double step = from / to, first = (static_cast<double>(from_at - at) + (start + 0.5) / to) * from;
     for (int i = 0; i < count; ++i) {
-        const double pixel = static_cast<double>(from_at) + (start + i + 0.5) / to - at;
-        out[static_cast<std::size_t>(i)] = std::clamp(static_cast<int>(std::floor(pixel * from)), 0, limit - 1);
+        const double pixel = first + i * step;
+        out[static_cast<std::size_t>(i)] = pixel <= 0 ? 0 : std::min(static_cast<int>(pixel), limit - 1);
     }
-    return out;
 }
 
 } // namespace
@@ -127,38 +127,104 @@ font_spec parse_font_name(const std::string& name) {
 
 namespace {
 
-std::uint32_t combine(std::uint32_t dest, std::uint32_t src, raster_op op) {
+// One row of a bit-block copy.
+void combine_row(std::uint32_t* __restrict d, const std::uint32_t* __restrict sp, int n, raster_op op) {
     switch (op) {
     case raster_op::srccopy:
-        return src;
+        std::memcpy(d, sp, static_cast<std::size_t>(n) * 4);
+        break;
     case raster_op::srcand:
-        return dest & src;
+        for (int i = 0; i < n; ++i)
+            d[i] &= sp[i];
+        break;
     case raster_op::srcpaint:
-        return dest | src;
+        for (int i = 0; i < n; ++i)
+            d[i] |= sp[i];
+        break;
     case raster_op::notsrccopy:
-        return ~src | 0xff000000u;
+        for (int i = 0; i < n; ++i)
+            d[i] = ~sp[i] | 0xff000000u;
+        break;
     }
-    return dest;
+}
+
+// A block of a picture of one pixel ratio seen at the device pixels of another, nearest pixel
+// each, row by row: a row is scaled once and kept while the rows below take the same one.
+class scaled_block {
+public:
+    // The block of `from` at pixel (sx, sy), for a block of `count_x` device pixels that starts
+    // at pixel (x, y) of a bitmap of ratio `ratio`. Two blocks may be in use at once (slot 0
+    // and 1): their tables are kept from copy to copy, so that a copy allocates nothing.
+    scaled_block(int slot, const QImage& from, double from_ratio, long long sx, long long sy, int x, int y,
+                 int count_x, int count_y, double ratio)
+        : from_(from), tables_(tables_of(slot)) {
+        device_map(tables_.columns, x, count_x, ratio, sx, from_ratio, from.width());
+        device_map(tables_.rows, y, count_y, ratio, sy, from_ratio, from.height());
+        tables_.line.resize(static_cast<std::size_t>(count_x));
+        // Twice the pixels each way (a screen of ratio 2, pictures of ratio 1): each pixel is
+        // two device pixels of the row.
+        const std::vector<int>& c = tables_.columns;
+        doubled_ = !c.empty() && c.back() == c.front() + (count_x - 1) / 2;
+        for (std::size_t i = 0; doubled_ && i < c.size(); ++i)
+            doubled_ = c[i] == c.front() + static_cast<int>(i / 2);
+    }
+    const std::uint32_t* row(int r) {
+        const int wanted = tables_.rows[static_cast<std::size_t>(r)];
+        if (wanted != scaled_row_) {
+            const auto* sp = reinterpret_cast<const std::uint32_t*>(from_.constScanLine(wanted));
+            const int* columns = tables_.columns.data();
+            std::uint32_t* __restrict line = tables_.line.data();
+            const std::size_t n = tables_.line.size();
+            if (doubled_) {
+                const std::uint32_t* __restrict from = sp + columns[0];
+                for (std::size_t i = 0; i < n / 2; ++i)
+                    line[2 * i] = line[2 * i + 1] = from[i];
+                if (n % 2) line[n - 1] = from[n / 2];
+            } else {
+                for (std::size_t i = 0; i < n; ++i)
+                    line[i] = sp[columns[i]];
+            }
+            scaled_row_ = wanted;
+        }
+        return tables_.line.data();
+    }
+
+private:
+    struct tables {
+        std::vector<int> columns, rows;
+        std::vector<std::uint32_t> line;
+    };
+    static tables& tables_of(int slot) {
+        static thread_local tables kept[2];
+        return kept[slot & 1];
+    }
+    const QImage& from_;
+    tables& tables_;
+    bool doubled_ = false;
+    int scaled_row_ = -1;
+};
+
+// The device pixels of a block given in pixels, cut to the image: false when none is left.
+bool device_block(const QImage& dst, double ratio, long long x, long long y, long long w, long long h, int& dx,
+                  int& dy, int& cw, int& ch) {
+    dx = device_pixel(x, ratio);
+    dy = device_pixel(y, ratio);
+    cw = std::min(device_pixel(x + w, ratio), dst.width()) - dx;
+    ch = std::min(device_pixel(y + h, ratio), dst.height()) - dy;
+    return cw > 0 && ch > 0;
 }
 
 // A copy between bitmaps of different pixel ratios (a file's picture onto a screen's bitmap,
 // or the screen's onto a picture to be saved): each device pixel takes the nearest one.
 void copy_scaled(QImage& dst, double ratio, long long x, long long y, long long w, long long h, const QImage& from,
                  double from_ratio, long long sx, long long sy, raster_op op) {
-    const int ddx = device_pixel(x, ratio), ddy = device_pixel(y, ratio);
-    const int cw = std::min(device_pixel(x + w, ratio), dst.width()) - ddx;
-    const int ch = std::min(device_pixel(y + h, ratio), dst.height()) - ddy;
-    if (cw <= 0 || ch <= 0 || from.isNull()) return;
-    const std::vector<int> columns = device_map(static_cast<int>(x), cw, ratio, sx, from_ratio, from.width());
-    const std::vector<int> rows = device_map(static_cast<int>(y), ch, ratio, sy, from_ratio, from.height());
+    int ddx = 0, ddy = 0, cw = 0, ch = 0;
+    if (from.isNull() || !device_block(dst, ratio, x, y, w, h, ddx, ddy, cw, ch)) return;
+    scaled_block source(0, from, from_ratio, sx, sy, static_cast<int>(x), static_cast<int>(y), cw, ch, ratio);
     std::uint32_t* dbase = reinterpret_cast<std::uint32_t*>(dst.scanLine(ddy)) + ddx;
     const std::size_t dstride = static_cast<std::size_t>(dst.bytesPerLine()) / 4;
-    for (int r = 0; r < ch; ++r) {
-        const auto* sp = reinterpret_cast<const std::uint32_t*>(from.constScanLine(rows[static_cast<std::size_t>(r)]));
-        std::uint32_t* d = dbase + static_cast<std::size_t>(r) * dstride;
-        for (int i = 0; i < cw; ++i)
-            d[i] = combine(d[i], sp[columns[static_cast<std::size_t>(i)]], op);
-    }
+    for (int r = 0; r < ch; ++r)
+        combine_row(dbase + static_cast<std::size_t>(r) * dstride, source.row(r), cw, op);
 }
 
 } // namespace
@@ -400,27 +466,9 @@ void canvas::copy_bits(int dx, int dy, int w, int h, const bitmap& src, int sx, 
     // One detach check for the whole block, then plain pointer steps.
     std::uint32_t* dbase = reinterpret_cast<std::uint32_t*>(dst.scanLine(ddy)) + ddx;
     const std::size_t dstride = static_cast<std::size_t>(dst.bytesPerLine()) / 4;
-    for (int r = 0; r < ch; ++r) {
-        const std::uint32_t* __restrict sp = sbase + static_cast<std::size_t>(r) * sstride;
-        std::uint32_t* __restrict d = dbase + static_cast<std::size_t>(r) * dstride;
-        switch (op) {
-        case raster_op::srccopy:
-            std::memmove(d, sp, static_cast<std::size_t>(cw) * 4);
-            break;
-        case raster_op::srcand:
-            for (int i = 0; i < cw; ++i)
-                d[i] &= sp[i];
-            break;
-        case raster_op::srcpaint:
-            for (int i = 0; i < cw; ++i)
-                d[i] |= sp[i];
-            break;
-        case raster_op::notsrccopy:
-            for (int i = 0; i < cw; ++i)
-                d[i] = ~sp[i] | 0xff000000u;
-            break;
-        }
-    }
+    for (int r = 0; r < ch; ++r)
+        combine_row(dbase + static_cast<std::size_t>(r) * dstride, sbase + static_cast<std::size_t>(r) * sstride, cw,
+                    op);
 }
 
 void canvas::copy_through_mask(int dx, int dy, int w, int h, const bitmap& mask, int mx, int my, const bitmap& src,
@@ -431,7 +479,7 @@ void canvas::copy_through_mask(int dx, int dy, int w, int h, const bitmap& mask,
                        static_cast<long long>(my) + h <= mask.height() && static_cast<long long>(sx) + w <= src.width() &&
                        static_cast<long long>(sy) + h <= src.height();
     const double ratio = target_->pixel_ratio();
-    if (!whole || &src == target_ || &mask == target_ || mask.pixel_ratio() != ratio || src.pixel_ratio() != ratio) {
+    if (!whole || &src == target_ || &mask == target_ || mask.pixel_ratio() != src.pixel_ratio()) {
         copy_bits(dx, dy, w, h, mask, mx, my, raster_op::srcand);
         copy_bits(dx, dy, w, h, src, sx, sy, raster_op::srcpaint);
         return;
@@ -450,6 +498,24 @@ void canvas::copy_through_mask(int dx, int dy, int w, int h, const bitmap& mask,
     QImage& dst = impl_->image(*target_);
     const QImage& m = mask.native()->image;
     const QImage& s = src.native()->image;
+    if (src.pixel_ratio() != ratio) {
+        // Symbols of a file onto a screen's bitmap: both scaled a row at a time.
+        int ddx = 0, ddy = 0, cw = 0, ch = 0;
+        if (!device_block(dst, ratio, ldx, ldy, lw, lh, ddx, ddy, cw, ch)) return;
+        const int x = static_cast<int>(ldx), y = static_cast<int>(ldy);
+        scaled_block masks(0, m, mask.pixel_ratio(), lmx, lmy, x, y, cw, ch, ratio);
+        scaled_block symbols(1, s, src.pixel_ratio(), lsx, lsy, x, y, cw, ch, ratio);
+        std::uint32_t* dbase = reinterpret_cast<std::uint32_t*>(dst.scanLine(ddy)) + ddx;
+        const std::size_t dstride = static_cast<std::size_t>(dst.bytesPerLine()) / 4;
+        for (int r = 0; r < ch; ++r) {
+            std::uint32_t* __restrict d = dbase + static_cast<std::size_t>(r) * dstride;
+            const std::uint32_t* __restrict mp = masks.row(r);
+            const std::uint32_t* __restrict sp = symbols.row(r);
+            for (int i = 0; i < cw; ++i)
+                d[i] = (d[i] & mp[i]) | sp[i];
+        }
+        return;
+    }
     const int ddx = device_pixel(ldx, ratio), ddy = device_pixel(ldy, ratio);
     const int dmx = device_pixel(lmx, ratio), dmy = device_pixel(lmy, ratio);
     const int dsx = device_pixel(lsx, ratio), dsy = device_pixel(lsy, ratio);

@@ -121,7 +121,7 @@ TEST(canvas_test, a_copy_through_a_mask_draws_what_the_and_and_the_or_draw) {
         {"the source cut by its own edge", 1, 1, 10, 8, 0, 0, 35, -2},
     };
     for (const row& r : rows)
-        for (const double ratio : {1.0, 2.0}) {
+        for (const double ratio : {1.0, 1.5, 2.0}) {
         SCOPED_TRACE(r.what + std::string(" at ratio ") + std::to_string(ratio));
         bitmap two_steps = patterned(24, 16, 3, ratio), one_pass = patterned(24, 16, 3, ratio);
         {
