@@ -1,5 +1,6 @@
 #include "cards.h"
 
+#include "data/hex_pieces.h"
 #include "data/board.h"
 #include "data/card_sets.h"
 #include "data/current_player.h"
@@ -352,6 +353,7 @@ bool play_card_to_hex(int card, std::int32_t hex) {
     p->flags = static_cast<std::uint8_t>(p->flags & ~piece_flag_in_pool);
     auto& counts = board->hex_piece_counts;
     if (static_cast<std::size_t>(hex) < counts.size()) ++counts[static_cast<std::size_t>(hex)];
+    note_piece_moved(card, location_free, hex);
     const int face_up = p->hidden == 0 ? 1 : 0;
     if (from_deck)
         append_deck_card_played_record(pool, card, hex, face_up);

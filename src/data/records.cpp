@@ -1,5 +1,7 @@
 #include "records.h"
 
+#include "hex_pieces.h"
+
 #include "data/card_sets.h"
 
 #include "board.h"
@@ -417,6 +419,7 @@ bool map_loaded() {
 }
 
 void rebuild_hex_piece_counts() {
+    forget_hex_pieces();
     const std::int32_t hexes = std::max(0, board->hex_count);
     board->hex_piece_counts.assign(static_cast<std::size_t>(hexes), 0);
     const auto& pieces = game->piece_array;

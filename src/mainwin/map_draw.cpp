@@ -7,6 +7,7 @@
 #include "appearance/status_dots.h"
 #include "data/base_maps.h"
 #include "data/board.h"
+#include "data/hex_pieces.h"
 #include "data/card_sets.h"
 #include "data/command_state.h"
 #include "data/draw_marks.h"
@@ -109,40 +110,6 @@ struct hex_record_index {
 
 hex_record_index placename_index, overlay_index;
 
-// Pieces by hex over the drawn hexes, from the last piece index down, as the pieces of a hex are
-// collected.
-struct piece_location_index {
-    std::vector<std::int32_t> start, order, fill;
-    std::vector<std::pair<std::int32_t, std::int32_t>> inside; // (piece, hex - first)
-    std::int32_t first = 0, last = -1;
-    bool built = false;
-    void build(std::int32_t from_hex, std::int32_t to_hex) {
-        first = from_hex;
-        last = to_hex;
-        const std::int32_t n = std::max(0, last - first + 1);
-        const auto& pieces = game->piece_array;
-        start.assign(static_cast<std::size_t>(n) + 1, 0);
-        // One pass over the pieces: those on the block's hexes, last first (the order the
-        // drawing wants), with their hexes.
-        inside.clear();
-        for (std::size_t i = pieces.size(); i-- > 0;) {
-            const piece_struct& p = pieces[i];
-            if (p.location >= first && p.location <= last && !p.in_pool())
-                inside.push_back({static_cast<std::int32_t>(i), p.location - first});
-        }
-        for (const auto& [piece, at] : inside)
-            ++start[static_cast<std::size_t>(at) + 1];
-        for (std::int32_t h = 0; h < n; ++h)
-            start[static_cast<std::size_t>(h) + 1] += start[static_cast<std::size_t>(h)];
-        order.assign(inside.size(), 0);
-        fill.assign(start.begin(), start.end() - 1);
-        for (const auto& [piece, at] : inside)
-            order[static_cast<std::size_t>(fill[static_cast<std::size_t>(at)]++)] = piece;
-        built = true;
-    }
-    bool covers(std::int32_t hex) const { return built && hex >= first && hex <= last; }
-};
-piece_location_index piece_index;
 
 // The indexes live for one drawing: the arrays may change between drawings.
 struct drawing_indexes {
@@ -151,9 +118,8 @@ struct drawing_indexes {
             board->placename_array, [](const placename_struct&) { return true; }, first_hex, last_hex);
         overlay_index.build(
             board->hex_overlay_array, [](const hex_overlay_struct&) { return true; }, first_hex, last_hex);
-        piece_index.build(first_hex, last_hex);
     }
-    ~drawing_indexes() { placename_index.built = overlay_index.built = piece_index.built = false; }
+    ~drawing_indexes() { placename_index.built = overlay_index.built = false; }
 };
 
 // The first record of a hex in a list sorted by hex, ended by the record of hex 63000.
@@ -775,18 +741,11 @@ void draw_hex_pieces(std::int32_t hex, canvas& c) {
         if (get_piece_visibility(static_cast<int>(i)) <= 0) return;
         taken.push_back({static_cast<std::int32_t>(i), get_piece_display_symbol(static_cast<int>(i))});
     };
-    for (bool on_top : {false, true}) {
-        if (piece_index.covers(hex)) {
-            const auto at = static_cast<std::size_t>(hex - piece_index.first);
-            const std::size_t from = static_cast<std::size_t>(piece_index.start[at]);
-            const std::size_t to = static_cast<std::size_t>(piece_index.start[at + 1]);
-            for (std::size_t k = from; k < to && static_cast<std::int32_t>(taken.size()) < wanted; ++k)
-                consider(static_cast<std::size_t>(piece_index.order[k]), on_top);
-        } else {
-            for (std::size_t i = pieces.size(); i-- > 0 && static_cast<std::int32_t>(taken.size()) < wanted;)
-                consider(i, on_top);
-        }
-    }
+    // The hex's pieces from the last down, those under the rest first.
+    const std::vector<std::int32_t>& here = pieces_on_hex(hex);
+    for (bool on_top : {false, true})
+        for (auto it = here.rbegin(); it != here.rend() && static_cast<std::int32_t>(taken.size()) < wanted; ++it)
+            consider(static_cast<std::size_t>(*it), on_top);
     if (taken.empty() && !cards) return;
 
     const int slots = pieces_per_hex_slots;

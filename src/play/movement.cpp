@@ -2,6 +2,7 @@
 
 #include "reveal.h"
 
+#include "data/hex_pieces.h"
 #include "data/board.h"
 #include "data/command_state.h"
 #include "data/game_settings.h"
@@ -146,6 +147,7 @@ bool move_selected_pieces() {
         piece_struct& p = piece_ref(selected_pieces[i]);
         add_count(p.location, -1);
         add_count(end, 1);
+        note_piece_moved(selected_pieces[i], p.location, end);
         p.location = end;
         p.flags |= piece_flag_moved;
     }

@@ -1,5 +1,6 @@
 #include "placement.h"
 
+#include "data/hex_pieces.h"
 #include "data/board.h"
 #include "data/command_state.h"
 #include "data/history_stream.h"
@@ -90,6 +91,7 @@ int create_placement_pieces(std::int32_t target, bool into_pool) {
                 p.flags &= static_cast<std::uint8_t>(~piece_flag_in_pool);
                 if (static_cast<std::size_t>(target) < board->hex_piece_counts.size())
                     ++board->hex_piece_counts[static_cast<std::size_t>(target)];
+                note_piece_moved(piece, location_free, target);
                 append_add_piece_record(piece, class_index, 0, 0, target);
                 append_to_action_selection(piece);
             }
@@ -121,6 +123,7 @@ int place_listed_pool_pieces(std::int32_t hex) {
         p.flags &= static_cast<std::uint8_t>(~piece_flag_in_pool);
         if (static_cast<std::size_t>(hex) < board->hex_piece_counts.size())
             ++board->hex_piece_counts[static_cast<std::size_t>(hex)];
+        note_piece_moved(piece, location_free, hex);
         pool_struct& from = game->pool_array[static_cast<std::size_t>(pool)];
         if (from.piece_count > 0 && from.piece_count < class_end) --from.piece_count;
         append_to_action_selection(piece);

@@ -1,5 +1,6 @@
 #include "removal.h"
 
+#include "data/hex_pieces.h"
 #include "data/board.h"
 #include "data/command_state.h"
 #include "data/history_stream.h"
@@ -68,6 +69,7 @@ bool remove_piece_from_board(std::int32_t piece) {
     auto& counts = board->hex_piece_counts;
     if (static_cast<std::size_t>(old_hex) < counts.size() && counts[static_cast<std::size_t>(old_hex)] > 0)
         --counts[static_cast<std::size_t>(old_hex)];
+    note_piece_moved(piece, old_hex, location_free);
     held_pieces_after_removal(piece);
     game_modified = 1;
     redraw_map_hex(old_hex);

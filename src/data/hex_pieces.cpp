@@ -1,0 +1,86 @@
+#include "hex_pieces.h"
+
+#include "board.h"
+#include "records.h"
+
+#include <algorithm>
+
+namespace {
+
+std::vector<std::vector<std::int32_t>> kept;
+bool built = false;
+std::uint64_t builds = 0;
+
+std::int32_t hexes() {
+    return std::max(0, board->hex_count);
+}
+
+bool on_board(std::int32_t hex) {
+    return hex >= 0 && hex < hexes();
+}
+
+// Pieces up to the end record, as the counts are kept.
+std::size_t piece_end() {
+    return std::min(game->piece_array.size(), static_cast<std::size_t>(std::max(0, game->piece_end_index)));
+}
+
+bool stands_on(std::int32_t piece, std::int32_t hex) {
+    if (piece < 0 || static_cast<std::size_t>(piece) >= piece_end()) return false;
+    const piece_struct& p = game->piece_array[static_cast<std::size_t>(piece)];
+    return p.location == hex && !p.in_pool();
+}
+
+void build() {
+    kept.assign(static_cast<std::size_t>(hexes()), {});
+    const auto& pieces = game->piece_array;
+    for (std::size_t i = 0, end = piece_end(); i < end; ++i) {
+        const piece_struct& p = pieces[i];
+        if (!p.in_pool() && on_board(p.location))
+            kept[static_cast<std::size_t>(p.location)].push_back(static_cast<std::int32_t>(i));
+    }
+    // The counts are brought to what the pieces say: a count left too high would have the
+    // index built again at every question.
+    auto& counts = board->hex_piece_counts;
+    for (std::size_t h = 0; h < kept.size() && h < counts.size(); ++h)
+        counts[h] = static_cast<std::int32_t>(kept[h].size());
+    built = true;
+    ++builds;
+}
+
+} // namespace
+
+const std::vector<std::int32_t>& pieces_on_hex(std::int32_t hex) {
+    static const std::vector<std::int32_t> none;
+    if (!on_board(hex)) return none;
+    if (!built || kept.size() != static_cast<std::size_t>(hexes())) build();
+    auto& list = kept[static_cast<std::size_t>(hex)];
+    std::erase_if(list, [hex](std::int32_t piece) { return !stands_on(piece, hex); });
+    const auto& counts = board->hex_piece_counts;
+    const std::size_t counted =
+        static_cast<std::size_t>(hex) < counts.size() ? static_cast<std::size_t>(std::max(0, counts[static_cast<std::size_t>(hex)])) : 0;
+    if (list.size() < counted) {
+        // A piece came here by a way that did not say so.
+        build();
+        return kept[static_cast<std::size_t>(hex)];
+    }
+    return list;
+}
+
+void note_piece_moved(std::int32_t piece, std::int32_t from_hex, std::int32_t to_hex) {
+    if (!built || kept.size() != static_cast<std::size_t>(hexes()) || piece < 0) return;
+    if (on_board(from_hex)) std::erase(kept[static_cast<std::size_t>(from_hex)], piece);
+    if (on_board(to_hex)) {
+        auto& list = kept[static_cast<std::size_t>(to_hex)];
+        const auto at = std::lower_bound(list.begin(), list.end(), piece);
+        if (at == list.end() || *at != piece) list.insert(at, piece);
+    }
+}
+
+void forget_hex_pieces() {
+    built = false;
+    kept.clear();
+}
+
+std::uint64_t hex_pieces_builds() {
+    return builds;
+}
