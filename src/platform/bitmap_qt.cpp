@@ -37,6 +37,7 @@ bitmap::bitmap(int width, int height, double pixel_ratio) : impl_(std::make_uniq
     impl_->image = QImage(static_cast<int>(device_width), static_cast<int>(device_height), QImage::Format_RGB32);
     if (impl_->image.isNull()) return;
     impl_->image.setDevicePixelRatio(ratio);
+    impl_->ratio = ratio;
     impl_->image.fill(0);
 }
 
@@ -48,11 +49,14 @@ bitmap& bitmap::operator=(const bitmap& other) {
 }
 bitmap::bitmap(bitmap&& other) noexcept : impl_(std::make_unique<impl>()) {
     impl_->image.swap(other.impl_->image);
+    std::swap(impl_->ratio, other.impl_->ratio);
 }
 bitmap& bitmap::operator=(bitmap&& other) noexcept {
     if (this == &other) return *this;
     impl_->image.swap(other.impl_->image);
+    impl_->ratio = other.impl_->ratio;
     other.impl_->image = QImage();
+    other.impl_->ratio = 1.0;
     return *this;
 }
 
@@ -62,15 +66,15 @@ bool bitmap::is_null() const {
 // The device size is the pixel size times the ratio, rounded up: rounding down after dividing
 // gives the pixel size back for every ratio of 1 or more.
 int bitmap::width() const {
-    const double ratio = impl_->image.devicePixelRatio();
+    const double ratio = impl_->ratio;
     return ratio == 1.0 ? impl_->image.width() : static_cast<int>(impl_->image.width() / ratio + 1e-6);
 }
 int bitmap::height() const {
-    const double ratio = impl_->image.devicePixelRatio();
+    const double ratio = impl_->ratio;
     return ratio == 1.0 ? impl_->image.height() : static_cast<int>(impl_->image.height() / ratio + 1e-6);
 }
 double bitmap::pixel_ratio() const {
-    return impl_->image.devicePixelRatio();
+    return impl_->ratio;
 }
 
 double bitmap::ratio_for_screen(double screen_ratio) {
@@ -80,6 +84,7 @@ double bitmap::ratio_for_screen(double screen_ratio) {
 
 bool bitmap::load(const std::string& path) {
     impl_->image = QImage();
+    impl_->ratio = 1.0;
     if (current_loader) {
         std::optional<bitmap> b = current_loader(path);
         load_error = !b || b->is_null() ? "Not a picture this program can read" : "";
@@ -90,6 +95,7 @@ bool bitmap::load(const std::string& path) {
     const QImage loaded = read_picture_file(path);
     if (loaded.isNull()) return false;
     impl_->image = loaded.convertToFormat(QImage::Format_RGB32);
+    impl_->image.setDevicePixelRatio(1.0);
     return !impl_->image.isNull();
 }
 

@@ -7,6 +7,9 @@
 
 struct bitmap::impl {
     QImage image;
+    // The image's device pixel ratio, asked for at every copy: kept here, where reading it
+    // costs no call.
+    double ratio = 1.0;
 };
 
 // A picture file decoded: its bytes are read like every other file (a regular file only, its
