@@ -31,9 +31,19 @@ bool stands_on(std::int32_t piece, std::int32_t hex) {
 }
 
 void build() {
-    kept.assign(static_cast<std::size_t>(hexes()), {});
     const auto& pieces = game->piece_array;
-    for (std::size_t i = 0, end = piece_end(); i < end; ++i) {
+    const std::size_t end = piece_end();
+    std::vector<std::int32_t> sizes(static_cast<std::size_t>(hexes()), 0);
+    for (std::size_t i = 0; i < end; ++i) {
+        const piece_struct& p = pieces[i];
+        if (!p.in_pool() && on_board(p.location)) ++sizes[static_cast<std::size_t>(p.location)];
+    }
+    // The lists are made in the order of their hexes, so that the hexes of a row, drawn one
+    // after the other, find theirs side by side in memory.
+    kept.assign(sizes.size(), {});
+    for (std::size_t h = 0; h < sizes.size(); ++h)
+        if (sizes[h] > 0) kept[h].reserve(static_cast<std::size_t>(sizes[h]));
+    for (std::size_t i = 0; i < end; ++i) {
         const piece_struct& p = pieces[i];
         if (!p.in_pool() && on_board(p.location))
             kept[static_cast<std::size_t>(p.location)].push_back(static_cast<std::int32_t>(i));

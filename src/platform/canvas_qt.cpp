@@ -127,6 +127,15 @@ font_spec parse_font_name(const std::string& name) {
 
 namespace {
 
+// The masked copy of one row: the mask ANDed in, the symbol ORed over it. The map's drawing
+// spends most of its time here; processors that have wider vector units use them.
+__attribute__((target_clones("avx2", "default"))) void mask_row(std::uint32_t* __restrict d,
+                                                                 const std::uint32_t* __restrict mp,
+                                                                 const std::uint32_t* __restrict sp, int n) {
+    for (int i = 0; i < n; ++i)
+        d[i] = (d[i] & mp[i]) | sp[i];
+}
+
 // One row of a bit-block copy.
 void combine_row(std::uint32_t* __restrict d, const std::uint32_t* __restrict sp, int n, raster_op op) {
     switch (op) {
@@ -507,13 +516,8 @@ void canvas::copy_through_mask(int dx, int dy, int w, int h, const bitmap& mask,
         scaled_block symbols(1, s, src.pixel_ratio(), lsx, lsy, x, y, cw, ch, ratio);
         std::uint32_t* dbase = reinterpret_cast<std::uint32_t*>(dst.scanLine(ddy)) + ddx;
         const std::size_t dstride = static_cast<std::size_t>(dst.bytesPerLine()) / 4;
-        for (int r = 0; r < ch; ++r) {
-            std::uint32_t* __restrict d = dbase + static_cast<std::size_t>(r) * dstride;
-            const std::uint32_t* __restrict mp = masks.row(r);
-            const std::uint32_t* __restrict sp = symbols.row(r);
-            for (int i = 0; i < cw; ++i)
-                d[i] = (d[i] & mp[i]) | sp[i];
-        }
+        for (int r = 0; r < ch; ++r)
+            mask_row(dbase + static_cast<std::size_t>(r) * dstride, masks.row(r), symbols.row(r), cw);
         return;
     }
     const int ddx = device_pixel(ldx, ratio), ddy = device_pixel(ldy, ratio);
@@ -529,13 +533,9 @@ void canvas::copy_through_mask(int dx, int dy, int w, int h, const bitmap& mask,
     const std::size_t mstride = static_cast<std::size_t>(m.bytesPerLine()) / 4;
     const std::uint32_t* sbase = reinterpret_cast<const std::uint32_t*>(s.constScanLine(dsy)) + dsx;
     const std::size_t sstride = static_cast<std::size_t>(s.bytesPerLine()) / 4;
-    for (int r = 0; r < ch; ++r) {
-        std::uint32_t* __restrict d = dbase + static_cast<std::size_t>(r) * dstride;
-        const std::uint32_t* __restrict mp = mbase + static_cast<std::size_t>(r) * mstride;
-        const std::uint32_t* __restrict sp = sbase + static_cast<std::size_t>(r) * sstride;
-        for (int i = 0; i < cw; ++i)
-            d[i] = (d[i] & mp[i]) | sp[i];
-    }
+    for (int r = 0; r < ch; ++r)
+        mask_row(dbase + static_cast<std::size_t>(r) * dstride, mbase + static_cast<std::size_t>(r) * mstride,
+                 sbase + static_cast<std::size_t>(r) * sstride, cw);
 }
 
 colour_rgb pixel_of(const bitmap& b, int x, int y) {
