@@ -1,5 +1,6 @@
 #include "replay.h"
 
+#include "data/hex_pieces.h"
 #include "data/board.h"
 #include "data/command_state.h"
 #include "data/options.h"
@@ -61,6 +62,9 @@ void put_on_hex(piece_struct& p, std::int64_t hex) {
     p.location = static_cast<std::int32_t>(hex);
     p.flags &= static_cast<std::uint8_t>(~piece_flag_in_pool);
     add_to_hex_count(hex, 1);
+    const auto& pieces = game->piece_array;
+    if (!pieces.empty() && &p >= pieces.data() && &p < pieces.data() + pieces.size())
+        note_piece_moved(static_cast<std::int32_t>(&p - pieces.data()), location_free, static_cast<std::int32_t>(hex));
 }
 
 void put_in_pool(piece_struct& p, std::int64_t pool) {

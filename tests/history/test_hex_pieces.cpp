@@ -3,6 +3,7 @@
 #include "history_fixture.h"
 
 #include "data/hex_pieces.h"
+#include "history/replay.h"
 #include "history/undo.h"
 #include "play/piece_order.h"
 
@@ -26,7 +27,9 @@ struct change {
     const char* what;
     bool kept; // the index follows without being built again
     std::function<void()> act;
+    std::function<void()> before = nullptr; // what the change starts from
 };
+
 
 TEST_F(hex_pieces_test, every_kind_of_change_leaves_each_hex_with_its_pieces) {
     const std::vector<change> changes = {
@@ -61,6 +64,21 @@ TEST_F(hex_pieces_test, every_kind_of_change_leaves_each_hex_with_its_pieces) {
              move({piece("1st Rifles")}, {hex(0, 0)});
              undo_last_action();
          }},
+        {"the turn replayed from its start", true,
+         [] {
+             const auto records = walk_history(game->history_stream);
+             ASSERT_TRUE(records);
+             for (const auto& r : *records)
+                 ASSERT_TRUE(apply_history_record(game->history_stream, r)) << r.code;
+         },
+         [] {
+             // The turn so far: two moves and a placing.
+             move({piece("1st Rifles")}, {hex(3, 3)});
+             move({piece("Red HQ")}, {hex(4, 3)});
+             placement_list = {{1, 3, 0}};
+             ASSERT_EQ(create_placement_pieces(hex(5, 5), false), 1);
+             ASSERT_TRUE(set_replay_start_pieces(game->history_stream));
+         }},
         {"a piece put on a hex by a way that tells only the counts", false,
          [] {
              piece_struct& p = game->piece_array[static_cast<std::size_t>(piece("Red HQ"))];
@@ -75,6 +93,7 @@ TEST_F(hex_pieces_test, every_kind_of_change_leaves_each_hex_with_its_pieces) {
         rebuild_hex_piece_counts();
         reset_command_state();
         clear_history();
+        if (c.before) c.before();
         // The index in use before the change, as the drawing has it.
         for (std::int32_t h = 0; h < board->hex_count; ++h)
             pieces_on_hex(h);
