@@ -15,6 +15,8 @@
 
 #include <QApplication>
 
+#include "bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include "data/base_maps.h"
@@ -366,10 +368,5 @@ BENCHMARK(BM_plain_copy)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_benchmarks(argc, argv);
 }

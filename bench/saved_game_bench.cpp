@@ -8,6 +8,8 @@
 #include "platform/files.h"
 #include "platform/responder.h"
 
+#include "bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -88,9 +90,7 @@ BENCHMARK(read_large_game)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     scripted_responder quiet; // no windows and no boxes
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    run_reported_benchmarks(argc, argv);
     std::filesystem::remove(bench_path());
     return 0;
 }
