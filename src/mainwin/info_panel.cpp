@@ -3,6 +3,7 @@
 #include "data/board.h"
 #include "data/command_state.h"
 #include "data/game_settings.h"
+#include "data/hex_pieces.h"
 #include "data/hex_geometry.h"
 #include "data/los_settings.h"
 #include "data/records.h"
@@ -253,13 +254,9 @@ unit_panel_content unit_panel_for_hex(std::int32_t hex) {
     if (!on_board(hex)) return out;
     int pieces = 0, cards = 0;
     const auto& list = game->piece_array;
-    const std::size_t end =
-        std::min<std::size_t>(list.size(), static_cast<std::size_t>(std::max(0, game->piece_end_index)));
-    for (std::size_t i = 0; i < end; ++i) {
-        const piece_struct& p = list[i];
-        // A pooled piece's location names its pool, not a hex.
-        if (p.location != hex || p.in_pool()) continue;
-        const int index = static_cast<int>(i);
+    const std::vector<std::int32_t> here = pieces_on_hex(hex);
+    for (const std::int32_t index : here) {
+        const piece_struct& p = list[static_cast<std::size_t>(index)];
         const int vis = get_piece_visibility(index);
         if (vis <= 0) continue;
         unit_panel_line l;

@@ -1189,13 +1189,13 @@ void draw_status_dots(std::int32_t piece, int x, int y, int w, int h, canvas& c)
 void draw_board_cards(std::int32_t hex, canvas& c) {
     const int z = zoom();
     const auto& pieces = game->piece_array;
-    const int end = std::min<int>(game->piece_end_index, static_cast<int>(pieces.size()));
     set_hex_screen_pos(hex);
     int drawn = 0;
     // In piece order, each a little lower and further right, so the last is the top card.
-    for (int i = 0; i < end; ++i) {
+    const std::vector<std::int32_t> here = pieces_on_hex(hex);
+    for (const std::int32_t i : here) {
         const piece_struct& p = pieces[static_cast<std::size_t>(i)];
-        if (!p.is_card() || p.in_pool() || p.location != hex) continue;
+        if (!p.is_card()) continue;
         if (get_piece_visibility(i) <= 0) continue;
         const class_struct* cls = p.class_index >= 0 && static_cast<std::size_t>(p.class_index) < game->class_array.size()
                                       ? &game->class_array[static_cast<std::size_t>(p.class_index)]

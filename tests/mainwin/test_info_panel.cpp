@@ -159,6 +159,9 @@ protected:
         r.hidden = hidden;
         if (game->class_array[static_cast<std::size_t>(class_index)].is_card())
             r.value_types[0] = value_type_card;
+        // As every way of putting a piece on the board does.
+        if (!(flags & piece_flag_in_pool) && hex >= 0 && static_cast<std::size_t>(hex) < board->hex_piece_counts.size())
+            ++board->hex_piece_counts[static_cast<std::size_t>(hex)];
         return p;
     }
     static void set_number(value_bytes& v, std::uint8_t (&types)[8], int slot, std::int32_t n) {
