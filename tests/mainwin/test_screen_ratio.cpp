@@ -12,6 +12,7 @@
 #include "mainwin/map_draw.h"
 #include "mainwin/view_geometry.h"
 #include "platform/bitmap_qt.h"
+#include "platform/canvas.h"
 #include "ui_main_form.h"
 
 #include <QCoreApplication>
@@ -79,6 +80,31 @@ TEST_F(screen_ratio_test, the_map_and_the_panels_are_drawn_at_the_screens_pixels
     piece_actions_form_hook = [this](std::int32_t h) { piece_actions_opened_for.push_back(h); };
     click(target);
     EXPECT_EQ(clicked_hex, target);
+}
+
+} // namespace
+
+namespace {
+
+// The whole board drawn as a picture to print or save, with the view's buffers made for a
+// screen of the given ratio.
+QImage entire_board_on_a_screen_of(double ratio) {
+    view_pixel_ratio = ratio;
+    map_buffers_ready = 0;
+    bitmap picture(static_cast<int>((board->map_columns + 2) * cell_width()),
+                   static_cast<int>((board->map_rows + 2) * cell_height()));
+    canvas c(picture);
+    EXPECT_TRUE(draw_entire_board(c));
+    EXPECT_EQ(back_map_bitmap.pixel_ratio(), ratio);
+    return picture.native()->image;
+}
+
+TEST_F(screen_ratio_test, the_entire_board_is_drawn_at_its_own_pixels_whatever_the_screen) {
+    const double shown = view_pixel_ratio;
+    const QImage plain = entire_board_on_a_screen_of(1.0);
+    EXPECT_TRUE(entire_board_on_a_screen_of(2.0) == plain);
+    view_pixel_ratio = shown;
+    map_buffers_ready = 0;
 }
 
 } // namespace
