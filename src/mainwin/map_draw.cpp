@@ -29,7 +29,6 @@
 #include <array>
 #include <cstdio>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 bitmap screen_save_bitmap;
@@ -525,9 +524,16 @@ void draw_label(const placename_struct& p, int x, int y, canvas& c) {
 // reach into (0, 0, width, height): each hex's first record, as its own drawing would.
 template <class Drawn> void draw_labels_reaching_in(canvas& c, int width, int height, Drawn drawn_here) {
     if (fast_layer_skipped() || !game_settings.draw_options[3]) return;
-    std::unordered_set<std::int32_t> seen;
+    // One bit a hex, kept from drawing to drawing: clearing it costs far less than a set of
+    // the hexes met would.
+    static std::vector<std::uint64_t> seen;
+    seen.assign((static_cast<std::size_t>(std::max(0, board->hex_count)) + 63) / 64, 0);
     for (const placename_struct& p : board->placename_array) {
-        if (!hex_on_board(p.hex) || !seen.insert(p.hex).second) continue;
+        if (!hex_on_board(p.hex)) continue;
+        std::uint64_t& word = seen[static_cast<std::size_t>(p.hex) / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (static_cast<std::size_t>(p.hex) % 64);
+        if (word & bit) continue;
+        word |= bit;
         if (!(board->hex_array[static_cast<std::size_t>(p.hex)].flags & 2)) continue;
         int x = 0, y = 0;
         hex_to_screen_xy(p.hex, x, y);
