@@ -95,6 +95,7 @@ std::string number_text(long long n) {
 void remake_panel(bitmap& b, std::unique_ptr<canvas>& c, int width, int height, int colour) {
     c.reset();
     b = bitmap(std::max(1, width), std::max(1, height), view_pixel_ratio);
+    if (b.is_null()) b = bitmap(std::max(1, width), std::max(1, height));
     c = std::make_unique<canvas>(b);
     const colour_rgb fill = map_colour(colour < 0 ? panel_fill_entry : colour);
     c->fill_rect(0, 0, b.width(), b.height(), fill);

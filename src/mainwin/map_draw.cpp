@@ -45,6 +45,7 @@ namespace {
 
 // The sizes the buffers were made for, so that a change of the view size makes them again.
 int buffers_width = -1, buffers_height = -1;
+double buffers_ratio = 0; // the screen ratio the buffers were made for
 bool reached_past_last_column = false, reached_past_last_row = false;
 std::unique_ptr<progress_window> drawing_progress_form;
 bool drawing_area = false; // inside draw_map_area: the block copy that follows shows the result
@@ -374,8 +375,7 @@ void install_map_view_hooks() {
 bool allocate_map_buffers() {
     const int vw = std::max(1, view_width), vh = std::max(1, view_height);
     const double ratio = bitmap::ratio_for_screen(view_pixel_ratio);
-    if (map_buffers_ready && buffers_width == vw && buffers_height == vh && screen_save_bitmap.pixel_ratio() == ratio)
-        return true;
+    if (map_buffers_ready && buffers_width == vw && buffers_height == vh && buffers_ratio == ratio) return true;
     if (block_in_progress) {
         full_redraw_waiting = true;
         return false;
@@ -383,14 +383,22 @@ bool allocate_map_buffers() {
     map_buffers_ready = 0;
     screen_save_canvas.reset();
     back_map.reset();
+    const int back_w = std::max(600, vw * 15 / 10), back_h = std::max(400, vh * 15 / 10);
     screen_save_bitmap = bitmap(vw + 2, vh + 2, ratio);
+    back_map_bitmap = bitmap(back_w, back_h, ratio);
+    if (ratio != 1.0 && (screen_save_bitmap.is_null() || back_map_bitmap.is_null())) {
+        // A screen of so many device pixels that the buffers cannot be had at its ratio is
+        // drawn for at one device pixel a pixel, enlarged as it is shown.
+        back_map_bitmap = bitmap();
+        screen_save_bitmap = bitmap(vw + 2, vh + 2);
+        back_map_bitmap = bitmap(back_w, back_h);
+    }
     if (screen_save_bitmap.is_null()) {
         message_box("Allocation Error!", "Can not allocate screen_save_bitmap graphics buffer.",
                     box_buttons::ok, box_icon::stop);
         return false;
     }
     screen_save_canvas = std::make_unique<canvas>(screen_save_bitmap);
-    back_map_bitmap = bitmap(std::max(600, vw * 15 / 10), std::max(400, vh * 15 / 10), ratio);
     if (back_map_bitmap.is_null()) {
         message_box("Allocation Error!", "Can not allocate back_map graphics buffer.", box_buttons::ok,
                     box_icon::stop);
@@ -401,6 +409,7 @@ bool allocate_map_buffers() {
     back_map = std::make_unique<canvas>(back_map_bitmap);
     buffers_width = vw;
     buffers_height = vh;
+    buffers_ratio = ratio;
     map_buffers_ready = 1;
     return true;
 }

@@ -108,3 +108,31 @@ TEST_F(screen_ratio_test, the_entire_board_is_drawn_at_its_own_pixels_whatever_t
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(screen_ratio_test, a_screen_whose_buffers_cannot_be_had_at_its_ratio_is_drawn_for_at_one) {
+    const double shown = view_pixel_ratio;
+    const int shown_width = view_width, shown_height = view_height;
+    responder.clear();
+    // At 8 device pixels a pixel the back buffer of a 1900 x 1000 view would pass the bitmap
+    // limit.
+    view_width = 1900;
+    view_height = 1000;
+    view_pixel_ratio = 8.0;
+    map_buffers_ready = 0;
+    ASSERT_TRUE(allocate_map_buffers());
+    EXPECT_EQ(screen_save_bitmap.pixel_ratio(), 1.0);
+    EXPECT_EQ(back_map_bitmap.pixel_ratio(), 1.0);
+    EXPECT_TRUE(responder.shown().empty()) << "no allocation error";
+    // Made once: the next drawing keeps them.
+    const uchar* bits = screen_save_bitmap.native()->image.constBits();
+    ASSERT_TRUE(allocate_map_buffers());
+    EXPECT_EQ(screen_save_bitmap.native()->image.constBits(), bits);
+    view_width = shown_width;
+    view_height = shown_height;
+    view_pixel_ratio = shown;
+    map_buffers_ready = 0;
+}
+
+} // namespace

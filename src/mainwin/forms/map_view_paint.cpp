@@ -33,7 +33,7 @@ bool paint_map_frame(QWidget* frame) {
     // drawing may show a progress window, which has no place inside a paint.
     // So does a frame moved to a screen of another pixel ratio.
     if (screen_save_bitmap.width() != frame->width() + 2 || screen_save_bitmap.height() != frame->height() + 2 ||
-        screen_save_bitmap.pixel_ratio() != bitmap::ratio_for_screen(frame->devicePixelRatioF())) {
+        view_pixel_ratio != frame->devicePixelRatioF()) {
         if (!redraw_scheduled) {
             redraw_scheduled = true;
             // Not while the map is drawn: the view keeps the size it is drawn at until then.
