@@ -85,10 +85,19 @@ public:
                            const bitmap& src, int sx, int sy);
 
 private:
+    // The polygon drawn by the painter.
+    void draw_polygon(const std::vector<canvas_point>& points);
+    // The same from a kept stamp of it; false when it is not one to stamp.
+    bool draw_stamped(const std::vector<canvas_point>& points);
+
     struct impl;
     bitmap* target_;
     std::unique_ptr<impl> impl_;
 };
+
+// Small polygons are drawn once into a stamp and copied after that (on by default); the pixels
+// are the same either way. For tests and benchmarks.
+void set_shape_stamps(bool on);
 
 // The pixel at (x, y) of a bitmap (0 outside it).
 colour_rgb pixel_of(const bitmap& b, int x, int y);

@@ -395,15 +395,125 @@ void canvas::rectangle(int x, int y, int w, int h) {
 
 void canvas::polygon(const std::vector<canvas_point>& points) {
     if (target_->is_null() || points.empty()) return;
+    if (!draw_stamped(points)) draw_polygon(points);
+}
+
+void canvas::ellipse(int x, int y, int w, int h) {
+    if (target_->is_null() || w <= 0 || h <= 0) return;
+    // Ellipses are not stamped: their curves are worked out in floating point from where they
+    // stand, so one moved can cover other pixels at its rim.
+    impl_->shape(*target_, [&](QPainter& p) { p.drawEllipse(x, y, w - 1, h - 1); });
+}
+
+void canvas::draw_polygon(const std::vector<canvas_point>& points) {
     QPolygon poly;
     for (const auto& pt : points)
         poly << QPoint(pt.x, pt.y);
     impl_->shape(*target_, [&](QPainter& p) { p.drawPolygon(poly); });
 }
 
-void canvas::ellipse(int x, int y, int w, int h) {
-    if (target_->is_null() || w <= 0 || h <= 0) return;
-    impl_->shape(*target_, [&](QPainter& p) { p.drawEllipse(x, y, w - 1, h - 1); });
+namespace {
+
+// The map draws the same few small polygons (facing marks) for every piece in view; the
+// painter's work for a shape of a few pixels is many times a masked copy's. Such a polygon is
+// drawn once into a stamp and copied through its mask after that. The pixels are the same: a
+// polygon of whole-pixel corners drawn without smoothing covers the same pixels wherever it is
+// moved by whole device pixels, which is why a ratio that is not a whole number gets no stamps.
+bool stamps_on = true;
+constexpr int stamp_largest = 64; // pixels across, margin included
+constexpr std::size_t stamps_kept = 4096;
+
+struct stamp_key {
+    bool has_pen = false, has_brush = false;
+    QRgb pen_colour = 0, brush_colour = 0;
+    int pen_width = 0, pen_style = 0;
+    double ratio = 1.0;
+    std::vector<int> shape; // the corners from the box's corner
+    auto operator<=>(const stamp_key&) const = default;
+};
+
+struct stamp {
+    bitmap mask;    // black where the shape is, white elsewhere
+    bitmap picture; // the shape on black
+};
+
+std::map<stamp_key, stamp>& stamps() {
+    static std::map<stamp_key, stamp> kept;
+    return kept;
+}
+
+} // namespace
+
+void set_shape_stamps(bool on) {
+    stamps_on = on;
+    stamps().clear();
+}
+
+bool canvas::draw_stamped(const std::vector<canvas_point>& points) {
+    const double ratio = target_->pixel_ratio();
+    if (!stamps_on || ratio != std::floor(ratio)) return false;
+    const QPen& pen = impl_->pen;
+    const bool has_pen = pen.style() != Qt::NoPen;
+    if (!has_pen && !impl_->brush) return true; // nothing would be drawn
+    // A dashed outline's pattern starts where the painter's clip cuts it: not one to stamp.
+    if (has_pen && pen.style() != Qt::SolidLine) return false;
+    long long left = points.front().x, right = left, top = points.front().y, bottom = top;
+    for (const auto& pt : points) {
+        left = std::min<long long>(left, pt.x), right = std::max<long long>(right, pt.x);
+        top = std::min<long long>(top, pt.y), bottom = std::max<long long>(bottom, pt.y);
+    }
+    // Room all round for the pen, however it is joined or capped.
+    const int margin = has_pen ? 2 * pen.width() + 2 : 1;
+    // The painter draws a shape its clip cuts another way: only shapes wholly on the bitmap.
+    if (left - margin < 0 || top - margin < 0 || right + margin >= width() || bottom + margin >= height()) return false;
+    const long long sw = right - left + 1 + 2LL * margin, sh = bottom - top + 1 + 2LL * margin;
+    if (sw > stamp_largest || sh > stamp_largest) return false;
+    stamp_key key;
+    key.has_pen = has_pen;
+    key.has_brush = impl_->brush.has_value();
+    key.pen_colour = has_pen ? pen.color().rgb() : 0;
+    key.pen_width = has_pen ? pen.width() : 0;
+    key.pen_style = has_pen ? static_cast<int>(pen.style()) : 0;
+    key.brush_colour = impl_->brush ? impl_->brush->rgb() : 0;
+    key.ratio = ratio;
+    for (const auto& pt : points) {
+        key.shape.push_back(static_cast<int>(pt.x - left));
+        key.shape.push_back(static_cast<int>(pt.y - top));
+    }
+    auto& kept = stamps();
+    auto found = kept.find(key);
+    if (found == kept.end()) {
+        const int iw = static_cast<int>(sw), ih = static_cast<int>(sh);
+        stamp made{bitmap(iw, ih, ratio), bitmap(iw, ih, ratio)};
+        if (made.mask.is_null() || made.picture.is_null()) return false;
+        // The polygon with its box's corner at (margin, margin).
+        std::vector<canvas_point> moved;
+        for (const auto& pt : points)
+            moved.push_back({static_cast<int>(pt.x - left + margin), static_cast<int>(pt.y - top + margin)});
+        const auto draw_on = [&](bitmap& b, const QPen& with_pen, const std::optional<QColor>& with_brush) {
+            canvas c(b);
+            c.impl_->pen = with_pen;
+            c.impl_->brush = with_brush;
+            c.draw_polygon(moved);
+        };
+        draw_on(made.picture, pen, impl_->brush);
+        QPen white = pen;
+        white.setColor(Qt::white);
+        draw_on(made.mask, white, impl_->brush ? std::optional<QColor>(Qt::white) : std::nullopt);
+        // What the shape covers is white in the mask: black there, white everywhere else.
+        QImage& m = made.mask.native()->image;
+        for (int row = 0; row < m.height(); ++row) {
+            auto* line = reinterpret_cast<std::uint32_t*>(m.scanLine(row));
+            for (int i = 0; i < m.width(); ++i)
+                line[i] = (line[i] & 0xffffffu) != 0 ? 0xff000000u : 0xffffffffu;
+        }
+        if (kept.size() >= stamps_kept) kept.clear();
+        found = kept.emplace(std::move(key), std::move(made)).first;
+    }
+    const stamp& s = found->second;
+    copy_through_mask(static_cast<int>(left - margin), static_cast<int>(top - margin), s.mask.width(), s.mask.height(),
+                      s.mask, 0, 0, s.picture, 0, 0);
+    return true;
 }
 
 void canvas::draw_text(int x, int y, int w, int h, const std::string& text, text_h_align ha,

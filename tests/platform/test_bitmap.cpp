@@ -209,4 +209,48 @@ TEST(canvas_test, a_bitmap_for_a_screen_of_ratio_two_is_drawn_at_the_screens_pix
     EXPECT_EQ(screen.native()->image.copy(2, 30, 32, 12), before);
 }
 
+// Small polygons come from kept stamps; their pixels are those the painter draws, wherever they
+// stand (edges of the canvas included), at ratio 1 and 2, with every kind of pen and brush.
+TEST(canvas_test, stamped_polygons_have_the_pixels_of_drawn_ones) {
+    std::uint32_t seed = 11;
+    const auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    for (const double ratio : {1.0, 2.0})
+        for (int round = 0; round < 1000; ++round) {
+            SCOPED_TRACE("ratio " + std::to_string(ratio) + ", shape " + std::to_string(round));
+            const int x = next(80) - 10, y = next(70) - 10;
+            std::vector<canvas_point> points;
+            for (int k = 0, n = 3 + next(4); k < n; ++k)
+                points.push_back({x + next(16), y + next(16)});
+            const int pen_width = 1 + next(3);
+            const pen_style style = next(4) == 0 ? pen_style::dot : pen_style::solid;
+            const int fill = next(3);
+            const colour_rgb pen_colour = next(2) ? make_rgb(0, 0, 0) : make_rgb(200, 30, 40);
+            const auto draw = [&](bitmap& b, bool stamps) {
+                set_shape_stamps(stamps);
+                canvas c(b);
+                c.fill_rect(0, 0, 80, 70, make_rgb(10, 120, 10));
+                // Twice, so that the second comes from the stamp the first made.
+                for (int again = 0; again < 2; ++again) {
+                    if (fill == 0)
+                        c.set_no_pen();
+                    else
+                        c.set_pen(pen_colour, pen_width, style);
+                    if (fill == 1)
+                        c.set_no_brush();
+                    else
+                        c.set_brush(make_rgb(0, 0, 255));
+                    c.polygon(points);
+                }
+            };
+            bitmap stamped(80, 70, ratio), drawn(80, 70, ratio);
+            draw(stamped, true);
+            draw(drawn, false);
+            ASSERT_TRUE(stamped.native()->image == drawn.native()->image);
+        }
+    set_shape_stamps(true);
+}
+
 } // namespace
