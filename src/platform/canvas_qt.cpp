@@ -421,7 +421,7 @@ namespace {
 // moved by whole device pixels, which is why a ratio that is not a whole number gets no stamps.
 bool stamps_on = true;
 constexpr int stamp_largest = 64; // pixels across, margin included
-constexpr std::size_t stamps_kept = 4096;
+constexpr std::size_t stamp_bytes_kept = 16u << 20; // the stamps are forgotten past this
 
 struct stamp_key {
     bool has_pen = false, has_brush = false;
@@ -441,12 +441,14 @@ std::map<stamp_key, stamp>& stamps() {
     static std::map<stamp_key, stamp> kept;
     return kept;
 }
+std::size_t stamp_bytes = 0;
 
 } // namespace
 
 void set_shape_stamps(bool on) {
     stamps_on = on;
     stamps().clear();
+    stamp_bytes = 0;
 }
 
 bool canvas::draw_stamped(const std::vector<canvas_point>& points) {
@@ -507,7 +509,12 @@ bool canvas::draw_stamped(const std::vector<canvas_point>& points) {
             for (int i = 0; i < m.width(); ++i)
                 line[i] = (line[i] & 0xffffffu) != 0 ? 0xff000000u : 0xffffffffu;
         }
-        if (kept.size() >= stamps_kept) kept.clear();
+        const std::size_t bytes = 2 * static_cast<std::size_t>(m.bytesPerLine()) * static_cast<std::size_t>(m.height());
+        if (stamp_bytes + bytes > stamp_bytes_kept) {
+            kept.clear();
+            stamp_bytes = 0;
+        }
+        stamp_bytes += bytes;
         found = kept.emplace(std::move(key), std::move(made)).first;
     }
     const stamp& s = found->second;
