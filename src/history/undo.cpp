@@ -1,5 +1,6 @@
 #include "undo.h"
 
+#include "data/hex_pieces.h"
 #include "data/board.h"
 #include "data/command_state.h"
 #include "data/hooks.h"
@@ -51,6 +52,7 @@ void undo_move(const record_fields& f, const earlier_flags& before) {
         if (!p || p->location == location_free || p->in_pool()) continue;
         add_to_hex_count(p->location, -1);
         redraw_map_hex(p->location);
+        note_piece_moved(static_cast<std::int32_t>(piece), p->location, static_cast<std::int32_t>(start));
         p->location = static_cast<std::int32_t>(start);
         add_to_hex_count(start, 1);
         p->flags &= static_cast<std::uint8_t>(~piece_flag_moved);
@@ -96,6 +98,7 @@ void undo_removal(const record_fields& f) {
     p->flags &= static_cast<std::uint8_t>(~piece_flag_in_pool);
     p->location = static_cast<std::int32_t>(hex);
     add_to_hex_count(hex, 1);
+    note_piece_moved(static_cast<std::int32_t>(p - game->piece_array.data()), location_free, static_cast<std::int32_t>(hex));
     redraw_map_hex(hex);
 }
 

@@ -59,9 +59,14 @@ TEST_F(hex_pieces_test, every_kind_of_change_leaves_each_hex_with_its_pieces) {
              ASSERT_TRUE(remove_piece_from_board(piece("Red Guns")));
          }},
         {"the piece order changed", false, [] { move_piece_in_order(0, piece("Red Guns"), true); }},
-        {"a move undone", false,
+        {"a move undone", true,
          [] {
              move({piece("1st Rifles")}, {hex(0, 0)});
+             undo_last_action();
+         }},
+        {"a removal undone", true,
+         [] {
+             ASSERT_TRUE(remove_piece_from_board(piece("Blue HQ")));
              undo_last_action();
          }},
         {"the turn replayed from its start", true,
