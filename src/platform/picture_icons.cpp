@@ -1,5 +1,7 @@
 #include "picture_icons.h"
 
+#include "screen_area.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -143,8 +145,7 @@ void draw_glyph(QPainter& p, const QString& name) {
 } // namespace
 
 QIcon picture_button_icon(const QString& name) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
+    QPixmap pm = pixmap_for_screen(size, size);
     {
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPixmap>
 
 #include <QGuiApplication>
 #include <QMargins>
@@ -66,5 +67,14 @@ QImage picture_for_screen(int width, int height, unsigned int rgb) {
                QImage::Format_RGB32);
     out.setDevicePixelRatio(ratio);
     out.fill(QColor::fromRgb(rgb));
+    return out;
+}
+
+QPixmap pixmap_for_screen(int width, int height, unsigned int argb) {
+    const double ratio = bitmap::ratio_for_screen(screen_pixel_ratio());
+    QPixmap out(static_cast<int>(std::ceil(std::max(width, 1) * ratio)),
+                static_cast<int>(std::ceil(std::max(height, 1) * ratio)));
+    out.setDevicePixelRatio(ratio);
+    out.fill(QColor::fromRgba(argb));
     return out;
 }

@@ -31,6 +31,9 @@ void put_window_at(QWidget& window, const window_place& place, bool with_size = 
 double screen_pixel_ratio();
 
 class QImage;
+class QPixmap;
 // A picture for a box of this many pixels on the screen, at the screen's device pixels (its
 // ratio set, so that painting on it and showing it go by pixels), filled with the colour.
 QImage picture_for_screen(int width, int height, unsigned int rgb);
+// The same as a pixmap, for icons and labels, filled with the colour (transparent by default).
+QPixmap pixmap_for_screen(int width, int height, unsigned int argb = 0);

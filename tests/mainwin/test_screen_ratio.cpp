@@ -7,12 +7,15 @@
 #include "data/view_state.h"
 #include "mainwin/forms/info_boxes.h"
 #include "mainwin/forms/main_form.h"
+#include "history/comments.h"
+#include "history/forms/comment_forms.h"
 #include "mainwin/forms/symbol_box.h"
 #include "mainwin/info_panel.h"
 #include "mainwin/map_draw.h"
 #include "mainwin/view_geometry.h"
 #include "platform/bitmap_qt.h"
 #include "platform/canvas.h"
+#include "platform/picture_icons.h"
 #include "ui_main_form.h"
 
 #include <QCoreApplication>
@@ -20,6 +23,7 @@
 #include <QPixmap>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -74,6 +78,15 @@ TEST_F(screen_ratio_test, the_map_and_the_panels_are_drawn_at_the_screens_pixels
     const QImage box = draw_terrain_symbol_in_box(1, 30, 20, Qt::white);
     EXPECT_EQ(box.devicePixelRatio(), ratio);
     EXPECT_EQ(box.size(), QSize(static_cast<int>(std::ceil(30 * ratio)), static_cast<int>(std::ceil(20 * ratio))));
+
+    // So are the pictures of the buttons, drawn at the screen's detail.
+    for (const QIcon& icon : std::vector<QIcon>{picture_button_icon("save_button"), comment_kind_icon(comment_text)}) {
+        const QPixmap shown = icon.pixmap(QSize(20, 20), ratio);
+        EXPECT_EQ(shown.devicePixelRatio(), ratio);
+        if (ratio >= 2) {
+            EXPECT_FALSE(only_whole_blocks(shown.toImage()));
+        }
+    }
 
     // Clicks are taken in pixels: the hex's middle is the hex.
     EXPECT_EQ(point_to_hex(at.x(), at.y()), target);

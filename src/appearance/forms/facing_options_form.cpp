@@ -7,6 +7,7 @@
 #include "platform/boxes.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
+#include "platform/screen_area.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -253,23 +254,21 @@ void facing_options_form::show_set(int index) {
 void facing_options_form::draw_previews() {
     const QColor fill = table_colour(colour_choice_to_index(fill_->currentIndex()));
     const QColor outline = table_colour(colour_choice_to_index(outline_->currentIndex()));
-    QPixmap swatch(colour_preview_->size());
-    swatch.fill(Qt::white);
+    QPixmap swatch = pixmap_for_screen(colour_preview_->width(), colour_preview_->height(), 0xffffffffu);
     {
         QPainter p(&swatch);
         p.setPen(outline);
         p.setBrush(fill);
-        p.drawRect(4, 4, swatch.width() - 9, swatch.height() - 9);
+        p.drawRect(4, 4, colour_preview_->width() - 9, colour_preview_->height() - 9);
     }
     colour_preview_->setPixmap(swatch);
     draw_style_previews(fill, outline);
     const bool none = styles_[0]->isChecked();
     for (int z = 0; z < 3; ++z) {
         QLabel* label = previews_[static_cast<std::size_t>(z)];
-        QPixmap pic(label->size());
-        pic.fill(QColor(192, 192, 192));
-        const int size = sizes_[static_cast<std::size_t>(z)]->value(), cx = pic.width() / 2,
-                  cy = pic.height() / 2;
+        QPixmap pic = pixmap_for_screen(label->width(), label->height(), qRgb(192, 192, 192));
+        const int size = sizes_[static_cast<std::size_t>(z)]->value(), cx = label->width() / 2,
+                  cy = label->height() / 2;
         if (!none) {
             const auto outline_points = styles_[1]->isChecked()
                                             ? build_facing_polygon(cx, cy + size / 2, size, 1, 1)
@@ -297,8 +296,7 @@ void facing_options_form::draw_style_previews(QColor fill, QColor outline) {
     }
     const int top = n / 2 - static_cast<int>(15 * 0.866);
     for (int style = 0; style < 5; ++style) {
-        QPixmap pic(n, n);
-        pic.fill(QColor(192, 192, 192));
+        QPixmap pic = pixmap_for_screen(n, n, qRgb(192, 192, 192));
         QPainter p(&pic);
         p.setPen(Qt::darkGray);
         p.setBrush(Qt::NoBrush);

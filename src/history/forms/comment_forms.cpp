@@ -67,8 +67,7 @@ std::string author_now() {
 
 QIcon comment_kind_icon(int kind) {
     constexpr int size = 20;
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = pixmap_for_screen(size, size);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor ink(40, 40, 40);

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
+#include "platform/screen_area.h"
 #include "players/forms/password_form.h"
 #include "players/log_on.h"
 #include "players/player_pictures.h"
@@ -241,14 +242,20 @@ void player_info_form::select_symbol_by_name(const QString& name) {
 void player_info_form::show_symbol_preview() {
     QLabel* box = ui_->frame_1;
     const QSize size = box->contentsRect().size();
-    QImage canvas(size.width() > 0 ? size : QSize(1, 1), QImage::Format_RGB32);
-    canvas.fill(QColor(preferences.form_colour[0], preferences.form_colour[1], preferences.form_colour[2]));
+    // At the screen's device pixels: the symbol is scaled to the box's device pixels.
+    QImage canvas = picture_for_screen(size.width(), size.height(),
+                                       QColor(preferences.form_colour[0], preferences.form_colour[1],
+                                              preferences.form_colour[2])
+                                           .rgb());
     if (symbol_ != none_selected) {
         QImage picture = symbol_image(symbol_, canvas.width(), canvas.height());
         if (!picture.isNull()) {
+            const double ratio = canvas.devicePixelRatio();
+            picture.setDevicePixelRatio(ratio);
             QPainter painter(&canvas);
-            painter.drawImage((canvas.width() - picture.width()) / 2,
-                              (canvas.height() - picture.height()) / 2, picture);
+            painter.drawImage(QPointF((canvas.width() - picture.width()) / 2 / ratio,
+                                      (canvas.height() - picture.height()) / 2 / ratio),
+                              picture);
         }
     }
     box->setPixmap(QPixmap::fromImage(canvas));
