@@ -1,5 +1,8 @@
 // Map drawing: a full redraw of a 1920 x 1080 view and the redraw of one hex, at each zoom, on
 // a board at the hex limit with 32,000 pieces; each also as a ratio to a plain copy of the view.
+#include "bench_main.h"
+
+#include "data/base_maps.h"
 #include "data/board.h"
 #include "data/game_settings.h"
 #include "data/map_file.h"
@@ -15,11 +18,7 @@
 
 #include <QApplication>
 
-#include "bench_main.h"
-
 #include <benchmark/benchmark.h>
-
-#include "data/base_maps.h"
 
 #include <algorithm>
 #include <chrono>

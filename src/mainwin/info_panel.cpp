@@ -338,11 +338,16 @@ void clear_info_panels() {
     panels_changed();
 }
 
+namespace {
+bool panels_at_view_ratio() {
+    const double ratio = bitmap::ratio_for_screen(view_pixel_ratio);
+    return unit_panel_bitmap.pixel_ratio() == ratio && hex_panel_bitmap.pixel_ratio() == ratio;
+}
+} // namespace
+
 void set_info_panel_sizes(int unit_width, int unit_height, int hex_width, int hex_height) {
     if (unit_width == unit_panel_width && unit_height == unit_panel_height && hex_width == hex_panel_width &&
-        hex_height == hex_panel_height && unit_panel_canvas && hex_panel_canvas &&
-        unit_panel_bitmap.pixel_ratio() == bitmap::ratio_for_screen(view_pixel_ratio) &&
-        hex_panel_bitmap.pixel_ratio() == bitmap::ratio_for_screen(view_pixel_ratio))
+        hex_height == hex_panel_height && unit_panel_canvas && hex_panel_canvas && panels_at_view_ratio())
         return;
     unit_panel_width = unit_width;
     unit_panel_height = unit_height;
@@ -356,10 +361,7 @@ void set_info_panel_sizes(int unit_width, int unit_height, int hex_width, int he
 }
 
 void redraw_info_panels_at_view_ratio() {
-    const double ratio = bitmap::ratio_for_screen(view_pixel_ratio);
-    if (!unit_panel_canvas || !hex_panel_canvas ||
-        (unit_panel_bitmap.pixel_ratio() == ratio && hex_panel_bitmap.pixel_ratio() == ratio))
-        return;
+    if (!unit_panel_canvas || !hex_panel_canvas || panels_at_view_ratio()) return;
     set_info_panel_sizes(unit_panel_width, unit_panel_height, hex_panel_width, hex_panel_height);
     panels_changed();
 }

@@ -63,15 +63,19 @@ bitmap& bitmap::operator=(bitmap&& other) noexcept {
 bool bitmap::is_null() const {
     return impl_->image.isNull();
 }
+namespace {
 // The device size is the pixel size times the ratio, rounded up: rounding down after dividing
 // gives the pixel size back for every ratio of 1 or more.
+int pixels_of(int device_pixels, double ratio) {
+    return ratio == 1.0 ? device_pixels : static_cast<int>(device_pixels / ratio + 1e-6);
+}
+} // namespace
+
 int bitmap::width() const {
-    const double ratio = impl_->ratio;
-    return ratio == 1.0 ? impl_->image.width() : static_cast<int>(impl_->image.width() / ratio + 1e-6);
+    return pixels_of(impl_->image.width(), impl_->ratio);
 }
 int bitmap::height() const {
-    const double ratio = impl_->ratio;
-    return ratio == 1.0 ? impl_->image.height() : static_cast<int>(impl_->image.height() / ratio + 1e-6);
+    return pixels_of(impl_->image.height(), impl_->ratio);
 }
 double bitmap::pixel_ratio() const {
     return impl_->ratio;

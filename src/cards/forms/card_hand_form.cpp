@@ -2,7 +2,6 @@
 #include "card_forms.h"
 #include "card_form_helpers.h"
 
-
 #include "cards/cards.h"
 #include "data/command_state.h"
 #include "data/board.h"

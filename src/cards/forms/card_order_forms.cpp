@@ -2,54 +2,72 @@
 #include "card_forms.h"
 #include "card_form_helpers.h"
 
-
 #include "cards/cards.h"
-#include "data/command_state.h"
-#include "data/board.h"
-#include "data/card_sets.h"
-#include "data/current_player.h"
 #include "data/encodings.h"
-#include "data/game_file.h"
-#include "data/game_settings.h"
-#include "data/history_stream.h"
 #include "data/hooks.h"
 #include "data/message_boxes.h"
-#include "data/options.h"
 #include "data/records.h"
 #include "mainwin/forms/edit_text_form.h"
 #include "mainwin/forms/main_form.h"
-#include "mainwin/forms/symbol_box.h"
 #include "mainwin/forms/map_hooks.h"
-#include "platform/boxes.h"
-#include "platform/choosers.h"
-#include "platform/files.h"
 #include "platform/main_window_ref.h"
 #include "platform/progress.h"
 #include "platform/qt_text.h"
 #include "play/forms/unitactions.h"
-#include "play/piece_actions.h"
-#include "play/movement.h"
-#include "play/piece_order.h"
-#include "play/pools.h"
-#include "players/visibility.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 using namespace card_form_helpers;
+
+namespace {
+
+// What both order forms show: the current and the new order side by side under their titles
+// and hints, from the top row of the grid.
+void add_order_lists(form_base* form, QGridLayout* layout, QListWidget*& old_list, QListWidget*& new_list,
+                     const char* old_title, const char* new_title, const char* new_hint) {
+    old_list = new QListWidget(form);
+    old_list->setObjectName("oldlist");
+    new_list = new QListWidget(form);
+    new_list->setObjectName("newlist");
+    layout->addWidget(new QLabel(old_title, form), 0, 0);
+    layout->addWidget(new QLabel(new_title, form), 0, 1);
+    layout->addWidget(new QLabel("Double Click to move a card to top/bottom of new order.", form), 1, 0);
+    layout->addWidget(new QLabel(new_hint, form), 1, 1);
+    layout->addWidget(old_list, 2, 0);
+    layout->addWidget(new_list, 2, 1);
+}
+
+// The note under the lists and the two buttons below it, from the given row.
+void add_note_and_buttons(form_base* form, QGridLayout* layout, int row, const char* note, QPushButton*& save,
+                          QPushButton*& cancel) {
+    save = make_button(form, "save_button", "Save New Order");
+    cancel = make_button(form, "cancel", "Cancel");
+    layout->addWidget(new QLabel(note, form), row, 0, 1, 2);
+    layout->addWidget(save, row + 1, 0);
+    layout->addWidget(cancel, row + 1, 1);
+}
+
+// The cards still in the current order, the picked ones left out.
+std::vector<int> still_listed(const std::vector<int>& cards) {
+    std::vector<int> out;
+    for (int c : cards)
+        if (c >= 0) out.push_back(c);
+    return out;
+}
+
+void list_cards(QListWidget* list, const std::vector<int>& cards) {
+    list->clear();
+    for (int c : still_listed(cards))
+        list->addItem(mixed_to_qstring(get_card_name_for_player(c)));
+}
+
+} // namespace
 
 set_card_order_in_deck_form::set_card_order_in_deck_form(QWidget* parent, int deck_number, int pool)
     : form_base(parent), pool_(pool) {
@@ -59,36 +77,21 @@ set_card_order_in_deck_form::set_card_order_in_deck_form(QWidget* parent, int de
     current_ = pool_cards(pool);
     placed_.assign(current_.size(), -1);
     auto* layout = new QGridLayout(this);
-    old_ = new QListWidget(this);
-    old_->setObjectName("oldlist");
-    new_ = new QListWidget(this);
-    new_->setObjectName("newlist");
+    add_order_lists(this, layout, old_, new_, "Current Deck Order", "New Deck Order",
+                    "Double Click to return card to its original order.");
     top_ = new QRadioButton("Put on TOP", this);
     top_->setObjectName("top");
     top_->setChecked(true);
     bottom_ = new QRadioButton("Put on BOTTOM", this);
     bottom_->setObjectName("bottom");
-    save_ = make_button(this, "save_button", "Save New Order");
-    cancel_ = make_button(this, "cancel", "Cancel");
-    layout->addWidget(new QLabel("Current Deck Order", this), 0, 0);
-    layout->addWidget(new QLabel("New Deck Order", this), 0, 1);
-    layout->addWidget(new QLabel("Double Click to move a card to top/bottom of new order.", this), 1, 0);
-    layout->addWidget(new QLabel("Double Click to return card to its original order.", this), 1, 1);
-    layout->addWidget(old_, 2, 0);
-    layout->addWidget(new_, 2, 1);
     layout->addWidget(top_, 3, 0);
     layout->addWidget(bottom_, 3, 1);
-    layout->addWidget(new QLabel("NOTE:  Un-selected Cards will be shuffled randomly into the \"open\" positions in the "
-                                 "new deck order.",
-                                 this),
-                      4, 0, 1, 2);
-    layout->addWidget(save_, 5, 0);
-    layout->addWidget(cancel_, 5, 1);
+    add_note_and_buttons(this, layout, 4,
+                         "NOTE:  Un-selected Cards will be shuffled randomly into the \"open\" positions in the new "
+                         "deck order.",
+                         save_, cancel_);
     rebuild();
     connect(old_, &QListWidget::itemDoubleClicked, this, [this] { place(old_->currentRow()); });
-    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   return false;
-                               }}});
     set_event_handlers(save_, {{ClickEvent, [this](QObject*, event_data&) {
                                     saved_ = true;
                                     accept();
@@ -128,9 +131,7 @@ void set_card_order_in_deck_form::place(int row) {
 }
 
 void set_card_order_in_deck_form::rebuild() {
-    old_->clear();
-    for (int c : current_)
-        if (c >= 0) old_->addItem(mixed_to_qstring(get_card_name_for_player(c)));
+    list_cards(old_, current_);
     new_->clear();
     for (int c : placed_)
         new_->addItem(c < 0 ? QString("Open") : mixed_to_qstring(get_card_name_for_player(c)));
@@ -146,10 +147,7 @@ void set_card_order_in_deck_form::finish() {
         current_ = pool_cards(pool_);
         placed_.assign(current_.size(), -1);
     }
-    std::vector<int> left;
-    for (int c : current_)
-        if (c >= 0) left.push_back(c);
-    apply_deck_order(pool_, placed_, left);
+    apply_deck_order(pool_, placed_, still_listed(current_));
 }
 
 void run_set_card_order_in_deck_form(int deck_number, int pool) {
@@ -167,24 +165,11 @@ set_card_order_in_hand_form::set_card_order_in_hand_form(QWidget* parent, int ha
     current_ = pool_cards(pool);
     placed_.assign(current_.size(), -1);
     auto* layout = new QGridLayout(this);
-    old_ = new QListWidget(this);
-    old_->setObjectName("oldlist");
-    new_ = new QListWidget(this);
-    new_->setObjectName("newlist");
-    save_ = make_button(this, "save_button", "Save New Order");
-    cancel_ = make_button(this, "cancel", "Cancel");
-    layout->addWidget(new QLabel("Current Card Order", this), 0, 0);
-    layout->addWidget(new QLabel("New Card Order", this), 0, 1);
-    layout->addWidget(new QLabel("Double Click to move a card to top/bottom of new order.", this), 1, 0);
-    layout->addWidget(new QLabel("Double Click to return card to the Current (unsorted) order list.", this), 1, 1);
-    layout->addWidget(old_, 2, 0);
-    layout->addWidget(new_, 2, 1);
-    layout->addWidget(new QLabel("NOTE:  Un-selected Cards will be placed into the \"open\" positions in their current "
-                                 "order.",
-                                 this),
-                      3, 0, 1, 2);
-    layout->addWidget(save_, 4, 0);
-    layout->addWidget(cancel_, 4, 1);
+    add_order_lists(this, layout, old_, new_, "Current Card Order", "New Card Order",
+                    "Double Click to return card to the Current (unsorted) order list.");
+    add_note_and_buttons(this, layout, 3,
+                         "NOTE:  Un-selected Cards will be placed into the \"open\" positions in their current order.",
+                         save_, cancel_);
     rebuild();
     connect(old_, &QListWidget::itemDoubleClicked, this, [this] {
         const int row = old_->currentRow();
@@ -209,14 +194,8 @@ set_card_order_in_hand_form::set_card_order_in_hand_form(QWidget* parent, int ha
         *std::find(current_.begin(), current_.end(), -1) = card;
         rebuild();
     });
-    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   return false;
-                               }}});
     set_event_handlers(save_, {{ClickEvent, [this](QObject*, event_data&) {
-                                    std::vector<int> left;
-                                    for (int c : current_)
-                                        if (c >= 0) left.push_back(c);
-                                    apply_hand_order(placed_, left);
+                                    apply_hand_order(placed_, still_listed(current_));
                                     accept();
                                     return true;
                                 }}});
@@ -224,9 +203,7 @@ set_card_order_in_hand_form::set_card_order_in_hand_form(QWidget* parent, int ha
 }
 
 void set_card_order_in_hand_form::rebuild() {
-    old_->clear();
-    for (int c : current_)
-        if (c >= 0) old_->addItem(mixed_to_qstring(get_card_name_for_player(c)));
+    list_cards(old_, current_);
     new_->clear();
     bool first_open = true;
     for (int c : placed_) {

@@ -2,10 +2,7 @@
 #include "card_forms.h"
 #include "card_form_helpers.h"
 
-
 #include "cards/cards.h"
-#include "data/command_state.h"
-#include "data/board.h"
 #include "data/card_sets.h"
 #include "data/current_player.h"
 #include "data/encodings.h"
@@ -14,38 +11,23 @@
 #include "data/history_stream.h"
 #include "data/hooks.h"
 #include "data/message_boxes.h"
-#include "data/options.h"
 #include "data/records.h"
 #include "mainwin/forms/edit_text_form.h"
 #include "mainwin/forms/main_form.h"
-#include "mainwin/forms/symbol_box.h"
 #include "mainwin/forms/map_hooks.h"
-#include "platform/boxes.h"
 #include "platform/choosers.h"
 #include "platform/files.h"
 #include "platform/main_window_ref.h"
 #include "platform/progress.h"
 #include "platform/qt_text.h"
 #include "play/forms/unitactions.h"
-#include "play/piece_actions.h"
-#include "play/movement.h"
-#include "play/piece_order.h"
 #include "play/pools.h"
 #include "players/visibility.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QMenu>
-#include <QPixmap>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
