@@ -1,6 +1,7 @@
 #include "stacks.h"
 
 #include "platform/boxes.h"
+#include "players/consent.h"
 #include "players/visibility.h"
 
 #include <algorithm>
@@ -98,4 +99,21 @@ stack_clash stack_def_clash(const stack_def_struct& c, int skip) {
             return stack_clash::owner_default;
     }
     return stack_clash::none;
+}
+
+bool stack_defs_change_agreed(const std::vector<int>& positions, int new_owner) {
+    consent_scope scope; // each owner once
+    for (int position : positions) {
+        if (position < 0 || position >= stack_def_count()) continue;
+        const int owner = game->stack_def_array[static_cast<std::size_t>(position)].owner;
+        if (owned_by_another_player(owner) &&
+            !player_consents(owner, "Changing or deleting a stack definition of " +
+                                        player_display_name(owner) +
+                                        " changes how his pieces are stacked on the map."))
+            return false;
+    }
+    return !owned_by_another_player(new_owner) ||
+           player_consents(new_owner, "Saving a stack definition in the name of " +
+                                          player_display_name(new_owner) +
+                                          " decides how his pieces are stacked on the map.");
 }

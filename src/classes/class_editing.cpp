@@ -2,6 +2,9 @@
 
 #include "data/history_stream.h"
 #include "data/symbols.h"
+#include "data/value_text.h"
+#include "players/consent.h"
+#include "players/visibility.h"
 
 #include <cstring>
 
@@ -89,4 +92,23 @@ int commit_class_edit(class_edit_session& s) {
     remember_loaded(s);
     game_modified = 1;
     return index;
+}
+
+int delete_class_as_viewer(int index) {
+    class_deletion_check check;
+    if (!class_pieces_all_known(index)) {
+        // Only the pieces whose class he sees; the note does not depend on whether there are others.
+        check.counted = [](std::int32_t piece) {
+            return get_piece_visibility(piece) >= visibility_info_hidden;
+        };
+        check.uncounted_may_be_hidden = true;
+    }
+    check.agreed = [index] {
+        const class_struct* c = class_record(index);
+        const int owner = owner_of_class(index);
+        return class_change_agreed(index, "Deleting the class " + (c ? name_of(c->name) : std::string()) +
+                                              " of " + player_display_name(owner) +
+                                              " removes all its pieces from the game for good.");
+    };
+    return delete_class(index, check);
 }

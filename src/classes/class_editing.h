@@ -32,3 +32,7 @@ int commit_class_edit(class_edit_session& session);
 
 // The class last chosen in the picker (-1 none).
 extern int last_selected_class;
+
+// Delete, as the player logged on asks it: the question counts only the pieces he may know of,
+// and another player's class needs its owner's consent. 1 when the class was deleted.
+int delete_class_as_viewer(int index);

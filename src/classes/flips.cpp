@@ -6,6 +6,8 @@
 #include "data/records.h"
 #include "data/value_text.h"
 #include "platform/boxes.h"
+#include "players/consent.h"
+#include "players/visibility.h"
 
 #include <new>
 
@@ -48,24 +50,31 @@ bool change_piece_class_once(std::int32_t piece, int new_class) {
     return true;
 }
 
+namespace {
+
+// The class a piece of class c turns into: forward the first pair whose parent is c, back the
+// first pair whose flip class is c; -1 when none.
+int flip_target(int c, bool forward) {
+    const std::size_t n = pairs();
+    for (std::size_t i = 0; i < n; ++i) {
+        const flip_struct& f = game->flip_array[i];
+        if ((forward ? f.parent : f.flip_class) == c) return forward ? f.flip_class : f.parent;
+    }
+    return -1;
+}
+
+} // namespace
+
 bool flip_piece_to_flip_class(std::int32_t piece) {
     if (!valid_piece(piece)) return false;
-    const int c = piece_class(piece);
-    const std::size_t n = pairs();
-    for (std::size_t i = 0; i < n; ++i)
-        if (game->flip_array[i].parent == c)
-            return change_piece_class_once(piece, game->flip_array[i].flip_class);
-    return false;
+    const int target = flip_target(piece_class(piece), true);
+    return target >= 0 && change_piece_class_once(piece, target);
 }
 
 bool flip_piece_to_parent_class(std::int32_t piece) {
     if (!valid_piece(piece)) return false;
-    const int c = piece_class(piece);
-    const std::size_t n = pairs();
-    for (std::size_t i = 0; i < n; ++i)
-        if (game->flip_array[i].flip_class == c)
-            return change_piece_class_once(piece, game->flip_array[i].parent);
-    return false;
+    const int target = flip_target(piece_class(piece), false);
+    return target >= 0 && change_piece_class_once(piece, target);
 }
 
 bool flip_defined_for(int class_index) {
@@ -88,6 +97,11 @@ bool add_flip_definition(int parent, int flip) {
                     box_buttons::ok, box_icon::exclamation);
         return false;
     }
+    // Another player's pieces of the parent would turn into the flip class: his word.
+    if (!class_change_agreed(parent, "Defining that the class " + class_name(parent) + " of " +
+                                         player_display_name(owner_of_class(parent)) + " flips to " +
+                                         class_name(flip) + " lets anybody turn his pieces into that class."))
+        return false;
     auto& f = game->flip_array;
     const std::size_t n = pairs();
     for (std::size_t i = 0; i < n; ++i)
@@ -117,14 +131,24 @@ bool add_flip_definition(int parent, int flip) {
 }
 
 void flip_pieces(const std::int32_t* pieces, std::size_t count, bool forward) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::int32_t piece = pieces[i];
+    // One word from each owner for the whole command, also for a definition made on the way.
+    consent_scope scope;
+    const std::vector<std::int32_t> agreed = pieces_agreed(std::vector<std::int32_t>(pieces, pieces + count),
+                                                           forward ? "Flipping" : "Flipping back");
+    for (const std::int32_t piece : agreed) {
         if (!valid_piece(piece)) continue;
         const int c = piece_class(piece);
+        // Through the table, when its target class may take the piece.
+        auto by_table = [&] {
+            const int target = flip_target(c, forward);
+            return target >= 0 && class_change_of_piece_agreed(piece, target) &&
+                   change_piece_class_once(piece, target);
+        };
         bool flipped = false;
         if (forward) {
-            flipped = flip_piece_to_flip_class(piece);
-            if (!flipped) {
+            if (flip_target(c, true) >= 0) {
+                flipped = by_table();
+            } else {
                 const box_answer a = message_box("No Flip Defined",
                                                  "No flip is defined for the class:  " + class_name(c) +
                                                      "\n\r\n\rYes: define the flip for this class now "
@@ -134,20 +158,21 @@ void flip_pieces(const std::int32_t* pieces, std::size_t count, bool forward) {
                                                  box_buttons::yes_no_cancel, box_icon::question);
                 if (a == box_answer::yes) {
                     if (edit_flip_def_hook) edit_flip_def_hook(c);
-                    flipped = flip_piece_to_flip_class(piece);
+                    flipped = by_table();
                 } else if (a == box_answer::no) {
                     edit_index = c;
                     const int chosen = get_unit_class(2);
-                    flipped = chosen >= 0 && change_piece_class_once(piece, chosen);
+                    flipped = chosen >= 0 && class_change_of_piece_agreed(piece, chosen) &&
+                              change_piece_class_once(piece, chosen);
                 }
             }
+        } else if (flip_target(c, false) >= 0) {
+            flipped = by_table();
         } else {
-            flipped = flip_piece_to_parent_class(piece);
-            if (!flipped)
-                message_box("Flip Definition Not Found",
-                            "No piece class was found that 'flips' to: " + class_name(c) +
-                                "  \n\rOperation cancelled.  ",
-                            box_buttons::ok, box_icon::exclamation);
+            message_box("Flip Definition Not Found",
+                        "No piece class was found that 'flips' to: " + class_name(c) +
+                            "  \n\rOperation cancelled.  ",
+                        box_buttons::ok, box_icon::exclamation);
         }
         if (flipped) play_game_sound(game_sound::flip);
     }

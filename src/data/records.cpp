@@ -141,7 +141,9 @@ int add_class() {
     return one.add_class();
 }
 
-class_struct class_record_template(int index) { return class_record_template(index, class_end_index()); }
+class_struct class_record_template(int index) {
+    return class_record_template(index, class_end_index());
+}
 
 class_struct class_record_template(int index, std::size_t end) {
     const auto& a = game->class_array;
@@ -298,7 +300,7 @@ void set_piece_array_end(int n) {
     game->piece_end_index = n + 1;
 }
 
-int delete_class(int index) {
+int delete_class(int index, const class_deletion_check& check) {
     auto& classes = game->class_array;
     std::size_t end = class_end_index();
     if (index < 0 || static_cast<std::size_t>(index) >= end || classes[index].symbol == class_free) return 0;
@@ -307,7 +309,9 @@ int delete_class(int index) {
     std::size_t piece_end = piece_end_position();
     int count = 0;
     for (std::size_t i = 0; i < piece_end; ++i)
-        if (pieces[i].location != location_free && pieces[i].class_index == index) ++count;
+        if (pieces[i].location != location_free && pieces[i].class_index == index &&
+            (!check.counted || check.counted(static_cast<std::int32_t>(i))))
+            ++count;
 
     char count_text[16];
     std::snprintf(count_text, sizeof count_text, "%i", count);
@@ -315,7 +319,8 @@ int delete_class(int index) {
         "Please confirm that the class:  " + name_of(classes[index].name) + "  should be deleted." +
         "\n\r\n\rIf this class is deleted, all pieces of this class will be immediately \n\rremoved from the "
         "game.  (" +
-        count_text + " pieces affected)" +
+        count_text + " pieces affected" +
+        (check.uncounted_may_be_hidden ? "; pieces hidden from you are not counted" : "") + ")" +
         "\n\r\n\rAs long as no further classes are defined, and the game is NOT SAVED, " +
         "\n\rthe UNDO command may be used to restore the class.  However, pieces removed " +
         "\n\rby this operation are gone for good - UNDO will not return them to the game. " +
@@ -325,6 +330,7 @@ int delete_class(int index) {
     if (message_box("Confirm Class Deletion", question, box_buttons::ok_cancel, box_icon::question) !=
         box_answer::ok)
         return 0;
+    if (check.agreed && !check.agreed()) return 0;
 
     auto& pools = game->pool_array;
     auto& counts = board->hex_piece_counts;

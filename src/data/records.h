@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -198,7 +199,17 @@ int init_piece_record(int index);
 int ensure_class_index(int n);
 int ensure_piece_index(int n);
 void set_piece_array_end(int n);
-int delete_class(int index);
+// What the one deleting a class is told and asked: which pieces the question counts (every one
+// when empty), whether it says that pieces hidden from him are not counted, and a last word after
+// his OK (the owner's consent) without which nothing is removed.
+struct class_deletion_check {
+    std::function<bool(std::int32_t piece)> counted;
+    bool uncounted_may_be_hidden = false;
+    std::function<bool()> agreed;
+};
+// Asks, then removes the class with its pieces and the definitions that name it (code 10).
+// 1 when it was deleted, 0 when not (cancelled, not agreed, or no live class).
+int delete_class(int index, const class_deletion_check& check = {});
 void put_class_on_top();
 
 // Lifecycle.

@@ -2,12 +2,14 @@
 
 #include "data/records.h"
 #include "data/symbols.h"
+#include "players/consent.h"
 #include "players/visibility.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <limits>
+#include <set>
 
 namespace {
 
@@ -130,7 +132,8 @@ std::optional<class_struct> make_class(const line_fields& f, std::string& why) {
         auto& bytes = c.values[static_cast<std::size_t>(k)];
         if (t == 1) {
             const long long v = decimal(text);
-            if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+            if (v < std::numeric_limits<std::int32_t>::min() ||
+                v > std::numeric_limits<std::int32_t>::max()) {
                 why = "value " + std::to_string(k + 1) + " is too large";
                 return std::nullopt;
             }
@@ -196,7 +199,8 @@ class_import_result parse_class_import(const std::string& text, std::optional<ch
         ++number;
         if (line.empty()) continue;
         std::string why;
-        std::optional<line_fields> fields = delimiter ? split_delimited(line, *delimiter, why) : split_fixed(line, why);
+        std::optional<line_fields> fields =
+            delimiter ? split_delimited(line, *delimiter, why) : split_fixed(line, why);
         if (fields) {
             if (auto c = make_class(*fields, why)) {
                 out.classes.push_back(*c);
@@ -208,8 +212,35 @@ class_import_result parse_class_import(const std::string& text, std::optional<ch
     return out;
 }
 
+bool every_class_piece_known() {
+    const std::size_t live = class_end_index();
+    for (std::size_t i = 0; i < live; ++i)
+        if (game->class_array[i].symbol != class_free && !class_pieces_all_known(static_cast<int>(i)))
+            return false;
+    return true;
+}
+
+bool class_owners_agree_to_replace() {
+    std::set<int> owners;
+    const std::size_t live = class_end_index();
+    for (std::size_t i = 0; i < live; ++i)
+        if (game->class_array[i].symbol != class_free) owners.insert(game->class_array[i].owner);
+    for (int owner : owners)
+        if (owned_by_another_player(owner) &&
+            !player_consents(owner, "Replacing the class list takes the classes of " +
+                                        player_display_name(owner) +
+                                        ": his pieces then belong to the imported classes."))
+            return false;
+    return true;
+}
+
 int apply_class_import(const std::vector<class_struct>& classes, bool replace) {
     auto& a = game->class_array;
+    // What the player logged on may be told of: the pieces he knew in full before the change.
+    std::vector<bool> known;
+    if (replace)
+        for (std::size_t i = 0; i < game->piece_array.size(); ++i)
+            known.push_back(get_piece_visibility(static_cast<int>(i)) == visibility_full);
     if (replace) {
         class_struct end;
         end.symbol = class_end;
@@ -223,18 +254,21 @@ int apply_class_import(const std::vector<class_struct>& classes, bool replace) {
         // A value not used keeps the bytes the new record was given.
         class_struct imported = c;
         for (int k = 0; k < 8; ++k)
-            if (c.value_types[k] == 0) imported.values[static_cast<std::size_t>(k)] = made.values[static_cast<std::size_t>(k)];
+            if (c.value_types[k] == 0)
+                imported.values[static_cast<std::size_t>(k)] = made.values[static_cast<std::size_t>(k)];
         made = imported;
     }
     int moved = 0;
     if (replace) {
         const std::size_t live = class_end_index();
-        for (piece_struct& p : game->piece_array)
+        for (std::size_t i = 0; i < game->piece_array.size(); ++i) {
+            piece_struct& p = game->piece_array[i];
             if (p.location != location_end && p.location != location_free &&
                 (p.class_index < 0 || static_cast<std::size_t>(p.class_index) >= live)) {
                 p.class_index = 0;
-                ++moved;
+                if (known[i]) ++moved;
             }
+        }
     }
     game_modified = 1;
     return moved;

@@ -24,5 +24,12 @@ bool delimiter_not_recommended(char c);
 
 // Puts the classes into the game: after the live classes (free slots in the middle are filled,
 // no live record is overwritten), or in place of them all. Pieces whose class is past a
-// replaced list take the first class. The number of pieces so moved.
+// replaced list take the first class. The number of pieces so moved that the player logged on
+// knew in full.
 int apply_class_import(const std::vector<class_struct>& classes, bool replace);
+// Whether every other player who owns a class agrees to the class list being replaced: his
+// pieces would then belong to classes he may not own (each one's password, as a consent).
+bool class_owners_agree_to_replace();
+// Whether the player logged on knows every piece of every class in full (else a count of pieces
+// says that those hidden from him are not in it).
+bool every_class_piece_known();

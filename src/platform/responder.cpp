@@ -20,10 +20,16 @@ box_answer default_answer(box_buttons b) {
 }
 } // namespace
 
-scripted_responder* active_responder() { return current; }
+scripted_responder* active_responder() {
+    return current;
+}
 
-scripted_responder::scripted_responder() : previous_(current) { current = this; }
-scripted_responder::~scripted_responder() { current = previous_; }
+scripted_responder::scripted_responder() : previous_(current) {
+    current = this;
+}
+scripted_responder::~scripted_responder() {
+    current = previous_;
+}
 
 scripted_responder& scripted_responder::answer(box_answer a) {
     boxes_.push_back(a);
@@ -47,8 +53,15 @@ int scripted_responder::count(const std::string& caption, const std::string& par
     return n;
 }
 
+scripted_responder& scripted_responder::answer_caption(const std::string& caption, box_answer a) {
+    by_caption_.emplace_back(caption, a);
+    return *this;
+}
+
 box_answer scripted_responder::take_box(const shown_dialog& d) {
     shown_.push_back(d);
+    for (const auto& [caption, a] : by_caption_)
+        if (caption == d.caption) return a;
     if (boxes_.empty()) {
         ++unanswered_;
         return default_answer(d.buttons);

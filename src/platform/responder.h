@@ -28,6 +28,8 @@ public:
 
     // Queue the answer to the next box.
     scripted_responder& answer(box_answer a);
+    // Every box with this caption takes this answer, ahead of the queue.
+    scripted_responder& answer_caption(const std::string& caption, box_answer a);
     // Queue the answer to the next chooser or text prompt; nullopt cancels it.
     scripted_responder& answer_text(std::optional<std::string> text);
 
@@ -39,7 +41,9 @@ public:
     const std::vector<shown_dialog>& shown() const { return shown_; }
     // Number of boxes with this caption (and, when given, a text containing `part`).
     int count(const std::string& caption, const std::string& part = {}) const;
-    bool saw(const std::string& caption, const std::string& part = {}) const { return count(caption, part) > 0; }
+    bool saw(const std::string& caption, const std::string& part = {}) const {
+        return count(caption, part) > 0;
+    }
     // Number of dialogs that found no queued answer and took the default.
     int unanswered() const { return unanswered_; }
     void clear() { shown_.clear(); }
@@ -52,6 +56,7 @@ public:
 
 private:
     std::deque<box_answer> boxes_;
+    std::vector<std::pair<std::string, box_answer>> by_caption_;
     std::deque<std::optional<std::string>> texts_;
     std::vector<shown_dialog> shown_;
     int unanswered_ = 0;

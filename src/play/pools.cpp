@@ -7,10 +7,12 @@
 #include "platform/boxes.h"
 #include "play/placement.h"
 #include "play/removal.h"
+#include "players/consent.h"
 #include "players/visibility.h"
 
 #include <algorithm>
 #include <new>
+#include <set>
 
 namespace {
 
@@ -229,6 +231,23 @@ template <class F> bool pool_holds(int pool, F&& test) {
 
 bool pool_holds_unknown_pieces(int pool) {
     return pool_holds(pool, [](int i) { return get_pool_piece_visibility(i) < visibility_info_hidden; });
+}
+
+bool owners_agree_to_pool_deletion(int pool) {
+    std::set<int> owners;
+    const int end = piece_end();
+    for (int i = 0; i < end; ++i)
+        if (in_pool(game->piece_array[static_cast<std::size_t>(i)], pool) &&
+            get_pool_piece_visibility(i) < visibility_info_hidden)
+            owners.insert(owner_of_piece(i));
+    const std::string pool_name = name_of(game->pool_array[static_cast<std::size_t>(pool)].name);
+    for (int owner : owners)
+        if (owned_by_another_player(owner) &&
+            !player_consents(owner, "Deleting the pool " + pool_name + " removes pieces of " +
+                                        player_display_name(owner) +
+                                        "'s that are hidden from you from the game for good."))
+            return false;
+    return true;
 }
 
 bool pool_holds_pieces(int pool) {

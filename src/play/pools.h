@@ -40,6 +40,9 @@ bool pool_holds_pieces(int pool);
 // later pools and every pool number held (the history, the removal and placement choices)
 // follow. False, and nothing changed, when the history names the pool in a card action.
 bool delete_pool(int pool);
+// Whether the owners of the pool's pieces that are hidden from the player logged on agree to
+// their removal with the pool (each other player's password, as a consent).
+bool owners_agree_to_pool_deletion(int pool);
 // Swaps two pools with their pieces and every pool number held. False when it cannot.
 bool swap_pools(int a, int b);
 // Moves pooled pieces into a force pool (the counts follow).

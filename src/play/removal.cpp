@@ -1,12 +1,13 @@
 #include "removal.h"
 
-#include "data/hex_pieces.h"
 #include "data/board.h"
 #include "data/command_state.h"
+#include "data/hex_pieces.h"
 #include "data/history_stream.h"
 #include "data/hooks.h"
 #include "data/options.h"
 #include "data/records.h"
+#include "players/consent.h"
 #include "players/visibility.h"
 
 #include <algorithm>
@@ -77,6 +78,6 @@ bool remove_piece_from_board(std::int32_t piece) {
 }
 
 void remove_pieces_from_board(const std::vector<std::int32_t>& pieces) {
-    for (std::int32_t p : pieces)
+    for (std::int32_t p : pieces_agreed(pieces, "Removing"))
         if (remove_piece_from_board(p)) play_game_sound(game_sound::remove);
 }

@@ -80,18 +80,6 @@ int verify_player_password(int player_index) {
     return 0;
 }
 
-bool player_consents(int player_index, const std::string& what) {
-    if (player_index == current_player || !player_has_password(player_index)) return true;
-    const std::string name = player_display_name(player_index);
-    if (message_box("Player's Consent Needed",
-                    what + " \n\r" + name + " must agree to this.  Enter " + name +
-                        "'s password to go on, or Cancel.",
-                    box_buttons::ok_cancel, box_icon::exclamation) != box_answer::ok)
-        return false;
-    edit_index = 1;
-    return verify_player_password(player_index) == 1;
-}
-
 int store_player_password(int player_index, const std::string& text) {
     player_struct* p = record_of(player_index);
     if (!p) return 0;

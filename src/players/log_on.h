@@ -26,10 +26,6 @@ bool player_has_password(int player_index);
 // 1 accepted (also when p has no password), 0 refused after three wrong answers, -1 cancelled.
 // The dialog mode is taken from edit_index (1 or 2; 0 is taken as 1).
 int verify_player_password(int player_index);
-// Whether player p agrees to a change that lets others see his hidden pieces (`what` says which):
-// true at once for the player logged on and for a player without a password; otherwise a box
-// names the player and the change, and his password must be given.
-bool player_consents(int player_index, const std::string& what);
 // Asks a new password. For a player record (p names one) the first 20 characters replace the
 // password (none when the entry was empty); for p < 0 the text is left in form_result_text.
 // Returns the number of characters.

@@ -189,3 +189,11 @@ std::string player_display_name(int player_index) {
     if (const player_struct* p = player_record(player_index)) return name_of(p->name);
     return "Unknown";
 }
+
+bool class_pieces_all_known(int class_index) {
+    const class_struct* c = class_at(class_index);
+    if (!c || c->symbol == class_free) return true;
+    // The most a piece of the class can hide: fully hidden on the board, or lying in a pool.
+    return placed_piece_visibility(class_index, 2) == visibility_full &&
+           pool_visibility(*c) == visibility_full;
+}

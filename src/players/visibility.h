@@ -28,6 +28,10 @@ std::string piece_name_as_seen(int piece_index);
 // The code a piece of this class would have on the map in this hidden state, for records that
 // name pieces not yet placed; 0 for an index that names no class.
 int placed_piece_visibility(int class_index, int hidden_state);
+// Whether the current player knows every piece of the class in full wherever it lies and whatever
+// its hidden state: true for his own classes, those of all or nobody, and of an owner who hides
+// nothing from him. Decided by the class and the players alone, never by the pieces there are.
+bool class_pieces_all_known(int class_index);
 // A player's name for messages, lists and the replay; 255 is the visitor.
 std::string player_display_name(int player_index);
 

@@ -182,6 +182,8 @@ edit_stack_symbols_form::edit_stack_symbols_form(QWidget* parent) : form_base(pa
                                          symbol_name(s),
                                      box_buttons::ok_cancel, box_icon::question) != box_answer::ok)
                          return true;
+                     if (!stack_defs_change_agreed(mode == 0 ? std::vector<int>{position} : defs, -1))
+                         return true;
                      if (mode == 0)
                          remove_stack_def(position);
                      else
@@ -343,6 +345,8 @@ bool edit_stack_symbols_form::save_shown() {
             break;
         }
     }
+    if (!stack_defs_change_agreed(target >= 0 ? std::vector<int>{target} : std::vector<int>{}, d.owner))
+        return false;
     if (target < 0) target = add_stack_def();
     if (target < 0) return false;
     game->stack_def_array[static_cast<std::size_t>(target)] = d;
@@ -392,9 +396,7 @@ get_stack_def_to_edit_form::get_stack_def_to_edit_form(QWidget* parent, std::int
                                     return true;
                                 }}});
     }
-    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   return false;
-                               }}});
+    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) { return false; }}});
 }
 
 // The priority order.

@@ -9,6 +9,7 @@
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
 #include "play/piece_actions.h"
+#include "players/consent.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -165,6 +166,19 @@ bool edit_unit_data_form::on_ok() {
                     box_icon::exclamation);
         return true;
     }
+    if (!session_.new_piece) {
+        // Another player's piece that would leave him, or whose hidden state would change: his word.
+        const int stored_class = game->piece_array[static_cast<std::size_t>(session_.edited)].class_index;
+        if (class_index != stored_class && !class_change_of_piece_agreed(session_.edited, class_index)) {
+            classbox_->setCurrentIndex(sort_position_of_class(stored_class));
+            return true;
+        }
+        if (p.hidden != session_.old_hidden && !hidden_state_change_agreed(session_.edited)) {
+            p.hidden = session_.old_hidden;
+            label_9_->setText(mixed_to_qstring(hidden_state_line(p.hidden)));
+            return true;
+        }
+    }
     std::memcpy(game->piece_value_names, names, sizeof names);
     set_name(p.name, from_qstring(namebox_->text()).substr(0, 25));
     p.name[25] = 0;
@@ -221,6 +235,8 @@ bool edit_unit_data_form::on_ok() {
 }
 
 int run_piece_editor(int index, int new_class) {
+    // A piece the editor does not know in full is shown to him only with its owner's word.
+    if (index >= 0 && pieces_agreed({index}, "Editing").empty()) return -1;
     edit_unit_data_form f(dialog_parent(), index, new_class);
     f.create_form();
     f.exec();

@@ -11,7 +11,7 @@
 #include "platform/boxes.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
-#include "players/log_on.h"
+#include "players/consent.h"
 #include "players/visibility.h"
 
 #include <QButtonGroup>
@@ -118,7 +118,7 @@ new_class_form::new_class_form(QWidget* parent, int index) : form_base(parent), 
                              const int deleting = session_.edited;
                              if (deleting < 0) return true;
                              const bool deleted =
-                                 delete_class(deleting) != 0 &&
+                                 delete_class_as_viewer(deleting) != 0 &&
                                  game->class_array[static_cast<std::size_t>(deleting)].symbol == class_free;
                              if (deleted) play_delete_sound();
                              if (!deleted) {
@@ -206,6 +206,7 @@ void new_class_form::load(const class_edit_session& s) {
     const bool own_hidden = !new_mode_ && c.hidden_symbol != 30000 && c.hidden_symbol >= 0 &&
                             c.hidden_symbol < symbols->piece_symbol_count;
     hidden_list_->setCurrentIndex(own_hidden ? c.hidden_symbol : hidden_list_->count() - 1);
+    hidden_row_at_load_ = new_mode_ ? -1 : hidden_list_->currentIndex();
     player_list_->clear();
     const int players = players_in_game();
     for (int p = 0; p < players; ++p)
@@ -257,18 +258,26 @@ bool new_class_form::save(bool flash_and_message) {
     const int owner = player_list_->currentIndex();
     // An owner the list does not show (nobody, 201) stays unless another one was chosen.
     const int new_owner = c.owner == owner_nobody && owner == player_list_->count() - 1 ? owner_nobody
-                          : owner == player_list_->count() - 1                        ? owner_all_players
-                                                                                      : owner;
-    if (!owner_change_agreed(new_owner)) {
+                          : owner == player_list_->count() - 1                          ? owner_all_players
+                                                                                        : owner;
+    const int hidden = hidden_list_->currentIndex();
+    // A hidden symbol the list cannot show (none, 30001) stays as it is unless another was chosen.
+    const std::int32_t new_hidden = hidden == hidden_row_at_load_         ? c.hidden_symbol
+                                    : hidden == hidden_list_->count() - 1 ? 30000
+                                                                          : hidden;
+    if (!secret_change_agreed(new_owner, new_hidden)) {
+        // Back to what the class holds, so that what is shown is what would be kept.
         player_list_->setCurrentIndex(c.owner < players_in_game() ? c.owner : player_list_->count() - 1);
+        hidden_list_->setCurrentIndex(hidden_row_at_load_ >= 0 ? hidden_row_at_load_
+                                                               : hidden_list_->count() - 1);
+        rebuild_player_default();
         return false;
     }
     std::memcpy(game->class_value_names, names, sizeof names);
     set_name(c.name, name);
     c.name[25] = 0;
     c.symbol = symbox_->currentIndex();
-    const int hidden = hidden_list_->currentIndex();
-    c.hidden_symbol = hidden == hidden_list_->count() - 1 ? 30000 : hidden;
+    c.hidden_symbol = new_hidden;
     c.owner = static_cast<std::uint8_t>(new_owner);
     c.facing_set = static_cast<std::uint8_t>(std::max(0, facing_->currentIndex()));
     if (commit_class_edit(session_) < 0) {
@@ -295,17 +304,27 @@ bool new_class_form::save(bool flash_and_message) {
     return true;
 }
 
-bool new_class_form::owner_change_agreed(int new_owner) const {
-    if (session_.edited < 0 || static_cast<std::size_t>(session_.edited) >= game->class_array.size()) return true;
+bool new_class_form::secret_change_agreed(int new_owner, std::int32_t new_hidden) const {
+    if (session_.edited < 0 || static_cast<std::size_t>(session_.edited) >= game->class_array.size())
+        return true;
     const class_struct& stored = game->class_array[static_cast<std::size_t>(session_.edited)];
     const int old_owner = stored.owner;
+    const std::string whose = name_of(stored.name) + " of " + player_display_name(old_owner);
     // The pieces of a player's class are his: another owner would see his hidden ones.
-    if (old_owner == new_owner || !player_record(old_owner)) return true;
-    const std::string to = new_owner == owner_all_players ? std::string("all players")
-                                                          : player_display_name(new_owner);
-    return player_consents(old_owner, "Giving the class " + name_of(stored.name) + " of " +
-                                          player_display_name(old_owner) + " to " + to +
-                                          " shows its hidden pieces to " + to + ".");
+    if (old_owner != new_owner) {
+        const std::string to =
+            new_owner == owner_all_players ? std::string("all players") : player_display_name(new_owner);
+        if (!class_change_agreed(session_.edited, "Giving the class " + whose + " to " + to +
+                                                      " shows its hidden pieces to " + to + "."))
+            return false;
+    }
+    // The hidden symbol says whether and how his fully hidden pieces are drawn for the others.
+    if (stored.hidden_symbol != new_hidden &&
+        !class_change_agreed(session_.edited,
+                             "Changing the hidden symbol of the class " + whose +
+                                 " changes how its hidden pieces show to the other players."))
+        return false;
+    return true;
 }
 
 void new_class_form::pick_another(int preselect) {

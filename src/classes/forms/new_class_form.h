@@ -45,14 +45,15 @@ private:
     void rebuild_player_default();
     // Checks and stores; false when the user went back to editing.
     bool save(bool flash_and_message);
-    // Whether the player who owned the edited class agrees to its new owner (a box and his password
-    // when he is another player than the one logged on).
-    bool owner_change_agreed(int new_owner) const;
+    // Whether the player who owns the edited class agrees to a new owner and a new hidden symbol
+    // (a box and his password when he is another player than the one logged on).
+    bool secret_change_agreed(int new_owner, std::int32_t new_hidden) const;
     void pick_another(int preselect);
 
     int start_index_;
     class_edit_session session_;
     bool new_mode_ = true, first_save_ = true, name_typed_ = false;
+    int hidden_row_at_load_ = -1;
     QLineEdit* namebox_ = nullptr;
     value_rows* rows_ = nullptr;
     QComboBox *symbox_ = nullptr, *facing_ = nullptr, *player_list_ = nullptr, *hidden_list_ = nullptr;

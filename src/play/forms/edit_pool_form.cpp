@@ -431,6 +431,7 @@ void edit_pool_form::delete_selected_pool() {
             "pool anyway?",
             box_buttons::yes_no, box_icon::question) != box_answer::yes)
         return;
+    if (!owners_agree_to_pool_deletion(pool)) return;
     // Listed pieces of the pool go with it.
     placement_list.erase(std::remove_if(placement_list.begin(), placement_list.end(),
                                         [pool](const placement_entry& e) {

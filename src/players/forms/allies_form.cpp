@@ -2,10 +2,11 @@
 
 #include "ui_allies_form.h"
 
+#include "data/alliances.h"
 #include "mainwin/settings_files.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
-#include "data/alliances.h"
+#include "players/consent.h"
 #include "players/forms/player_picture.h"
 #include "players/log_on.h"
 #include "players/visibility.h"
@@ -124,7 +125,8 @@ bool allies_form::on_double_click(QListWidget* list, const std::vector<int>& row
         // Allies see each other's hidden pieces: each player whose pieces come into view agrees,
         // unless he is the one logged on.
         const std::string what = "Allying " + player_display_name(selected_) + " with " +
-                                 player_display_name(other) + " shows each of them the other's hidden pieces.";
+                                 player_display_name(other) +
+                                 " shows each of them the other's hidden pieces.";
         if (!player_consents(selected_, what) || !player_consents(other, what)) return true;
     }
     set_alliance(selected_, other, allied);

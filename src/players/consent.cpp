@@ -1,0 +1,133 @@
+#include "consent.h"
+
+#include "data/current_player.h"
+#include "data/dialog_globals.h"
+#include "data/records.h"
+#include "platform/boxes.h"
+#include "players/log_on.h"
+#include "players/visibility.h"
+
+namespace {
+
+consent_scope* innermost = nullptr;
+
+consent_scope* outermost() {
+    consent_scope* s = innermost;
+    while (s && s->outer())
+        s = s->outer();
+    return s;
+}
+
+std::string class_name(int class_index) {
+    const auto& a = game->class_array;
+    if (class_index < 0 || static_cast<std::size_t>(class_index) + 1 >= a.size()) return {};
+    return name_of(a[static_cast<std::size_t>(class_index)].name);
+}
+
+bool live_piece(std::int32_t piece) {
+    const auto& a = game->piece_array;
+    return piece >= 0 && static_cast<std::size_t>(piece) + 1 < a.size() &&
+           a[static_cast<std::size_t>(piece)].location != location_free;
+}
+
+std::string owner_name(int owner) {
+    return owner == owner_all_players ? std::string("all players")
+           : owner == owner_nobody    ? std::string("no player")
+                                      : player_display_name(owner);
+}
+
+} // namespace
+
+consent_scope::consent_scope() : outer_(innermost) {
+    innermost = this;
+}
+consent_scope::~consent_scope() {
+    innermost = outer_;
+}
+
+bool player_consents(int player_index, const std::string& what) {
+    if (player_index == current_player || !player_has_password(player_index)) return true;
+    consent_scope* scope = outermost();
+    if (scope) {
+        const auto known = scope->answers_.find(player_index);
+        if (known != scope->answers_.end()) return known->second;
+    }
+    const std::string name = player_display_name(player_index);
+    bool agreed = false;
+    if (message_box("Player's Consent Needed",
+                    what + " \n\r" + name + " must agree to this.  Enter " + name +
+                        "'s password to go on, or Cancel.",
+                    box_buttons::ok_cancel, box_icon::exclamation) == box_answer::ok) {
+        edit_index = 1;
+        agreed = verify_player_password(player_index) == 1;
+    }
+    if (scope) scope->answers_[player_index] = agreed;
+    return agreed;
+}
+
+int owner_of_class(int class_index) {
+    const auto& a = game->class_array;
+    if (class_index < 0 || static_cast<std::size_t>(class_index) + 1 >= a.size()) return owner_all_players;
+    const class_struct& c = a[static_cast<std::size_t>(class_index)];
+    return c.symbol == class_free ? owner_all_players : c.owner;
+}
+
+int owner_of_piece(std::int32_t piece) {
+    if (!live_piece(piece)) return owner_all_players;
+    return owner_of_class(game->piece_array[static_cast<std::size_t>(piece)].class_index);
+}
+
+bool owned_by_another_player(int owner) {
+    return owner != current_player && player_record(owner) != nullptr;
+}
+
+bool class_change_agreed(int class_index, const std::string& what) {
+    const int owner = owner_of_class(class_index);
+    return !owned_by_another_player(owner) || player_consents(owner, what);
+}
+
+std::vector<std::int32_t> pieces_agreed(const std::vector<std::int32_t>& pieces, const std::string& doing) {
+    // How many of each owner's pieces the viewer does not know in full.
+    std::map<int, int> unseen;
+    for (std::int32_t p : pieces)
+        if (live_piece(p) && get_piece_visibility(p) != visibility_none &&
+            get_piece_visibility(p) < visibility_full)
+            ++unseen[owner_of_piece(p)];
+    consent_scope scope;
+    std::map<int, bool> agreed;
+    for (const auto& [owner, n] : unseen) {
+        const std::string which = n == 1 ? std::string("a piece") : std::to_string(n) + " pieces";
+        agreed[owner] = !owned_by_another_player(owner) ||
+                        player_consents(owner, doing + " " + which + " of " + player_display_name(owner) +
+                                                   "'s that you do not see in full.");
+    }
+    std::vector<std::int32_t> out;
+    // A piece he is not shown at all is left out without a word: asking would tell him it is there.
+    for (std::int32_t p : pieces)
+        if (live_piece(p) && (get_piece_visibility(p) == visibility_full ||
+                              (get_piece_visibility(p) != visibility_none && agreed[owner_of_piece(p)])))
+            out.push_back(p);
+    return out;
+}
+
+bool class_change_of_piece_agreed(std::int32_t piece, int new_class) {
+    if (!live_piece(piece)) return false;
+    const int owner = owner_of_piece(piece);
+    const int new_owner = owner_of_class(new_class);
+    if (new_owner == owner || !owned_by_another_player(owner)) return true;
+    const piece_struct& p = game->piece_array[static_cast<std::size_t>(piece)];
+    const std::string piece_name =
+        get_piece_visibility(piece) == visibility_full ? " " + name_of(p.name) : std::string();
+    return player_consents(owner, "Changing " + player_display_name(owner) + "'s piece" + piece_name +
+                                      " to the class " + class_name(new_class) + " gives it to " +
+                                      owner_name(new_owner) + ".");
+}
+
+bool hidden_state_change_agreed(std::int32_t piece) {
+    if (!live_piece(piece)) return false;
+    const int owner = owner_of_piece(piece);
+    return !owned_by_another_player(owner) ||
+           player_consents(owner, "Changing whether " + player_display_name(owner) +
+                                      "'s piece is hidden changes what " + player_display_name(owner) +
+                                      " hides.");
+}

@@ -1,0 +1,58 @@
+// The one rule for acting on what another player owns. The player logged on (or a visitor) may
+// play against another player's pieces he knows in full; an edit that would show him what that
+// player hides, change what he hides, take his things or remove pieces of his that the editor
+// cannot see needs the owner's word: his password, asked as at log-on. An owner without a
+// password, all players and nobody agree at once.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// Whether player p agrees to what `what` names: true at once for the player logged on, for an
+// index that is no player, and for a player without a password; otherwise a box names the player
+// and the change, and his password must be given (three tries). While a consent_scope is open,
+// each player is asked at most once and his first answer stands.
+bool player_consents(int player_index, const std::string& what);
+
+// One user command that may need several owners' word (a flip of several pieces, which then
+// defines a flip): each owner is asked once for the whole command. Scopes nest; the outermost
+// one keeps the answers.
+class consent_scope {
+public:
+    consent_scope();
+    ~consent_scope();
+    consent_scope(const consent_scope&) = delete;
+    consent_scope& operator=(const consent_scope&) = delete;
+
+    consent_scope* outer() const { return outer_; }
+
+private:
+    std::map<int, bool> answers_;
+    consent_scope* outer_;
+    friend bool player_consents(int, const std::string&);
+};
+
+// The owner byte of a live class, or all players for an index that names none.
+int owner_of_class(int class_index);
+// The owner of a piece: its class's owner.
+int owner_of_piece(std::int32_t piece);
+// Whether `owner` is a player other than the one logged on (for a visitor, every player).
+bool owned_by_another_player(int owner);
+
+// Changes of a class that change what its owner hides or take it from him (its hidden symbol,
+// its owner, deleting it, a flip definition from it): the owner's consent.
+bool class_change_agreed(int class_index, const std::string& what);
+
+// Editing, flipping or removing pieces (`doing` names the act: "Flipping", "Removing"...): ordinary
+// play on the pieces the viewer knows in full; for the others their owners are asked, each once
+// for all his pieces; a piece the viewer is not shown at all is left out unasked (he cannot see
+// what he would change, and a question would tell him it is there). Gives the pieces that may be
+// changed, in their order.
+std::vector<std::int32_t> pieces_agreed(const std::vector<std::int32_t>& pieces, const std::string& doing);
+// A piece going to another class: when it is another player's and the new class has another
+// owner, the piece leaves him and he must agree.
+bool class_change_of_piece_agreed(std::int32_t piece, int new_class);
+// Changing the hidden state of another player's piece changes what he hides: his consent.
+bool hidden_state_change_agreed(std::int32_t piece);

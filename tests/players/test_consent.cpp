@@ -1,0 +1,492 @@
+// Edits of another player's things, made through the real forms by the other player and by a
+// visitor: each one that would show them what he hides, change what he hides, take his things or
+// remove pieces of his they cannot see happens only with his password, and a refusal leaves the
+// game exactly as it was.
+#include "test_support.h"
+
+#include "demo_game.h"
+
+#include "appearance/forms/stack_forms.h"
+#include "appearance/stacks.h"
+#include "classes/class_editing.h"
+#include "classes/class_order.h"
+#include "classes/flips.h"
+#include "classes/forms/edit_flip_def.h"
+#include "classes/forms/edit_unit_data_form.h"
+#include "classes/forms/get_unit_class_form.h"
+#include "classes/forms/new_class_form.h"
+#include "data/alliances.h"
+#include "data/board.h"
+#include "data/current_player.h"
+#include "data/game_file.h"
+#include "data/hex_pieces.h"
+#include "data/history_stream.h"
+#include "data/hooks.h"
+#include "data/map_file.h"
+#include "data/options.h"
+#include "data/saved_game.h"
+#include "import/forms/import_form.h"
+#include "platform/files.h"
+#include "play/forms/edit_pool_form.h"
+#include "play/forms/unitactions.h"
+#include "play/piece_actions.h"
+#include "play/removal.h"
+#include "players/modal_driver.h"
+#include "players/scripted_passwords.h"
+#include "players/visibility.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+constexpr int ann = 0, bob = 1;
+constexpr int blue_hq_piece = 4;             // Ann's, alone at its hex
+constexpr int blue_battery = 2, blue_hq = 3; // Ann's classes
+constexpr int red_rifles = 4;                // Bob's class
+constexpr int hidden_symbol_row = 0;         // a real symbol in the class editor's list
+
+// How the one asked answers for Ann.
+enum class answer { password, wrong_passwords, cancel_box, cancel_password, no_password };
+
+void set_password(int player, const char* text) {
+    auto& pw = game->player_array[static_cast<std::size_t>(player)].password;
+    std::memset(pw, 0, sizeof pw);
+    std::memcpy(pw, text, std::strlen(text));
+}
+piece_struct& piece(int p) {
+    return game->piece_array[static_cast<std::size_t>(p)];
+}
+
+// Everything an edit could change of the game's records, as text.
+std::string snapshot() {
+    std::ostringstream s;
+    auto bytes = [&s](const auto& field) { s.write(reinterpret_cast<const char*>(&field), sizeof field); };
+    for (const class_struct& c : game->class_array) {
+        bytes(c.name);
+        bytes(c.symbol);
+        bytes(c.owner);
+        bytes(c.hidden_symbol);
+        bytes(c.values);
+        bytes(c.value_types);
+        bytes(c.facing_set);
+    }
+    for (const piece_struct& p : game->piece_array) {
+        bytes(p.name);
+        bytes(p.class_index);
+        bytes(p.values);
+        bytes(p.value_types);
+        bytes(p.hidden);
+        bytes(p.location);
+        bytes(p.flags);
+    }
+    for (const flip_struct& f : game->flip_array) {
+        bytes(f.parent);
+        bytes(f.flip_class);
+    }
+    for (const stack_def_struct& d : game->stack_def_array) {
+        bytes(d.stack_symbol);
+        bytes(d.required_class);
+        bytes(d.owner);
+        bytes(d.minimum_pieces);
+    }
+    for (const pool_struct& p : game->pool_array) {
+        bytes(p.name);
+        bytes(p.type);
+        bytes(p.owner);
+        bytes(p.location);
+    }
+    s << std::string(game->history_stream.begin(), game->history_stream.end());
+    return s.str();
+}
+
+// The piece actions form of a piece's hex with that piece marked, then a button.
+void act_on_piece(int p, const char* button_name) {
+    unitactions f(nullptr, piece(p).location);
+    f.create_form();
+    f.accept_clicks();
+    for (std::size_t r = 0; r < f.rows().size(); ++r)
+        if (f.rows()[r].piece == p) f.row_clicked(static_cast<int>(r));
+    f.button(button_name)->click();
+}
+
+class consent_test : public fresh_game_test {
+protected:
+    void SetUp() override {
+        fresh_game_test::SetUp();
+        if (folder.empty()) {
+            folder = make_temp_folder();
+            ASSERT_TRUE(make_demo_game(folder));
+        }
+        linked_map_path = folder + "/Demo.MAP";
+        load_for_game = true;
+        const bool map_read = read_map_file();
+        load_for_game = false;
+        ASSERT_TRUE(map_read);
+        current_game_path = folder + "/Demo.OPS";
+        ASSERT_TRUE(read_saved_game());
+        rebuild_hex_piece_counts();
+        alliance_table.clear();
+        game->player_array[ann].flags = player_flag_uses_hidden | player_flag_pool_hidden;
+        saved_sort = sort_classes_alphabetically;
+        sort_classes_alphabetically = 0;
+        saved_ask_remove = ask_remove_to_pool;
+        saved_auto_remove = auto_remove_to_pool;
+        ask_remove_to_pool = auto_remove_to_pool = 0;
+        install_class_form_hooks();
+        install_flip_hooks();
+        remove_pieces_hook = [](std::span<const std::int32_t> pieces) {
+            remove_pieces_from_board(std::vector<std::int32_t>(pieces.begin(), pieces.end()));
+        };
+    }
+    void TearDown() override {
+        drop_waiting_modal_watchers();
+        get_unit_class_hook = nullptr;
+        class_editor_hook = nullptr;
+        piece_editor_hook = nullptr;
+        edit_flip_def_hook = nullptr;
+        flip_pieces_hook = nullptr;
+        remove_pieces_hook = nullptr;
+        sort_classes_alphabetically = saved_sort;
+        ask_remove_to_pool = saved_ask_remove;
+        auto_remove_to_pool = saved_auto_remove;
+        alliance_table.clear();
+        current_player = -1;
+        linked_map_path.clear();
+        current_game_path.clear();
+    }
+
+    std::string folder;
+    std::uint8_t saved_sort = 0, saved_ask_remove = 0, saved_auto_remove = 0;
+};
+
+void pick_class_in_picker(int class_index) {
+    when_modal<get_unit_class_form>([class_index](get_unit_class_form& f) {
+        const auto found = f.lb_1()->findItems(
+            QString::fromStdString(name_of(game->class_array[static_cast<std::size_t>(class_index)].name)),
+            Qt::MatchStartsWith);
+        if (!found.isEmpty()) f.lb_1()->setCurrentItem(found.front());
+        f.select_button()->click();
+    });
+}
+
+void close_picker() {
+    when_modal<get_unit_class_form>([](get_unit_class_form& f) { f.cancel_button()->click(); });
+}
+
+// The class editor on a class: `change` sets the controls, then OK (or Delete); a form left
+// open by a refusal is cancelled.
+void in_class_editor(int class_index, std::function<void(new_class_form&)> change) {
+    when_modal<new_class_form>([change](new_class_form& f) {
+        change(f);
+        if (f.isVisible()) f.cancel_button()->click();
+    });
+    run_new_class_form(class_index);
+}
+
+struct edit_path {
+    const char* what;
+    int hidden_state; // of Ann's Blue HQ
+    std::function<void()> prepare;
+    std::function<void(scripted_responder&, const std::string& folder)> act;
+};
+
+// Every editing path that needs the owner's word, as the one who is not Ann meets it.
+std::vector<edit_path> paths_needing_consent() {
+    auto no_flips = [] { game->flip_array = {flip_struct{}}; };
+    return {
+        {"flip by a definition, piece actions form", 1,
+         [] {
+             game->flip_array = {flip_struct{blue_hq, blue_battery}, flip_struct{}};
+         },
+         [](scripted_responder&, const std::string&) { act_on_piece(blue_hq_piece, "flip_button"); }},
+        {"flip back by a definition, right click on Flip", 1,
+         [] {
+             game->flip_array = {flip_struct{blue_battery, blue_hq}, flip_struct{}};
+         },
+         [](scripted_responder&, const std::string&) {
+             unitactions f(nullptr, piece(blue_hq_piece).location);
+             f.create_form();
+             f.accept_clicks();
+             f.row_clicked(0);
+             emit f.button("flip_button")->customContextMenuRequested(QPoint());
+         }},
+        {"flip with no definition, defining one to Bob's class", 1, no_flips,
+         [](scripted_responder& r, const std::string&) {
+             r.answer_caption("No Flip Defined", box_answer::yes);
+             when_modal<edit_flip_def>([](edit_flip_def& f) {
+                 f.flip_box()->setCurrentIndex(f.row_of(red_rifles));
+                 f.save_and_exit()->click();
+                 if (f.isVisible()) f.done_button()->click();
+             });
+             act_on_piece(blue_hq_piece, "flip_button");
+         }},
+        {"flip with no definition, changing the class once to Bob's", 1, no_flips,
+         [](scripted_responder& r, const std::string&) {
+             r.answer_caption("No Flip Defined", box_answer::no);
+             pick_class_in_picker(red_rifles);
+             act_on_piece(blue_hq_piece, "flip_button");
+         }},
+        {"flip with no definition, Ann's piece seen in full changing once to Bob's class", 0, no_flips,
+         [](scripted_responder& r, const std::string&) {
+             r.answer_caption("No Flip Defined", box_answer::no);
+             pick_class_in_picker(red_rifles);
+             act_on_piece(blue_hq_piece, "flip_button");
+         }},
+        {"class editor, hidden symbol of Ann's class", 2,
+         [] { game->player_array[ann].default_hidden_symbol = 30001; },
+         [](scripted_responder&, const std::string&) {
+             in_class_editor(blue_hq, [](new_class_form& f) {
+                 f.hidden_sym_list()->setCurrentIndex(hidden_symbol_row);
+                 f.ok_button()->click();
+             });
+         }},
+        {"class editor, owner of Ann's class", 2, [] {},
+         [](scripted_responder&, const std::string&) {
+             in_class_editor(blue_hq, [](new_class_form& f) {
+                 f.player_list()->setCurrentIndex(bob);
+                 f.ok_button()->click();
+             });
+         }},
+        {"class editor, deleting Ann's class", 2, [] {},
+         [](scripted_responder&, const std::string&) {
+             close_picker(); // the editor goes on to another class
+             in_class_editor(blue_hq, [](new_class_form& f) { f.delete_button()->click(); });
+         }},
+        {"flip definition editor, a flip from Ann's class", 0, no_flips,
+         [](scripted_responder&, const std::string&) {
+             when_modal<edit_flip_def>([](edit_flip_def& f) {
+                 f.flip_box()->setCurrentIndex(f.row_of(red_rifles));
+                 f.save_and_exit()->click();
+                 if (f.isVisible()) f.done_button()->click();
+             });
+             edit_flip_def_hook(blue_hq);
+         }},
+        {"piece editor, Ann's piece to Bob's class", 0, [] {},
+         [](scripted_responder&, const std::string&) {
+             when_modal<edit_unit_data_form>([](edit_unit_data_form& f) {
+                 f.classbox()->setCurrentIndex(sort_position_of_class(red_rifles));
+                 f.ok_button()->click();
+                 if (f.isVisible()) f.cancel_button()->click();
+             });
+             run_piece_editor(blue_hq_piece);
+         }},
+        {"piece editor, hiding Ann's piece", 0, [] {},
+         [](scripted_responder& r, const std::string&) {
+             r.answer_caption("Special Condition Warning", box_answer::ok);
+             r.answer_caption("Shoe Previous Message Again?", box_answer::yes);
+             when_modal<edit_unit_data_form>([](edit_unit_data_form& f) {
+                 QTest::mouseClick(f.findChild<QLabel*>("label_9"), Qt::LeftButton);
+                 f.ok_button()->click();
+                 if (f.isVisible()) f.cancel_button()->click();
+             });
+             run_piece_editor(blue_hq_piece);
+         }},
+        {"piece actions form, removing Ann's piece seen by its hidden symbol", 2, [] {},
+         [](scripted_responder&, const std::string&) { act_on_piece(blue_hq_piece, "remove_unit_button"); }},
+        {"pool editor, deleting Ann's pool of hidden pieces", 0, [] {},
+         [](scripted_responder&, const std::string&) {
+             edit_pool_form f(nullptr, false);
+             f.create_form();
+             f.pool_list()->setCurrentRow(0);
+             f.delete_pool_button()->click();
+         }},
+        {"class import replacing the class list", 2, [] {},
+         [](scripted_responder& r, const std::string& folder) {
+             std::string line = "Guns                     "
+                                "   31"
+                                "1  -20"
+                                "3    1";
+             for (int k = 2; k < 8; ++k)
+                 line += "0     ";
+             line += "    0"
+                     "30001"
+                     "  0";
+             line += "\n";
+             const std::string path = folder + "/classes.txt";
+             ASSERT_TRUE(write_file_atomic(path, byte_vector(line.begin(), line.end())));
+             import_form f(nullptr);
+             f.create_form();
+             r.answer_text(path);
+             f.new_file()->click();
+             f.fixed()->setChecked(true);
+             f.replace()->setChecked(true);
+             f.ok_button()->click();
+         }},
+        {"stack definitions, deleting Ann's", 0,
+         [] {
+             stack_def_struct d;
+             d.stack_symbol = 5;
+             d.required_class = class_end;
+             d.owner = ann;
+             game->stack_def_array = {d, stack_def_struct{}};
+         },
+         [](scripted_responder&, const std::string&) {
+             edit_stack_symbols_form f(nullptr);
+             f.create_form();
+             f.stackbox()->setCurrentRow(5);
+             f.pick_stack()->click();
+         }},
+        {"stack definitions, saving one in Ann's name", 0,
+         [] { game->stack_def_array = {stack_def_struct{}}; },
+         [](scripted_responder&, const std::string&) {
+             edit_stack_symbols_form f(nullptr);
+             f.create_form();
+             f.stackbox()->setCurrentRow(6);
+             f.no_type_box()->setChecked(true);
+             f.playerbox()->setCurrentRow(ann + 1);
+             f.save_shown();
+         }},
+    };
+}
+
+TEST_F(consent_test, every_edit_of_anns_things_waits_for_her_word_and_a_refusal_changes_nothing) {
+    struct answer_row {
+        const char* what;
+        answer how;
+    };
+    const answer_row answers[] = {
+        {"her password", answer::password},
+        {"three wrong passwords", answer::wrong_passwords},
+        {"Cancel at the consent box", answer::cancel_box},
+        {"Cancel at the password", answer::cancel_password},
+        {"Ann without a password", answer::no_password},
+    };
+    for (const edit_path& path : paths_needing_consent())
+        for (int viewer : {bob, -1})
+            for (const answer_row& a : answers) {
+                SCOPED_TRACE(std::string(path.what) + (viewer == bob ? ", as Bob, " : ", as a visitor, ") +
+                             a.what);
+                TearDown();
+                SetUp();
+                piece(blue_hq_piece).hidden = static_cast<std::uint8_t>(path.hidden_state);
+                path.prepare();
+                set_password(ann, a.how == answer::no_password ? "" : "ANN");
+                set_password(bob, ""); // a visitor would need his word too where Bob owns things
+                current_player = viewer;
+                const int seen_before = get_piece_visibility(blue_hq_piece);
+                const std::string before = snapshot();
+
+                scripted_responder r;
+                r.answer_caption("Player's Consent Needed",
+                                 a.how == answer::cancel_box ? box_answer::cancel : box_answer::ok);
+                r.answer_caption("Verification Failure", box_answer::ok);
+                std::vector<std::string> entries;
+                if (a.how == answer::password) entries = {"ann"};
+                if (a.how == answer::wrong_passwords) entries = {"x", "y", "z"};
+                scripted_passwords passwords(entries);
+                path.act(r, folder);
+
+                const bool agreed = a.how == answer::password || a.how == answer::no_password;
+                EXPECT_EQ(r.saw("Player's Consent Needed", "Blue Commander must agree"),
+                          a.how != answer::no_password);
+                EXPECT_TRUE(passwords.all_taken());
+                if (agreed) {
+                    EXPECT_TRUE(snapshot() != before) << "the edit was made";
+                } else {
+                    EXPECT_TRUE(snapshot() == before) << "nothing of Ann's changed";
+                    EXPECT_EQ(get_piece_visibility(blue_hq_piece), seen_before);
+                }
+            }
+}
+
+TEST_F(consent_test, what_is_ordinary_play_or_cannot_be_seen_asks_nobody) {
+    struct row {
+        const char* what;
+        int viewer;
+        int hidden_state; // of Ann's Blue HQ
+        bool changes;     // whether the edit is made
+        std::function<void()> act;
+        std::function<void()> prepare = [] {};
+    };
+    const row table[] = {
+        {"Bob removes Ann's piece he sees in full", bob, 0, true,
+         [] { act_on_piece(blue_hq_piece, "remove_unit_button"); }},
+        {"Bob flips Ann's piece he sees in full within her classes", bob, 0, true,
+         [] { act_on_piece(blue_hq_piece, "flip_button"); },
+         [] {
+             game->flip_array = {flip_struct{blue_hq, blue_battery}, flip_struct{}};
+         }},
+        {"Ann changes the hidden symbol of her own class", ann, 2, true,
+         [] {
+             in_class_editor(blue_hq, [](new_class_form& f) {
+                 f.hidden_sym_list()->setCurrentIndex(hidden_symbol_row);
+                 f.ok_button()->click();
+             });
+         }},
+        {"Bob edits the values of Ann's class and keeps her hidden symbol of none", bob, 2, true,
+         [] {
+             in_class_editor(blue_hq, [](new_class_form& f) {
+                 f.value_box(0)->setText("9");
+                 f.ok_button()->click();
+             });
+             EXPECT_EQ(game->class_array[blue_hq].hidden_symbol, 30001);
+         },
+         [] { game->class_array[blue_hq].hidden_symbol = 30001; }},
+        {"flipping every piece of a hex leaves out the one Bob is not shown", bob, 2, false,
+         [] {
+             ASSERT_EQ(get_piece_visibility(blue_hq_piece), visibility_none);
+             const std::int32_t all[] = {blue_hq_piece};
+             flip_pieces_hook(all, true);
+         },
+         [] {
+             game->player_array[ann].default_hidden_symbol = 30001;
+             game->flip_array = {flip_struct{blue_hq, blue_battery}, flip_struct{}};
+         }},
+    };
+    for (const row& r : table) {
+        SCOPED_TRACE(r.what);
+        TearDown();
+        SetUp();
+        set_password(ann, "ANN");
+        set_password(bob, "BOB");
+        piece(blue_hq_piece).hidden = static_cast<std::uint8_t>(r.hidden_state);
+        current_player = r.viewer;
+        r.prepare();
+        const std::string before = snapshot();
+        scripted_responder answers;
+        scripted_passwords passwords({});
+        r.act();
+        EXPECT_FALSE(answers.saw("Player's Consent Needed"));
+        EXPECT_EQ(snapshot() != before, r.changes);
+    }
+}
+
+TEST_F(consent_test, the_class_deletion_question_counts_only_what_the_one_asking_may_know) {
+    // Ann's Blue HQ, fully hidden, is the class's only piece on the board; the question is the
+    // same with it and without it for anybody but Ann.
+    auto question = [this](int viewer, bool with_piece) {
+        TearDown();
+        SetUp();
+        piece(blue_hq_piece).hidden = 2;
+        if (!with_piece) piece(blue_hq_piece).location = location_free;
+        current_player = viewer;
+        scripted_responder answers;
+        answers.answer(box_answer::cancel);
+        EXPECT_EQ(delete_class_as_viewer(blue_hq), 0);
+        for (const shown_dialog& d : answers.shown())
+            if (d.caption == "Confirm Class Deletion") return d.text;
+        return std::string("no question");
+    };
+    for (int viewer : {bob, -1}) {
+        SCOPED_TRACE(viewer);
+        const std::string with = question(viewer, true);
+        EXPECT_EQ(with, question(viewer, false));
+        EXPECT_NE(with.find("(0 pieces affected; pieces hidden from you are not counted)"), std::string::npos)
+            << with;
+    }
+    EXPECT_NE(question(ann, true).find("(1 pieces affected)"), std::string::npos);
+    EXPECT_NE(question(ann, false).find("(0 pieces affected)"), std::string::npos);
+}
+
+} // namespace
