@@ -377,7 +377,7 @@ int delete_class(int index, const class_deletion_check& check) {
     return 1;
 }
 
-void put_class_on_top() {
+void put_class_on_top(const std::function<bool(std::int32_t piece)>& class_known) {
     int chosen = get_unit_class(0);
     if (chosen < 0) return;
     const std::int32_t hexes = board->hex_count;
@@ -392,7 +392,7 @@ void put_class_on_top() {
         piece_struct& p = pieces[i];
         if (p.location < 0 || p.location >= hexes || p.in_pool()) continue;
         auto h = static_cast<std::size_t>(p.location);
-        if (p.class_index == chosen) {
+        if (p.class_index == chosen && (!class_known || class_known(static_cast<std::int32_t>(i)))) {
             p.flags |= piece_flag_on_top;
             found[h] = 1;
         } else if (p.flags & piece_flag_on_top) {

@@ -210,7 +210,10 @@ struct class_deletion_check {
 // Asks, then removes the class with its pieces and the definitions that name it (code 10).
 // 1 when it was deleted, 0 when not (cancelled, not agreed, or no live class).
 int delete_class(int index, const class_deletion_check& check = {});
-void put_class_on_top();
+// Puts the pieces of a class picked in the class picker on top of their hexes. `class_known`
+// says which pieces the one asking may know the class of (every piece when empty): only those
+// count as of the class, so that the command cannot point out a piece whose class is hidden.
+void put_class_on_top(const std::function<bool(std::int32_t piece)>& class_known = {});
 
 // Lifecycle.
 // Counts the games freed (every new or opened game): what belongs to one game keys on it.

@@ -148,13 +148,24 @@ TEST_F(menu_wiring_test, put_class_on_top_flags_the_chosen_class_in_each_hex) {
     const int guns = make_class("Guns");
     ASSERT_NE(infantry, guns);
     game->piece_array.clear();
-    for (const auto& [cls, hex] : {std::pair{infantry, 0}, std::pair{guns, 0}, std::pair{infantry, 1}}) {
+    for (const auto& [cls, hex] :
+         {std::pair{infantry, 0}, std::pair{guns, 0}, std::pair{infantry, 1}, std::pair{guns, 1}}) {
         piece_struct p;
         p.class_index = cls;
         p.location = hex;
         game->piece_array.push_back(p);
     }
     game->piece_array.push_back(piece_struct{});
+    // The guns belong to a player who hides them; the visitor asking sees the second only by a
+    // hidden symbol, so it must not be pointed out by going on top.
+    player_struct owner;
+    set_name(owner.name, "Ann");
+    owner.flags = player_flag_uses_hidden;
+    game->player_array = {owner, player_struct{}};
+    game->class_array[static_cast<std::size_t>(guns)].owner = 0;
+    game->class_array[static_cast<std::size_t>(guns)].hidden_symbol = 0;
+    game->piece_array[3].hidden = 2;
+    current_player = -1;
     game->piece_array[0].flags = piece_flag_on_top;
     auto f = std::make_unique<main_form>();
     f->create_window();
@@ -164,6 +175,7 @@ TEST_F(menu_wiring_test, put_class_on_top_flags_the_chosen_class_in_each_hex) {
     get_unit_class_hook = chooser;
     EXPECT_EQ(game->piece_array[0].flags & piece_flag_on_top, 0);
     EXPECT_NE(game->piece_array[1].flags & piece_flag_on_top, 0);
+    EXPECT_EQ(game->piece_array[3].flags & piece_flag_on_top, 0);
     EXPECT_EQ(game_modified, 1);
 }
 

@@ -413,7 +413,8 @@ void main_form::generated_setup() {
                                               return false;
                                           }}});
     display_item(cmd::class_on_top, [] {
-        if (map_loaded()) put_class_on_top();
+        if (map_loaded())
+            put_class_on_top([](std::int32_t piece) { return get_piece_visibility(piece) >= visibility_info_hidden; });
     });
     display_item(cmd::grid_display, [] { game_settings.draw_options[0] = game_settings.draw_options[0] == 1 ? 2 : 1; });
     display_item(cmd::show_hexlines, [] { game_settings.draw_options[1] = game_settings.draw_options[1] ? 0 : 1; });
