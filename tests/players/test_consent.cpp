@@ -4,7 +4,7 @@
 // game exactly as it was.
 #include "test_support.h"
 
-#include "demo_game.h"
+#include "players/demo_opened.h"
 
 #include "appearance/forms/stack_forms.h"
 #include "appearance/stacks.h"
@@ -128,14 +128,7 @@ protected:
             folder = make_temp_folder();
             ASSERT_TRUE(make_demo_game(folder));
         }
-        linked_map_path = folder + "/Demo.MAP";
-        load_for_game = true;
-        const bool map_read = read_map_file();
-        load_for_game = false;
-        ASSERT_TRUE(map_read);
-        current_game_path = folder + "/Demo.OPS";
-        ASSERT_TRUE(read_saved_game());
-        rebuild_hex_piece_counts();
+        ASSERT_TRUE(open_demo_game(folder));
         alliance_table.clear();
         game->player_array[ann].flags = player_flag_uses_hidden | player_flag_pool_hidden;
         saved_sort = sort_classes_alphabetically;

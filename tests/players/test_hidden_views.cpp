@@ -3,7 +3,7 @@
 // make look the same. Whatever a view shows must not tell the two apart.
 #include "test_support.h"
 
-#include "demo_game.h"
+#include "players/demo_opened.h"
 
 #include "data/alliances.h"
 #include "data/board.h"
@@ -62,17 +62,9 @@ class hidden_views_test : public fresh_game_test {
 protected:
     void SetUp() override {
         fresh_game_test::SetUp();
-        // The demo as an open reads it: the board with its symbol set and strips, then the game.
         const std::string folder = make_temp_folder();
         ASSERT_TRUE(make_demo_game(folder));
-        linked_map_path = folder + "/Demo.MAP";
-        load_for_game = true;
-        const bool map_read = read_map_file();
-        load_for_game = false;
-        ASSERT_TRUE(map_read);
-        current_game_path = folder + "/Demo.OPS";
-        ASSERT_TRUE(read_saved_game());
-        rebuild_hex_piece_counts();
+        ASSERT_TRUE(open_demo_game(folder));
         alliance_table.clear(); // nobody allied, whatever an earlier test left
         // A deck of two cards, hidden to all.
         card_files::write_card_set(folder + "/Demo-C1", card_files::card_set({"Back", "Ace", "King"}));
