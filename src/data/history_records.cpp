@@ -397,6 +397,22 @@ std::optional<std::vector<history_record>> walk_history(const byte_vector& strea
     return out;
 }
 
+std::optional<byte_vector> sound_history_part(const byte_vector& stream, std::size_t& records) {
+    records = 0;
+    history_walker w(stream);
+    history_record r;
+    while (w.next(r))
+        ++records;
+    if (w.status() == history_walk_status::end) return stream;
+    // Damage in the header leaves no record to keep; the position is the header's end otherwise.
+    if (w.status() == history_walk_status::bad_header || w.header_length() == 0 ||
+        w.position() < w.header_length())
+        return std::nullopt;
+    byte_vector kept(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(w.position()));
+    kept.push_back(0xFE);
+    return kept;
+}
+
 std::optional<field_visit> record_field(const byte_vector& stream, const history_record& record,
                                         const char* name, int repeat) {
     if (!record.layout || stream.empty() || record.next() >= stream.size()) return std::nullopt;

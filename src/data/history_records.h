@@ -190,6 +190,11 @@ std::optional<std::size_t> history_stream_length(const std::uint8_t* data, std::
 std::optional<std::vector<history_record>> walk_history(const byte_vector& stream,
                                                         history_walk_status* status = nullptr);
 
+// The stream as far as it walks: the whole stream when it is sound, else its header and the
+// sound records before the first damaged one, closed by 0xFE; `records` tells how many records
+// it holds. Nothing when the header itself is damaged.
+std::optional<byte_vector> sound_history_part(const byte_vector& stream, std::size_t& records);
+
 // A field of a walked record by its step name and repetition (the first field of that name).
 std::optional<field_visit> record_field(const byte_vector& stream, const history_record& record,
                                         const char* name, int repeat = 0);

@@ -24,6 +24,7 @@
 
 #include "data/encodings.h"
 #include "data/records.h"
+#include "data/slot_order.h"
 
 #include <algorithm>
 #include <new>
@@ -44,13 +45,6 @@ struct token_state {
         if (s < 0 || s >= size()) return static_cast<std::int32_t>(s);
         return newpos[static_cast<std::size_t>(tok_at[static_cast<std::size_t>(s)])];
     }
-    static void rotate(std::vector<std::int32_t>& v, std::int32_t a, std::int32_t b) {
-        auto first = v.begin();
-        if (a < b)
-            std::rotate(first + a, first + a + 1, first + b + 1);
-        else
-            std::rotate(first + b, first + a, first + a + 1);
-    }
     void rank_range(std::int32_t lo, std::int32_t hi, std::int32_t first_rank) {
         for (std::int32_t s = lo; s <= hi; ++s) {
             std::int32_t t = tok_at[static_cast<std::size_t>(s)];
@@ -67,7 +61,7 @@ struct token_state {
             std::int32_t t = tok_at[static_cast<std::size_t>(s)];
             if (is_ordered(t)) first_rank = newpos[static_cast<std::size_t>(t)];
         }
-        rotate(tok_at, a, b);
+        move_slot(tok_at, a, b, size());
         if (first_rank >= 0) rank_range(lo, hi, first_rank);
         return {before, newpos[static_cast<std::size_t>(token)]};
     }
@@ -129,7 +123,7 @@ bool renumber_history(byte_vector& stream, const std::vector<std::int32_t>& new_
         for (std::size_t s = 0; s < m; ++s)
             st.tok_at[s] = static_cast<std::int32_t>(s);
         for (auto it = rotations.rbegin(); it != rotations.rend(); ++it)
-            token_state::rotate(st.tok_at, it->second, it->first);
+            move_slot(st.tok_at, it->second, it->first, st.size());
         st.newpos.resize(m);
         for (std::size_t t = 0; t < m; ++t)
             st.newpos[t] = st.ext[t];

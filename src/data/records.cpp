@@ -273,10 +273,15 @@ int ensure_piece_index(int n) {
     auto& a = game->piece_array;
     std::size_t end = piece_end_position();
     if (static_cast<std::size_t>(n) < end) return 1;
-    std::vector<piece_struct> grown(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(end));
+    std::vector<piece_struct> grown;
     piece_struct free_slot;
     free_slot.location = location_free;
-    grown.resize(static_cast<std::size_t>(n) + 2, free_slot);
+    try {
+        grown.assign(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(end));
+        grown.resize(static_cast<std::size_t>(n) + 2, free_slot);
+    } catch (const std::bad_alloc&) {
+        return 0; // the pieces stay as they were
+    }
     grown.back() = piece_struct{};
     grown.back().location = location_end;
     a.swap(grown);

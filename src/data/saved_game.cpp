@@ -92,9 +92,11 @@ std::int32_t stored_hex(std::int32_t v) {
     return v < 0 ? stored_minus_one : v;
 }
 
-// False when the history could not be made to fit the closed-up pieces: a file whose history
-// names other pieces than its piece list must not be written.
-bool build_saved_game(byte_vector& out, progress_window& progress) {
+// False when no history could be made to fit the closed-up pieces (memory): a file whose history
+// names other pieces than its piece list must not be written. A history damaged past its header
+// is cut before the damage (`kept_records` then tells how many records the file keeps), one
+// damaged in its header is started anew: the game is never refused for its history's sake.
+bool build_saved_game(byte_vector& out, progress_window& progress, std::optional<std::size_t>& kept_records) {
     const game_state& g = *game;
     const game_settings_struct& s = game_settings;
     game_file_writer f(out);
@@ -211,7 +213,21 @@ bool build_saved_game(byte_vector& out, progress_window& progress) {
         if (closed_up) {
             // Renumber a copy: the game in memory keeps its slots and the history that fits them.
             byte_vector kept = game->history_stream;
-            const bool renumbered_ok = renumber_history_pieces(new_index);
+            bool renumbered_ok = renumber_history_pieces(new_index);
+            if (!renumbered_ok) {
+                // A damaged record stops the renumbering: the file keeps the sound ones before it.
+                std::size_t records = 0;
+                if (auto sound = sound_history_part(kept, records)) {
+                    game->history_stream = std::move(*sound);
+                    renumbered_ok = renumber_history_pieces(new_index);
+                }
+                if (!renumbered_ok) {
+                    records = 0;
+                    clear_history();
+                    renumbered_ok = renumber_history_pieces(new_index);
+                }
+                kept_records = records;
+            }
             renumbered = std::move(game->history_stream);
             game->history_stream = std::move(kept);
             if (!renumbered_ok) return false;
@@ -1004,19 +1020,14 @@ bool write_saved_game_file(const std::string& path, bool report) {
     progress.open("Saving File to Disk", "Saving game file.  Please wait...");
     byte_vector out;
     bool built = true, history_fits = true;
+    std::optional<std::size_t> kept_records;
     try {
         out.reserve(1 << 16);
-        history_fits = build_saved_game(out, progress);
+        history_fits = build_saved_game(out, progress, kept_records);
     } catch (const std::bad_alloc&) {
         built = false;
     }
-    if (!history_fits) {
-        progress.close();
-        if (report)
-            error_code_box(game_file_error, "The history does not fit the pieces; the game was not saved.");
-        return false;
-    }
-    if (!built) {
+    if (!built || !history_fits) {
         progress.close();
         if (report) error_code_box("Memory Allocation Error", "Saving File to Disk");
         return false;
@@ -1027,6 +1038,15 @@ bool write_saved_game_file(const std::string& path, bool report) {
         return false;
     }
     progress.close();
+    if (report && kept_records) {
+        const std::string n = std::to_string(*kept_records);
+        message_box(
+            "History Damaged",
+            "The game was saved.  Its history is damaged after its first " + n +
+                " actions, so the file keeps those " + n +
+                " actions and not the rest.\n\rThe game itself (pieces, classes, board) was saved whole.",
+            box_buttons::ok, box_icon::exclamation);
+    }
     return true;
 }
 
@@ -1134,13 +1154,16 @@ std::optional<game_records> read_game_records(const byte_vector& file) {
     const failure why = read_into(file, lg, label);
     if (why == failure::quiet) return std::nullopt;
     if (why != failure::none) {
+        // The import's own words for the sections it reads into its temporary lists.
+        if (label == "CLASSES" || label == "CLASS VALS") label = "TEMP " + label;
         error_code_box(why == failure::memory ? "Memory Allocation Error" : game_file_error, label);
         // Damage after the classes (and the pieces) leaves them whole: the import takes them.
         if (why == failure::memory || !lg.classes_read) return std::nullopt;
         message_box("Import From a Damaged Game",
-                    lg.pieces_read ? "The classes and the pieces were read before the damage, and can be imported."
-                                   : "The classes were read before the damage, and can be imported; the pieces "
-                                     "could not be read.",
+                    lg.pieces_read
+                        ? "The classes and the pieces were read before the damage, and can be imported."
+                        : "The classes were read before the damage, and can be imported; the pieces "
+                          "could not be read.",
                     box_buttons::ok, box_icon::information);
         if (!lg.pieces_read) lg.g->piece_end_index = 0;
     }

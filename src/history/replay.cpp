@@ -1,9 +1,10 @@
 #include "replay.h"
 
-#include "data/hex_pieces.h"
 #include "data/board.h"
 #include "data/command_state.h"
+#include "data/hex_pieces.h"
 #include "data/options.h"
+#include "data/slot_order.h"
 
 #include <algorithm>
 #include <new>
@@ -64,7 +65,8 @@ void put_on_hex(piece_struct& p, std::int64_t hex) {
     add_to_hex_count(hex, 1);
     const auto& pieces = game->piece_array;
     if (!pieces.empty() && &p >= pieces.data() && &p < pieces.data() + pieces.size())
-        note_piece_moved(static_cast<std::int32_t>(&p - pieces.data()), location_free, static_cast<std::int32_t>(hex));
+        note_piece_moved(static_cast<std::int32_t>(&p - pieces.data()), location_free,
+                         static_cast<std::int32_t>(hex));
 }
 
 void put_in_pool(piece_struct& p, std::int64_t pool) {
@@ -192,14 +194,7 @@ void replay_slot_reveal(const record_fields& f, replay_effect* e) {
 }
 
 void replay_piece_order(const record_fields& f) {
-    const std::int64_t a = f.number("old index"), b = f.number("new index");
-    const int end = std::min<int>(game->piece_end_index, static_cast<int>(game->piece_array.size()));
-    if (a < 0 || b < 0 || a >= end || b >= end || a == b) return;
-    auto first = game->piece_array.begin();
-    if (a < b)
-        std::rotate(first + a, first + a + 1, first + b + 1);
-    else
-        std::rotate(first + b, first + a, first + a + 1);
+    move_slot(game->piece_array, f.number("old index"), f.number("new index"), game->piece_end_index);
 }
 
 // Card records that name a card and where it went.
@@ -282,7 +277,8 @@ std::string record_fields::bytes(const char* name) const {
     for (const auto& v : visits) {
         if (std::string_view(v.step->name) != name || !stream) continue;
         std::size_t n = v.size;
-        if (v.step->type == field_type::name && n > 0) --n; // its 0
+        // A name shorter than 25 bytes ends with its 0; one of 25 has none.
+        if (v.step->type == field_type::name && n > 0 && (*stream)[v.offset + n - 1] == 0) --n;
         return std::string(reinterpret_cast<const char*>(stream->data() + v.offset), n);
     }
     return {};
@@ -355,6 +351,16 @@ void recount_pool_pieces() {
 void recount_hexes_and_pools() {
     rebuild_hex_piece_counts();
     recount_pool_pieces();
+}
+
+replay_contents replay_stream_contents(const byte_vector& stream) {
+    // A stream that is only its end mark holds nothing to play.
+    if (stream.empty() || (stream.size() == 1 && stream[0] == 0xFE)) return replay_contents::empty;
+    history_walker w(stream);
+    if (w.status() != history_walk_status::ok) return replay_contents::corrupt;
+    if (stream[w.header_length()] == 0xFE) return replay_contents::empty;
+    history_record first;
+    return w.next(first) ? replay_contents::playable : replay_contents::corrupt;
 }
 
 bool set_replay_start_pieces(const byte_vector& stream) {

@@ -42,6 +42,12 @@ void recount_hexes_and_pools();
 // when the stream does not walk or memory runs out; the pieces are then unchanged.
 bool set_replay_start_pieces(const byte_vector& stream);
 
+// What a stream offers the replay: no action at all (the closing 0xFE right behind the header,
+// or no stream), damage before the first action could be read (the header, or the first
+// record), or at least one action to play.
+enum class replay_contents { empty, corrupt, playable };
+replay_contents replay_stream_contents(const byte_vector& stream);
+
 // What a record did, for the one who shows it.
 struct replay_effect {
     std::vector<std::int32_t> pieces; // the pieces it named, in record order

@@ -1,8 +1,8 @@
 #include "undo.h"
 
-#include "data/hex_pieces.h"
 #include "data/board.h"
 #include "data/command_state.h"
+#include "data/hex_pieces.h"
 #include "data/hooks.h"
 #include "data/records.h"
 #include "history/replay.h"
@@ -83,7 +83,14 @@ void undo_removal(const record_fields& f) {
     } else if (p && !to_pool && p->location == location_free && p->class_index == cls) {
         // The slot still holds the piece as it was: it comes back with its values and facing.
     } else {
-        const int made = add_piece();
+        // Back in the slot the history names it by, so that the records before this one still
+        // find it there; after a save and reopen that slot may lie past the end of the pieces.
+        int made = -1;
+        if (piece >= 0 && piece < max_pieces && (!p || p->location == location_free) &&
+            ensure_piece_index(static_cast<int>(piece)) && init_piece_record(static_cast<int>(piece)))
+            made = static_cast<int>(piece);
+        else
+            made = add_piece();
         if (made < 0) return;
         p = &game->piece_array[static_cast<std::size_t>(made)];
         if (live_class(cls)) {
@@ -98,7 +105,8 @@ void undo_removal(const record_fields& f) {
     p->flags &= static_cast<std::uint8_t>(~piece_flag_in_pool);
     p->location = static_cast<std::int32_t>(hex);
     add_to_hex_count(hex, 1);
-    note_piece_moved(static_cast<std::int32_t>(p - game->piece_array.data()), location_free, static_cast<std::int32_t>(hex));
+    note_piece_moved(static_cast<std::int32_t>(p - game->piece_array.data()), location_free,
+                     static_cast<std::int32_t>(hex));
     redraw_map_hex(hex);
 }
 
@@ -223,23 +231,57 @@ bool record_fits_game(const byte_vector& stream, const history_record& r) {
     }
     case history_code_combat:
         return pieces_exist();
+    // A class index past the class list is no damage: the list may have been replaced since
+    // (an import writes no record); class_gone says so plainly.
     case history_code_remove_piece_v1:
     case history_code_remove_piece:
-        return replay_on_map(f.number("location")) && live_class(f.number("class"));
+        return replay_on_map(f.number("location")) && f.number("class") >= 0;
     case history_code_add_piece:
         return pieces_exist() && replay_on_map(f.number("location"));
     case history_code_change_class:
-        return pieces_exist() && live_class(f.number("old class"));
+        return pieces_exist() && f.number("old class") >= 0;
     case history_code_change_value: {
         const std::int64_t slot = f.number("slot"), type = f.number("old type"), kind = f.number("kind");
-        if (slot < 0 || slot > 7 || type < 0 || (type > 3 && type != value_type_card)) return false;
-        return kind == 'U' || kind == 'u' ? piece_slot_record(f.number("index")) != nullptr
-                                          : live_class(f.number("index"));
+        const bool of_piece = kind == 'U' || kind == 'u';
+        const piece_struct* p = of_piece ? piece_slot_record(f.number("index")) : nullptr;
+        // A card's second type byte holds its deck's number, not a value type.
+        const bool deck_number = p && p->is_card() && slot == 1;
+        if (slot < 0 || slot > 7 || type < 0 || (type > 3 && type != value_type_card && !deck_number))
+            return false;
+        return of_piece ? p != nullptr : f.number("index") >= 0;
     }
-    case history_code_delete_class:
-        return live_class(f.number("class"));
     default:
         return true;
+    }
+}
+
+// Whether undoing the record needs a class the game no longer has, and what to tell the user.
+std::optional<std::string> class_gone(const byte_vector& stream, const history_record& r) {
+    record_fields f;
+    if (!read_record_fields(stream, r, f)) return std::nullopt;
+    switch (r.code) {
+    case history_code_remove_piece_v1:
+    case history_code_remove_piece: {
+        const piece_struct* p = piece_slot_record(f.number("piece"));
+        // A piece still lying in the pool it went to comes back as it is.
+        if (f.number("pool flag") != 0 && p && p->in_pool() && p->location == f.number("pool"))
+            return std::nullopt;
+        if (live_class(f.number("class"))) return std::nullopt;
+        return std::string(
+            "The removed piece was of a class that is no longer in the game \n\r(the class list "
+            "was changed since), so it can not be brought back.");
+    }
+    case history_code_change_class:
+        if (live_class(f.number("old class"))) return std::nullopt;
+        return std::string("The class the piece had before this change is no longer in the game \n\r(the "
+                           "class list was changed since), so the change can not be undone.");
+    case history_code_change_value:
+        if (f.number("kind") == 'U' || f.number("kind") == 'u' || live_class(f.number("index")))
+            return std::nullopt;
+        return std::string("The class whose value was changed is no longer in the game \n\r(the class list "
+                           "was changed since), so the change can not be undone.");
+    default:
+        return std::nullopt;
     }
 }
 
@@ -387,9 +429,8 @@ void undo_last_action() {
     bool damaged = false;
     const auto target = last_undoable_action(game->history_stream, &damaged);
     if (!target && damaged) {
-        message_box("Last Action Damaged",
-                    "The record of the last action is damaged and can not be undone.", box_buttons::ok,
-                    box_icon::stop);
+        message_box("Last Action Damaged", "The record of the last action is damaged and can not be undone.",
+                    box_buttons::ok, box_icon::stop);
         return;
     }
     if (!target) {
@@ -409,6 +450,13 @@ void undo_last_action() {
                     "not have.  It can not be undone.",
                     box_buttons::ok, box_icon::stop);
         return;
+    }
+    if (!name.empty()) {
+        if (const auto gone = class_gone(game->history_stream, target->record)) {
+            // The record stays: nothing recorded is lost, and what came before it stays done.
+            message_box("Class No Longer Exists", *gone, box_buttons::ok, box_icon::stop);
+            return;
+        }
     }
     if (name.empty()) {
         message_box("Last Action Information",

@@ -80,7 +80,7 @@ TEST(saved_game_history, pieces_keep_their_identity_across_a_save_that_closes_up
 } // namespace
 
 namespace {
-TEST(saved_game_history, a_history_that_cannot_follow_the_closed_up_pieces_stops_the_save) {
+TEST(saved_game_history, a_history_that_cannot_follow_the_closed_up_pieces_is_cut_before_its_damage) {
     scripted_responder responder;
     new_game();
     game->player_count = 1;
@@ -92,13 +92,20 @@ TEST(saved_game_history, a_history_that_cannot_follow_the_closed_up_pieces_stops
     game->history_stream.back() = 0xFD;
     game->history_stream.push_back(0xF0);
     game->history_stream.push_back(0xFE);
+    const byte_vector damaged = game->history_stream;
     const std::string folder = make_temp_folder();
     current_game_path = folder + "/Broken.OPS";
     game_modified = 1;
-    EXPECT_FALSE(write_saved_game());
-    EXPECT_TRUE(responder.saw("Game File Error", "history"));
-    EXPECT_FALSE(path_is_readable_file(current_game_path));
-    EXPECT_EQ(game_modified, 1);
+    EXPECT_TRUE(write_saved_game());
+    EXPECT_TRUE(responder.saw("History Damaged", "first 0 actions"));
+    EXPECT_EQ(game->history_stream, damaged) << "the game in memory keeps its history";
+    const auto bytes = read_whole_file(current_game_path);
+    ASSERT_TRUE(bytes);
+    ASSERT_TRUE(read_saved_game_bytes(*bytes));
+    EXPECT_EQ(game->piece_end_index, 2);
+    const auto records = walk_history(game->history_stream);
+    ASSERT_TRUE(records);
+    EXPECT_TRUE(records->empty());
     current_game_path.clear();
 }
 } // namespace

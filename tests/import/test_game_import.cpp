@@ -182,4 +182,35 @@ TEST_F(game_import_test, a_source_damaged_after_its_classes_and_pieces_gives_wha
     EXPECT_TRUE(named("A piece named to the full"));
 }
 
+TEST_F(game_import_test, a_damaged_class_section_is_named_by_the_imports_own_words) {
+    struct row {
+        const char* what;
+        bool class_end_mark; // the 0xFE after the classes
+        const char* label;
+    };
+    const row rows[] = {{"no end mark after the classes", false, "Error Code: TEMP CLASSES"},
+                        {"no end mark after the class value names", true, "Error Code: TEMP CLASS VALS"}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        file_builder f;
+        f.bs({0xFD, 2, 9}).name("M.MAP", 200).end().n2(1).end();
+        f.n2(1).n2(30000).name("", 25); // the end record alone
+        for (int i = 0; i < 32 + 8; ++i)
+            f.b(0);
+        f.b(0).n2(30000).b(0);
+        if (!r.class_end_mark) {
+            f.b(77);
+        } else {
+            f.end();
+            for (int k = 0; k < 8; ++k)
+                f.name("", 15);
+            f.b(77);
+        }
+        responder.clear();
+        const auto read = read_game_records(f.v); // the classes come, when they were read whole
+        EXPECT_EQ(read.has_value(), r.class_end_mark);
+        EXPECT_TRUE(responder.saw("Game File Error", r.label));
+    }
+}
+
 } // namespace

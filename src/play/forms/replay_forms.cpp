@@ -13,11 +13,11 @@
 #include "mainwin/info_panel.h"
 #include "mainwin/map_draw.h"
 #include "mainwin/view_geometry.h"
-#include "platform/slider_scale.h"
 #include "platform/app_services.h"
 #include "platform/boxes.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
+#include "platform/slider_scale.h"
 #include "play/dice.h"
 #include "play/forms/RollDiceForm.h"
 #include "play/replay_text.h"
@@ -475,6 +475,13 @@ int view_replay() {
         return 0;
     }
     const byte_vector& stream = game->history_stream;
+    const replay_contents contents = replay_stream_contents(stream);
+    if (contents == replay_contents::corrupt) {
+        restore_replay_state(saved);
+        message_box("Replay Error!", "Corruption in replay file.  Playback aborted.", box_buttons::ok,
+                    box_icon::stop);
+        return 0;
+    }
     if (!set_replay_start_pieces(stream)) {
         restore_replay_state(saved);
         message_box("Memory Allocation Error", "Can not allocate new units array!", box_buttons::ok,
@@ -482,8 +489,7 @@ int view_replay() {
         return 0;
     }
     const auto header = history_header_length(stream.data(), stream.empty() ? 0 : stream.size() - 1);
-    const bool empty = !header || stream[*header] == 0xFE;
-    if (empty) {
+    if (contents == replay_contents::empty || !header) {
         message_box("Replay Empty", "There are no actions stored in the replay file.", box_buttons::ok,
                     box_icon::information);
     } else {

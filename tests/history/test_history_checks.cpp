@@ -1,0 +1,328 @@
+// The checks of the history refuse only what is damaged: a game always saves, and undo and the
+// replay agree with what a save wrote, also after the game was saved and opened again.
+#include "history_fixture.h"
+
+#include "classes/flips.h"
+#include "classes/forms/edit_unit_data_form.h"
+#include "classes/forms/get_unit_class_form.h"
+#include "data/game_file.h"
+#include "data/history_records.h"
+#include "data/saved_game.h"
+#include "history/replay.h"
+#include "history/undo.h"
+#include "import/forms/import_form.h"
+#include "platform/files.h"
+#include "play/forms/replay_forms.h"
+#include "play/replay_text.h"
+#include "players/modal_driver.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+class history_checks_test : public demo_history_test {
+protected:
+    void SetUp() override {
+        demo_history_test::SetUp();
+        folder = make_temp_folder();
+        current_game_path = folder + "/Game.OPS";
+    }
+    void TearDown() override {
+        drop_waiting_modal_watchers();
+        current_game_path.clear();
+        demo_history_test::TearDown();
+    }
+    // Saved as the autosave writes a copy (no game-saved record, no box), then opened again.
+    void save_and_reopen() {
+        const std::string path = folder + "/Copy.OPS";
+        ASSERT_TRUE(write_saved_game_file(path, false));
+        const auto bytes = read_whole_file(path);
+        ASSERT_TRUE(bytes);
+        ASSERT_TRUE(read_saved_game_bytes(*bytes));
+        rebuild_hex_piece_counts();
+    }
+    // The Undo command, answering "undo now".
+    static void undo_command(scripted_responder& answers) {
+        answers.answer_caption("Last Action Information", box_answer::no);
+        undo_last_action();
+    }
+    static piece_struct& at(std::int32_t p) { return game->piece_array[static_cast<std::size_t>(p)]; }
+    std::string folder;
+};
+
+std::size_t record_count() {
+    const auto records = walk_history(game->history_stream);
+    return records ? records->size() : 0;
+}
+
+TEST_F(history_checks_test, a_damaged_history_never_stops_the_save_and_the_file_keeps_what_walks) {
+    struct row {
+        const char* what;
+        std::function<void()> damage; // on a history of one removal and one move
+        std::size_t kept;             // the records the file keeps
+    };
+    const row rows[] = {
+        {"a value change naming piece digit 251",
+         [] {
+             const std::uint8_t was[4] = {0, 0, 0, 1}, now[4] = {0, 0, 0, 2};
+             const long payload = append_value_change_record('U', 0, was, 1, now, 1, 3);
+             ASSERT_GE(payload, 0);
+             const auto records = walk_history(game->history_stream);
+             ASSERT_TRUE(records);
+             const auto index = record_field(game->history_stream, records->back(), "index");
+             ASSERT_TRUE(index);
+             game->history_stream[index->offset] = 251;
+         },
+         2},
+        // The record before it cannot be told whole either: nothing marks where it ends.
+        {"a record that lost its marker",
+         [] {
+             const auto records = walk_history(game->history_stream);
+             ASSERT_TRUE(records);
+             game->history_stream[records->back().start] = 0x40;
+         },
+         0},
+        {"a header whose count is no number", [] { game->history_stream[0] = 250; }, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(remove_piece_from_board(piece("Blue HQ"))); // the save closes up its slot
+        move({piece("Red HQ")}, {hex(26, 11)});
+        r.damage();
+        const auto pieces_before = game->piece_array;
+        scripted_responder answers;
+        EXPECT_TRUE(write_saved_game());
+        EXPECT_TRUE(answers.saw("History Damaged", "first " + std::to_string(r.kept) + " actions"));
+        EXPECT_FALSE(answers.saw("Game File Error"));
+        // Opened again: every piece of the game, and the history as far as it walked.
+        const auto bytes = read_whole_file(current_game_path);
+        ASSERT_TRUE(bytes);
+        ASSERT_TRUE(read_saved_game_bytes(*bytes));
+        std::vector<std::string> names_before, names_after;
+        for (const piece_struct& p : pieces_before)
+            if (p.location != location_free && p.location != location_end)
+                names_before.push_back(name_of(p.name));
+        for (int i = 0; i < game->piece_end_index; ++i)
+            names_after.push_back(name_of(at(i).name));
+        EXPECT_EQ(names_after, names_before);
+        EXPECT_EQ(record_count(), r.kept);
+        EXPECT_EQ(at(piece("Red HQ")).location, hex(26, 11));
+    }
+}
+
+TEST_F(history_checks_test, an_action_whose_class_is_gone_since_a_replace_import_says_so_and_stays) {
+    // Classes imported with Replace: three, or all eight again.
+    auto replace_classes = [this](int classes) {
+        std::string text;
+        for (int c = 0; c < classes; ++c) {
+            std::string line = "Imported " + std::to_string(c);
+            line.resize(25, ' ');
+            line += "    0"
+                    "1    1"
+                    "1    1"
+                    "1    1";
+            for (int k = 3; k < 8; ++k)
+                line += "0     ";
+            line += "  200"
+                    "30000"
+                    "  0";
+            text += line + "\n";
+        }
+        const std::string path = folder + "/classes.txt";
+        ASSERT_TRUE(write_file_atomic(path, byte_vector(text.begin(), text.end())));
+        scripted_responder answers;
+        answers.answer_text(path);
+        import_form f(nullptr);
+        f.create_form();
+        f.new_file()->click();
+        f.fixed()->setChecked(true);
+        f.replace()->setChecked(true);
+        f.ok_button()->click();
+        ASSERT_EQ(class_end_index(), static_cast<std::size_t>(classes));
+    };
+    struct row {
+        const char* what;
+        std::function<void()> act;
+        int classes_left;
+        bool undone;
+    };
+    const row rows[] = {
+        {"a removal, its class gone", [] { ASSERT_TRUE(remove_piece_from_board(piece("Red HQ"))); }, 3,
+         false},
+        {"a flip, the old class gone", [] { ASSERT_TRUE(change_piece_class_once(piece("Red HQ"), 1)); }, 3,
+         false},
+        {"a removal, its class index still there",
+         [] { ASSERT_TRUE(remove_piece_from_board(piece("Red HQ"))); }, 8, true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TearDown();
+        SetUp();
+        const std::int32_t red_hq = piece("Red HQ");
+        ASSERT_EQ(at(red_hq).class_index, 7);
+        r.act();
+        replace_classes(r.classes_left);
+        const auto history = game->history_stream;
+        scripted_responder answers;
+        undo_command(answers);
+        EXPECT_FALSE(answers.saw("Last Action Damaged"));
+        EXPECT_EQ(answers.saw("Class No Longer Exists", "no longer in the game"), !r.undone);
+        if (r.undone) {
+            EXPECT_EQ(at(red_hq).location, hex(27, 11));
+            EXPECT_EQ(at(red_hq).class_index, 7);
+        } else {
+            EXPECT_EQ(game->history_stream, history) << "the record stays";
+        }
+    }
+}
+
+TEST_F(history_checks_test, undo_finds_a_removed_piece_where_the_earlier_records_look_after_a_reopen) {
+    struct row {
+        const char* what;
+        std::function<void(std::int32_t)> earlier; // on Blue Lancers, before its removal
+        std::function<void(std::int32_t)> check;   // once both actions are undone
+    };
+    const std::int32_t start = hex(4, 7);
+    const row rows[] = {
+        {"a move", [this](std::int32_t p) { move({p}, {hex(5, 7)}); },
+         [start](std::int32_t p) { EXPECT_EQ(at(p).location, start); }},
+        {"a flip", [](std::int32_t p) { ASSERT_TRUE(change_piece_class_once(p, 2)); },
+         [start](std::int32_t p) {
+             EXPECT_EQ(at(p).class_index, 1);
+             EXPECT_EQ(at(p).location, start);
+         }},
+        {"a value edited in the piece editor",
+         [](std::int32_t p) {
+             when_modal<edit_unit_data_form>([](edit_unit_data_form& f) {
+                 f.value_box(0)->setText("9");
+                 f.ok_button()->click();
+             });
+             run_piece_editor(p);
+             ASSERT_EQ(at(p).values[0][3], 9);
+         },
+         [start](std::int32_t p) {
+             EXPECT_EQ(at(p).values[0][3], 6);
+             EXPECT_EQ(at(p).location, start);
+         }},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TearDown();
+        SetUp();
+        std::int32_t lancers = piece("Blue Lancers");
+        ASSERT_EQ(at(lancers).location, start);
+        r.earlier(lancers);
+        ASSERT_TRUE(remove_piece_from_board(lancers));
+        save_and_reopen();
+        scripted_responder answers;
+        undo_command(answers);
+        lancers = piece("Blue Lancers");
+        ASSERT_GE(lancers, 0) << "the removal was undone";
+        undo_command(answers);
+        EXPECT_FALSE(answers.saw("Last Action Damaged"));
+        EXPECT_EQ(record_count(), 0u);
+        r.check(piece("Blue Lancers"));
+        // And the game saves and opens again with the piece where it is.
+        save_and_reopen();
+        r.check(piece("Blue Lancers"));
+    }
+}
+
+TEST_F(history_checks_test, a_full_length_name_comes_back_whole_from_undo_and_the_replay_text) {
+    const std::string full = "Twenty-five letters long!";
+    ASSERT_EQ(full.size(), 25u);
+    const std::int32_t guns = piece("Red Guns");
+    std::memcpy(at(guns).name, full.data(), 25);
+    ASSERT_TRUE(remove_piece_from_board(guns));
+    save_and_reopen();
+    const auto records = walk_history(game->history_stream);
+    ASSERT_TRUE(records);
+    // The replay shows the record with the board as it stood before it.
+    replay_saved_state kept;
+    ASSERT_TRUE(save_replay_state(kept));
+    ASSERT_TRUE(set_replay_start_pieces(game->history_stream));
+    for (std::size_t i = 0; i + 1 < records->size(); ++i)
+        apply_history_record(game->history_stream, (*records)[i]);
+    const replay_display shown = describe_replay_record(game->history_stream, records->back());
+    restore_replay_state(kept);
+    bool named = false;
+    for (const std::string& l : shown.lines)
+        named = named || l.find(full) != std::string::npos;
+    EXPECT_TRUE(named || shown.title.find(full) != std::string::npos);
+    scripted_responder answers;
+    undo_command(answers);
+    EXPECT_GE(piece(full), 0) << "found by its whole name";
+}
+
+TEST_F(history_checks_test, the_replay_says_damage_where_there_is_damage_and_empty_only_when_empty) {
+    struct row {
+        const char* what;
+        std::function<void()> history;
+        const char* caption;
+        const char* text;
+    };
+    auto one_move = [this] { move({piece("Red HQ")}, {hex(26, 11)}); };
+    const row rows[] = {
+        {"no action", [] {}, "Replay Empty", "There are no actions stored in the replay file."},
+        {"a first record with a digit of 250",
+         [one_move] {
+             one_move();
+             const auto records = walk_history(game->history_stream);
+             ASSERT_TRUE(records);
+             game->history_stream[records->front().payload + 3] = 250;
+         },
+         "Replay Error!", "Corruption in replay file.  Playback aborted."},
+        {"a first record without its marker",
+         [one_move] {
+             one_move();
+             const auto records = walk_history(game->history_stream);
+             ASSERT_TRUE(records);
+             game->history_stream[records->front().start] = 0x41;
+         },
+         "Replay Error!", "Corruption in replay file.  Playback aborted."},
+        {"a header count that is no number",
+         [one_move] {
+             one_move();
+             game->history_stream[1] = 251;
+         },
+         "Replay Error!", "Corruption in replay file.  Playback aborted."},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TearDown();
+        SetUp();
+        r.history();
+        const auto pieces = game->piece_array;
+        scripted_responder answers;
+        view_replay();
+        ASSERT_EQ(answers.shown().size(), 1u);
+        EXPECT_EQ(answers.shown()[0].caption, r.caption);
+        EXPECT_EQ(answers.shown()[0].text, r.text);
+        EXPECT_EQ(game->piece_array.size(), pieces.size()) << "the game is as it was";
+    }
+}
+
+TEST_F(history_checks_test, a_changed_card_slot_holding_the_deck_number_is_undone) {
+    // A card's second type byte is its deck's number (here 4): the value change of that slot
+    // records it as the old type.
+    const std::int32_t card = piece("Red Militia");
+    at(card).value_types[0] = value_type_card;
+    at(card).value_types[1] = 4;
+    const std::uint8_t was[4] = {0, 0, 0, 0}, now[4] = {0, 0, 0, 7};
+    ASSERT_GE(append_value_change_record('U', 1, was, 4, now, 1, card), 0);
+    at(card).value_types[1] = 1;
+    scripted_responder answers;
+    undo_command(answers);
+    EXPECT_FALSE(answers.saw("Last Action Damaged"));
+    EXPECT_EQ(at(card).value_types[1], 4);
+    EXPECT_EQ(record_count(), 0u);
+}
+
+} // namespace
