@@ -5,11 +5,11 @@
 #include "cards/card_set_files.h"
 #include "cards/cards.h"
 #include "classes/flips.h"
-#include "data/card_sets.h"
-#include "data/game_file.h"
 #include "data/board.h"
+#include "data/card_sets.h"
 #include "data/command_state.h"
 #include "data/current_player.h"
+#include "data/game_file.h"
 #include "data/game_settings.h"
 #include "data/history_records.h"
 #include "data/history_stream.h"
@@ -18,12 +18,12 @@
 #include "demo_game.h"
 #include "history/replay.h"
 #include "platform/files.h"
+#include "play/los_reveal.h"
 #include "play/movement.h"
 #include "play/piece_actions.h"
 #include "play/piece_order.h"
 #include "play/placement.h"
 #include "play/removal.h"
-#include "play/los_reveal.h"
 #include "play/reveal.h"
 
 #include <functional>
@@ -235,6 +235,17 @@ TEST_F(replay_test, replaying_each_kind_of_record_reaches_the_board_the_play_lef
         // And the game is as the play left it.
         EXPECT_EQ(board_view(), end_view);
         EXPECT_EQ(board->hex_piece_counts, end_counts);
+        // Saved as the autosave writes a copy and opened again, the history still replays to the
+        // board the file holds.
+        const std::string copy = make_temp_folder() + "/Copy.OPS";
+        ASSERT_TRUE(write_saved_game_file(copy, false));
+        const auto bytes = read_whole_file(copy);
+        ASSERT_TRUE(bytes);
+        ASSERT_TRUE(read_saved_game_bytes(*bytes));
+        rebuild_hex_piece_counts();
+        const replayed again = replay_all(game->history_stream);
+        EXPECT_EQ(again.view, board_view()) << "after a save and reopen";
+        EXPECT_EQ(again.hex_counts, board->hex_piece_counts) << "after a save and reopen";
     }
 }
 

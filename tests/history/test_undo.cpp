@@ -9,6 +9,7 @@
 #include "history/undo.h"
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -31,6 +32,26 @@ protected:
     }
     std::string path;
 };
+
+// Every piece of the game with all it holds, whatever slot it is in, sorted.
+std::vector<std::string> game_picture() {
+    std::vector<std::string> out;
+    for (int i = 0; i < game->piece_end_index; ++i) {
+        const piece_struct& p = game->piece_array[static_cast<std::size_t>(i)];
+        if (p.location == location_free) continue;
+        std::string s(reinterpret_cast<const char*>(p.name), sizeof p.name);
+        s += "|" + std::to_string(p.class_index) + "|" + std::to_string(p.location) + "|" +
+             std::to_string(p.hidden) + "|" + std::to_string(p.flags) + "|" + std::to_string(p.facing) + "|";
+        for (const auto& v : p.values)
+            s.append(reinterpret_cast<const char*>(v.data()), v.size());
+        s.append(reinterpret_cast<const char*>(p.value_types), sizeof p.value_types);
+        out.push_back(s);
+    }
+    std::sort(out.begin(), out.end());
+    for (const pool_struct& pool : game->pool_array)
+        out.push_back("pool " + std::to_string(pool.piece_count));
+    return out;
+}
 
 struct undo_case {
     const char* name;
@@ -97,38 +118,56 @@ TEST_F(undo_test, undoing_each_kind_of_action_gives_back_the_game_as_it_was) {
              set_die_roll_comment_flag(roll, true);
          }},
     };
-    for (const undo_case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(make_demo_game(make_temp_folder()));
-        rebuild_hex_piece_counts(); // as opening the game does
-        current_player = -1;
-        reset_command_state();
-        // A new turn: the flags cleared with the history, as the turn form does.
-        for (auto& p : game->piece_array)
-            p.flags &= piece_flag_in_pool;
-        clear_history();
-        // An earlier action that stays: 1st Rifles joins 2nd Rifles.
-        move({piece("1st Rifles")},
-             {game->piece_array[static_cast<std::size_t>(piece("2nd Rifles"))].location});
-        if (c.code == history_code_comment) {
-            const int results[] = {5};
-            ASSERT_GE(append_die_roll_record(6, results), 0);
+    for (const bool reopened : {false, true})
+        for (const undo_case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (reopened ? ", after a save and reopen" : ", in memory"));
+            ASSERT_TRUE(make_demo_game(make_temp_folder()));
+            rebuild_hex_piece_counts(); // as opening the game does
+            current_player = -1;
+            reset_command_state();
+            // A new turn: the flags cleared with the history, as the turn form does.
+            for (auto& p : game->piece_array)
+                p.flags &= piece_flag_in_pool;
+            clear_history();
+            // An earlier action that stays: 1st Rifles joins 2nd Rifles.
+            move({piece("1st Rifles")},
+                 {game->piece_array[static_cast<std::size_t>(piece("2nd Rifles"))].location});
+            if (c.code == history_code_comment) {
+                const int results[] = {5};
+                ASSERT_GE(append_die_roll_record(6, results), 0);
+            }
+            const byte_vector before = saved_bytes();
+            const auto pieces_before = game_picture();
+            c.act();
+            ASSERT_EQ(last_code(), c.code);
+            if (reopened) {
+                // Written as the autosave writes a copy, and opened again: free slots close up.
+                const std::string copy = make_temp_folder() + "/Copy.OPS";
+                ASSERT_TRUE(write_saved_game_file(copy, false));
+                const auto bytes = read_whole_file(copy);
+                ASSERT_TRUE(bytes);
+                ASSERT_TRUE(read_saved_game_bytes(*bytes));
+                rebuild_hex_piece_counts();
+                ASSERT_EQ(last_code(), c.code);
+            }
+            game_modified = 0;
+            const auto target = last_undoable_action(game->history_stream);
+            ASSERT_TRUE(target);
+            ASSERT_TRUE(undo_target_fits_game(game->history_stream, *target));
+            undo_action(*target);
+            EXPECT_EQ(game_modified, 1);
+            if (reopened) {
+                // The slots may lie in another order: the same pieces, each as it was.
+                EXPECT_EQ(game_picture(), pieces_before);
+                continue;
+            }
+            const byte_vector after = saved_bytes();
+            std::size_t at = 0;
+            while (at < after.size() && at < before.size() && after[at] == before[at])
+                ++at;
+            EXPECT_TRUE(at == before.size() && after.size() == before.size())
+                << "the files differ from byte " << at;
         }
-        const byte_vector before = saved_bytes();
-        c.act();
-        ASSERT_EQ(last_code(), c.code);
-        game_modified = 0;
-        const auto target = last_undoable_action(game->history_stream);
-        ASSERT_TRUE(target);
-        undo_action(*target);
-        EXPECT_EQ(game_modified, 1);
-        const byte_vector after = saved_bytes();
-        std::size_t at = 0;
-        while (at < after.size() && at < before.size() && after[at] == before[at])
-            ++at;
-        EXPECT_TRUE(at == before.size() && after.size() == before.size())
-            << "the files differ from byte " << at;
-    }
 }
 
 TEST_F(undo_test, a_group_takes_only_the_new_pieces_placed_at_its_hex_right_behind_it) {
@@ -140,7 +179,7 @@ TEST_F(undo_test, a_group_takes_only_the_new_pieces_placed_at_its_hex_right_behi
         const char* what;
         int group_total;
         std::vector<added> pieces; // the add-piece records after the group record
-        std::size_t group_pieces;   // 0: the last piece is undone alone
+        std::size_t group_pieces;  // 0: the last piece is undone alone
     };
     const std::int32_t a = hex(10, 10), b = hex(12, 12);
     const std::vector<row> table = {
@@ -155,14 +194,16 @@ TEST_F(undo_test, a_group_takes_only_the_new_pieces_placed_at_its_hex_right_behi
         const std::pair<std::int32_t, std::int32_t> groups[] = {{1, r.group_total}};
         ASSERT_GE(append_group_placement_record(a, 0, groups), 0);
         for (std::size_t i = 0; i < r.pieces.size(); ++i)
-            ASSERT_GE(append_add_piece_record(static_cast<int>(i), 1, r.pieces[i].from_pool, 0, r.pieces[i].hex), 0);
+            ASSERT_GE(
+                append_add_piece_record(static_cast<int>(i), 1, r.pieces[i].from_pool, 0, r.pieces[i].hex),
+                0);
         const auto t = last_undoable_action(game->history_stream);
         ASSERT_TRUE(t);
         EXPECT_EQ(t->group.has_value(), r.group_pieces > 0);
         EXPECT_EQ(t->group_pieces.size(), r.group_pieces);
-        EXPECT_EQ(undo_action_name(*t), r.group_pieces > 0
-                                            ? "The last action was an Add Multiple Pieces (all will be deleted)"
-                                            : "The last action was an Add Piece");
+        EXPECT_EQ(undo_action_name(*t),
+                  r.group_pieces > 0 ? "The last action was an Add Multiple Pieces (all will be deleted)"
+                                     : "The last action was an Add Piece");
         EXPECT_EQ(t->cut_at, r.group_pieces > 0 ? t->group->start : t->record.start);
     }
 }
@@ -184,7 +225,9 @@ TEST_F(undo_test, a_damaged_last_record_is_refused_before_anything_is_asked_or_c
          {0xFD, 3, 0, 0, 1, 0, 0, 0, 0, 249, 249, 0, 0, 'A', 0, 'B', 0},
          false},
         {"a count that runs past the end", {0xFD, 0, 0, 0, 50, 0, 1, 0, 50, 0, 1}, true},
-        {"a number with a digit of 250 or more", {0xFD, 5, 0, U, 0, 0, 0, 0, 1, 1, 0, 0, 0, 2, 1, 0, 251}, true},
+        {"a number with a digit of 250 or more",
+         {0xFD, 5, 0, U, 0, 0, 0, 0, 1, 1, 0, 0, 0, 2, 1, 0, 251},
+         true},
         {"a move that says one path hex and holds two, before a die roll",
          {0xFD, 0, 0, 0, 1, 0, 1, 0, 50, 0, 1, 0, 0, 0, 0, 0, 51, 0, 52, 0xFD, 6, 0, 1, 0, 6, 0, 4, 0},
          true},
@@ -202,7 +245,8 @@ TEST_F(undo_test, a_damaged_last_record_is_refused_before_anything_is_asked_or_c
         history_walker w(stream);
         history_record seen;
         while (w.next(seen)) {
-            EXPECT_LT(seen.start, r.stream_damaged ? record : stream.size()) << "no damaged record is handed out";
+            EXPECT_LT(seen.start, r.stream_damaged ? record : stream.size())
+                << "no damaged record is handed out";
         }
         EXPECT_EQ(w.status() != history_walk_status::end, r.stream_damaged);
         if (r.stream_damaged) {
