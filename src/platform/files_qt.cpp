@@ -114,9 +114,11 @@ file_stamp stamp_of_file(const std::string& path) {
 }
 
 namespace {
-// The temporaries of a target are its name, a dot and six characters (mkstemp's).
+// The temporaries of a target are its name, a dot and six characters (mkstemp's); one being
+// made bears a "~" behind them until its maker holds it.
 bool is_temporary_of(const QString& entry, const QString& target_name) {
-    return entry.size() == target_name.size() + 7 && entry.startsWith(target_name + '.');
+    if (!entry.startsWith(target_name + '.')) return false;
+    return entry.size() == target_name.size() + 7 || (entry.size() == target_name.size() + 8 && entry.endsWith('~'));
 }
 } // namespace
 
@@ -149,18 +151,49 @@ file_replacement::file_replacement(const std::string& path) {
     }
     remove_stale_temporaries();
 
-    temp_ = target_ + ".XXXXXX";
-    fd_ = ::mkstemp(temp_.data());
-    if (fd_ < 0) {
-        failed_with(errno);
-        temp_.clear();
-        return;
+    // Held from the first moment it bears a temporary's name until it is in the target's place
+    // or gone: a temporary nobody holds was left by a program that died, and another copy of
+    // this program cleaning up removes only such. So it is made under a name of its own ("~"
+    // behind), taken hold of, and only then linked under the temporary's name.
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        std::string making = target_ + ".XXXXXX~";
+        const int fd = ::mkstemps(making.data(), 1);
+        if (fd < 0) {
+            failed_with(errno);
+            return;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fchmod(fd, mode) != 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(making.c_str());
+            failed_with(error);
+            return;
+        }
+        std::string named = making.substr(0, making.size() - 1);
+        // Another's clean-up may have removed the file before it was held (ENOENT), or the name
+        // may be taken (EEXIST): a new one is made.
+        bool linked = ::link(making.c_str(), named.c_str()) == 0;
+        int error = errno;
+        if (!linked && (error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == EMLINK)) {
+            // A file system without hard links: the name is taken by renaming (a name of six
+            // random characters that another writer made at the same moment is not guarded).
+            linked = ::rename(making.c_str(), named.c_str()) == 0;
+            error = errno;
+        } else {
+            ::unlink(making.c_str());
+        }
+        if (!linked) {
+            ::close(fd);
+            if (error != ENOENT && error != EEXIST) {
+                failed_with(error);
+                return;
+            }
+            continue;
+        }
+        fd_ = fd;
+        temp_ = named;
     }
-    // Held while this process writes: a temporary nobody holds was left by a program that died.
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 || ::fchmod(fd_, mode) != 0) {
-        fail();
-        return;
-    }
+    if (fd_ < 0) failed_with(EEXIST);
 }
 
 file_replacement::~file_replacement() {
@@ -234,11 +267,13 @@ bool file_replacement::commit() {
     // The bytes may have come through another handle of the file (a printer writing it by name):
     // the sync covers the file, whoever wrote it.
     if (::fsync(fd_) != 0) return fail();
-    const int closed = ::close(fd_);
-    fd_ = -1;
-    if (closed != 0) return fail();
+    // Still held while it takes the target's place, so that nobody's clean-up removes it first.
     if (::rename(temp_.c_str(), target_.c_str()) != 0) return fail();
     committed_ = true;
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    // The bytes are on the disk (the sync above); a failing close is reported all the same.
+    if (closed != 0) return failed_with(errno);
     return true;
 }
 

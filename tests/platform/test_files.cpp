@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -105,6 +106,34 @@ TEST(write_file_atomic_test, a_link_stays_a_link_to_the_new_contents) {
     ASSERT_TRUE(write_file_atomic(link, filled(8, 'n')));
     EXPECT_TRUE(QFileInfo(QString::fromStdString(link)).isSymLink());
     EXPECT_EQ(read_whole_file(real), filled(8, 'n'));
+}
+
+TEST(write_file_atomic_test, two_processes_saving_one_file_in_turns_never_fail_and_leave_it_whole) {
+    const std::string folder = make_temp_folder();
+    const std::string game = folder + "/Shared.OPS";
+    const byte_buffer first = filled(3000, 0xA1), second = filled(5000, 0xB2);
+    ASSERT_TRUE(write_file_atomic(game, first));
+    // Each writer saves in a loop; the other's clean-up of stale temporaries runs at each of its
+    // saves, at every moment of this one's.
+    auto writer = [&game](const byte_buffer& bytes) {
+        return [&game, &bytes] {
+            int failed = 0;
+            for (int i = 0; i < 600; ++i)
+                failed += write_file_atomic(game, bytes) ? 0 : 1;
+            return failed == 0 ? 0 : 1;
+        };
+    };
+    const pid_t a = fork();
+    if (a == 0) _exit(writer(first)());
+    const int b_code = run_with_time_limit(120, writer(second));
+    int a_status = 0;
+    ASSERT_EQ(::waitpid(a, &a_status, 0), a);
+    EXPECT_TRUE(WIFEXITED(a_status) && WEXITSTATUS(a_status) == 0) << "a save of the first writer failed";
+    EXPECT_EQ(b_code, 0) << "a save of the second writer failed";
+    const auto now = read_whole_file(game);
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(*now == first || *now == second);
+    expect_only_file(folder, "Shared.OPS");
 }
 
 } // namespace
