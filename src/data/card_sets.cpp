@@ -70,7 +70,8 @@ bool read_card_symbol_set_file(const std::string& path, int deck) {
         }
     // The order file places each card; one that does not place every card once is reported and
     // the set keeps its file order.
-    if (const auto order = read_symbol_order(*found, set.terrain_symbol_count, static_cast<int>(cards.size()))) {
+    if (const auto order =
+            read_symbol_order(*found, set.terrain_symbol_count, static_cast<int>(cards.size()))) {
         std::vector<card_symbol_struct> ordered(cards.size());
         for (std::size_t i = 0; i < cards.size(); ++i)
             ordered[static_cast<std::size_t>((*order)[i])] = cards[i];
@@ -111,11 +112,12 @@ bool load_card_symbol_set(int n) {
             path = join_path(game_folder, file_name_of(path));
             if (find_file_case_blind(path)) break;
         }
-        message_box("File Not Found!",
-                    "The card deck symbol set file was not found.  \n\rPlease select the set to use, or cancel. "
-                    "\n\rNOTE:  All of the card symbol sets for a game \n\rMUST have the same name (prior to "
-                    "the last hyphen).",
-                    box_buttons::ok, box_icon::stop);
+        message_box(
+            "File Not Found!",
+            "The card deck symbol set file was not found.  \n\rPlease select the set to use, or cancel. "
+            "\n\rNOTE:  All of the card symbol sets for a game \n\rMUST have the same name (prior to "
+            "the last hyphen).",
+            box_buttons::ok, box_icon::stop);
         file_chooser_request request;
         request.title = "Pick Symbol Set For Card Deck: " + std::to_string(n);
         request.filters = {{"Card Set Files (1-9) (*-C?.SET)", "*-C?.SET"},
@@ -180,14 +182,16 @@ void load_game_card_symbol_sets() {
     }
     // Every deck number in use, each with the first class of that deck as its back.
     for (int d = 0; d < max_decks; ++d) {
-        const auto back = std::find_if(classes.begin(), classes.end(), [d, &live_card_class](const class_struct& c) {
-            return live_card_class(c) && c.value_types[1] == d;
-        });
+        const auto back =
+            std::find_if(classes.begin(), classes.end(), [d, &live_card_class](const class_struct& c) {
+                return live_card_class(c) && c.value_types[1] == d;
+            });
         if (back == classes.end()) continue;
         card_back_class_table[d] = static_cast<std::int32_t>(back - classes.begin());
         if (!load_card_symbol_set(d + 1))
             message_box("Card Deck Not Loaded",
-                        "The card symbol set of deck " + std::to_string(d + 1) + " (" + card_deck_name(d + 1) +
+                        "The card symbol set of deck " + std::to_string(d + 1) + " (" +
+                            card_deck_name(d + 1) +
                             ".SET) could not be loaded.\n\rIts cards are shown by name only.",
                         box_buttons::ok, box_icon::exclamation);
     }
@@ -223,7 +227,8 @@ bool remove_all_cards() {
     auto& pools = g.pool_array;
     for (std::size_t i = 0; i + 1 < pools.size();) {
         const pool_struct& p = pools[i];
-        const bool card_pool = p.piece_count != class_free && (p.type == pool_type_hand || p.type == pool_type_deck);
+        const bool card_pool =
+            p.piece_count != class_free && (p.type == pool_type_hand || p.type == pool_type_deck);
         if (!card_pool) {
             ++i;
             continue;
@@ -231,7 +236,8 @@ bool remove_all_cards() {
         removed = true;
         const auto index = static_cast<std::int32_t>(i);
         for (piece_struct& piece : g.piece_array) {
-            if (!piece.in_pool() || piece.location == location_end || piece.location == location_free) continue;
+            if (!piece.in_pool() || piece.location == location_end || piece.location == location_free)
+                continue;
             if (piece.location == index)
                 piece.location = location_free;
             else if (piece.location > index && piece.location < location_end)
@@ -257,6 +263,8 @@ bool copy_if_there(const std::string& from, const std::string& to) {
 bool copy_card_symbol_files(const std::string& old_base, const std::string& new_game_path) {
     const std::string new_base = without_extension(new_game_path);
     progress_window progress;
+    // Every deck's files, or none: a failed copy takes back those made before it.
+    new_copies_journal copies;
     for (int n = 1; n <= max_decks; ++n) {
         const std::string from = old_base + "-C" + std::to_string(n);
         const std::string to = new_base + "-C" + std::to_string(n);
@@ -264,12 +272,16 @@ bool copy_card_symbol_files(const std::string& old_base, const std::string& new_
         if (!progress.is_open())
             progress.open("Save Game To New Folder Action", "Copying card symbol files.  Please wait...");
         // The first failure (reported) ends the copying: the game stays on the old sets.
-        if (!copy_if_there(from + ".SET", to + ".SET") || !copy_if_there(from + ".SDX", to + ".SDX"))
+        if (!copy_if_there(from + ".SET", to + ".SET") || !copy_if_there(from + ".SDX", to + ".SDX")) {
+            copies.remove_all();
             return false;
+        }
         progress.set_position(10);
         for (int z = 1; z <= 3; ++z) {
-            if (!copy_if_there(from + std::to_string(z) + ".BMP", to + std::to_string(z) + ".BMP"))
+            if (!copy_if_there(from + std::to_string(z) + ".BMP", to + std::to_string(z) + ".BMP")) {
+                copies.remove_all();
                 return false;
+            }
             progress.set_position(30 * z);
         }
     }

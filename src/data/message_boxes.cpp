@@ -74,34 +74,53 @@ std::string write_failure_text(const std::string& path) {
 
 namespace {
 new_copies_journal* active_journal = nullptr;
-std::vector<std::string>* active_made = nullptr;
+int kept_names = 0;
 } // namespace
 
 new_copies_journal::new_copies_journal() : outer_(active_journal) {
     active_journal = this;
-    active_made = &made_;
 }
 
 new_copies_journal::~new_copies_journal() {
     active_journal = outer_;
-    active_made = outer_ ? &outer_->made_ : nullptr;
-    // What stays is now the outer operation's own.
-    if (outer_) outer_->made_.insert(outer_->made_.end(), made_.begin(), made_.end());
+    if (outer_) {
+        // What stays is now the outer operation's own.
+        outer_->noted_.insert(outer_->noted_.end(), noted_.begin(), noted_.end());
+        return;
+    }
+    for (const kept_file& f : noted_)
+        if (!f.kept.empty()) remove_file(f.kept);
+}
+
+bool new_copies_journal::keep(const std::string& path) {
+    // Noted once: the first state is the one to come back to.
+    for (const new_copies_journal* j = this; j; j = j->outer_)
+        for (const kept_file& f : j->noted_)
+            if (f.path == path) return true;
+    if (!stamp_of_file(path).exists) {
+        noted_.push_back({path, {}});
+        return true;
+    }
+    const std::string kept =
+        path + ".kept-" + std::to_string(process_id()) + "-" + std::to_string(++kept_names);
+    if (!keep_file_as(path, kept)) return false;
+    noted_.push_back({path, kept});
+    return true;
 }
 
 void new_copies_journal::remove_all() {
-    for (auto it = made_.rbegin(); it != made_.rend(); ++it)
-        remove_file(*it);
-    made_.clear();
+    for (auto it = noted_.rbegin(); it != noted_.rend(); ++it) {
+        if (it->kept.empty())
+            remove_file(it->path);
+        else
+            replace_file_by(it->kept, it->path);
+    }
+    noted_.clear();
 }
 
 bool copy_file_reported(const std::string& from, const std::string& to) {
     if (from == to) return true;
-    const bool new_file = !stamp_of_file(to).exists;
-    if (copy_file_replacing(from, to)) {
-        if (new_file && active_made) active_made->push_back(to);
-        return true;
-    }
+    if ((!active_journal || active_journal->keep(to)) && copy_file_replacing(from, to)) return true;
     show_error_box("File Copy Error", "Could not copy the file\n\r   " + from + "\n\rto\n\r   " + to +
                                           reason_line() +
                                           "\n\rThe game keeps its link to the original file.");

@@ -401,7 +401,9 @@ bool save_game_as() {
                 const std::string old_base = without_extension(*index),
                                   new_base = without_extension(new_path);
                 // The pages first, the index last: the game is linked to the new index only
-                // once every page it names is there (a failed copy is reported and stops).
+                // once every page it names is there (a failed copy is reported, stops, and takes
+                // back the pages copied before it).
+                new_copies_journal pages;
                 bool copied = true;
                 for (int n = 0; n <= 9 && copied; ++n) {
                     const std::string digit = std::to_string(n);
@@ -417,6 +419,8 @@ bool save_game_as() {
                 progress.close();
                 if (copied && copy_file_reported(*index, new_index))
                     game_settings.info_page_set_path = new_index;
+                else
+                    pages.remove_all();
             }
         }
     }
@@ -442,7 +446,10 @@ void install_game_open_hooks() {
 bool copy_map_files_to_folder(const std::string& folder) {
     progress_window progress;
     progress.open("Copying Files To New Folder ", "");
+    // The symbol set and the map go whole or not at all: a failure takes back what was copied.
+    new_copies_journal copies;
     auto stop = [&](const std::string& text) {
+        copies.remove_all();
         progress.close();
         show_error_box("File Copy Error", text);
         return false;
@@ -451,6 +458,7 @@ bool copy_map_files_to_folder(const std::string& folder) {
     // A copy that fails is reported by copy_file_reported; the operation then stops.
     auto copy = [&](const std::string& from, const std::string& to) {
         if (copy_file_reported(from, to)) return true;
+        copies.remove_all();
         progress.close();
         return false;
     };

@@ -93,6 +93,13 @@ bool make_folder(const std::string& path);
 bool copy_file_replacing(const std::string& from, const std::string& to);
 bool remove_file(const std::string& path);
 bool rename_file(const std::string& from, const std::string& to);
+// Keeps the file as it stands under a second name `kept` (a second link to the same file where
+// the file system allows, else a copy), so that it can be put back after it was replaced.
+bool keep_file_as(const std::string& path, const std::string& kept);
+// This process's number, for names no other copy of the program takes at the same time.
+long process_id();
+// Puts `from` in the place of `to` in one step (whatever stood there is replaced).
+bool replace_file_by(const std::string& from, const std::string& to);
 // Files of a folder matching a wildcard such as "*.IPX", ignoring letter case; names only.
 std::vector<std::string> list_files(const std::string& folder, const std::string& pattern);
 

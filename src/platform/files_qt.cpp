@@ -118,7 +118,8 @@ namespace {
 // made bears a "~" behind them until its maker holds it.
 bool is_temporary_of(const QString& entry, const QString& target_name) {
     if (!entry.startsWith(target_name + '.')) return false;
-    return entry.size() == target_name.size() + 7 || (entry.size() == target_name.size() + 8 && entry.endsWith('~'));
+    return entry.size() == target_name.size() + 7 ||
+           (entry.size() == target_name.size() + 8 && entry.endsWith('~'));
 }
 } // namespace
 
@@ -256,7 +257,8 @@ bool file_replacement::ends_with(const std::string& text) const {
     if (::fstat(fd_, &st) != 0) return false;
     const off_t tail = std::min<off_t>(st.st_size, static_cast<off_t>(text.size()) + 64);
     std::string last(static_cast<std::size_t>(tail), '\0');
-    if (::pread(fd_, last.data(), last.size(), st.st_size - tail) != static_cast<ssize_t>(last.size())) return false;
+    if (::pread(fd_, last.data(), last.size(), st.st_size - tail) != static_cast<ssize_t>(last.size()))
+        return false;
     while (!last.empty() && std::isspace(static_cast<unsigned char>(last.back())))
         last.pop_back();
     return last.size() >= text.size() && last.compare(last.size() - text.size(), text.size(), text) == 0;
@@ -375,6 +377,28 @@ bool rename_file(const std::string& from, const std::string& to) {
     if (!usable(from) || !usable(to)) return false;
     if (QFileInfo::exists(q(to))) QFile::remove(q(to));
     return QFile::rename(q(from), q(to));
+}
+
+bool keep_file_as(const std::string& path, const std::string& kept) {
+    if (!usable(path) || !usable(kept)) return failed_with(ENOENT);
+    ::unlink(kept.c_str());
+    if (::link(path.c_str(), kept.c_str()) == 0) return true;
+    return copy_file_replacing(path, kept);
+}
+
+long process_id() {
+    return static_cast<long>(::getpid());
+}
+
+bool replace_file_by(const std::string& from, const std::string& to) {
+    if (!usable(from) || !usable(to)) return failed_with(ENOENT);
+    // Two names of one file: a rename would leave both (it does nothing then).
+    struct stat a {
+    }, b{};
+    if (::stat(from.c_str(), &a) == 0 && ::stat(to.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+        a.st_ino == b.st_ino)
+        return ::unlink(from.c_str()) == 0 || failed_with(errno);
+    return ::rename(from.c_str(), to.c_str()) == 0 || failed_with(errno);
 }
 
 std::vector<std::string> list_files(const std::string& folder, const std::string& pattern) {

@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -322,10 +323,16 @@ TEST_F(game_open_test, save_as_reports_a_failed_copy_and_keeps_the_games_old_lin
     EXPECT_FALSE(exists(moved + "/Renamed.IPX"));
     EXPECT_EQ(linked_map_path, old_map);
     EXPECT_EQ(symbol_set_path, old_set);
+    // A set whose copy failed is not left half there.
+    for (const char* half : {"Renamed-C1.SET", "Renamed-C11.BMP", "Tiles.SET", "Tiles-T1.BMP"})
+        EXPECT_FALSE(exists(moved + "/" + half)) << half;
 
     // A game that could not be written keeps every old link too, the copied map's included.
     for (const char* in_the_way : {"Renamed-C12.BMP", "Renamed.T0", "Tiles-U2.BMP"})
         ASSERT_TRUE(QDir(QString::fromStdString(moved + "/" + in_the_way)).removeRecursively());
+    // Another game's files stand under the names of some of the copies.
+    for (const char* other : {"Tiles.SET", "Tiles-T1.BMP", "Renamed-C1.SET"})
+        write_text(moved + "/" + other, std::string("another game's ") + other);
     current_game_path = games + "/Field.OPS";
     responder.clear();
     responder.answer_text(moved + "/Second");
@@ -334,14 +341,124 @@ TEST_F(game_open_test, save_as_reports_a_failed_copy_and_keeps_the_games_old_lin
     ASSERT_TRUE(make_folder(moved + "/Second.OPS")); // the game file itself cannot be written
     EXPECT_FALSE(save_game_as());
     // What this Save As copied anew goes again; what stood there before stays.
-    for (const char* made : {"Tiles-U2.BMP", "FIELD.MAP", "Second-C1.SET", "Second-C12.BMP", "Second.T0", "Second.IPX"})
+    for (const char* made :
+         {"Tiles-U2.BMP", "FIELD.MAP", "Second-C1.SET", "Second-C12.BMP", "Second.T0", "Second.IPX"})
         EXPECT_FALSE(exists(moved + "/" + made)) << made;
-    for (const char* kept : {"Tiles.SET", "Tiles-T1.BMP", "Renamed-C1.SET"})
-        EXPECT_TRUE(exists(moved + "/" + kept)) << kept;
+    for (const char* other : {"Tiles.SET", "Tiles-T1.BMP", "Renamed-C1.SET"}) {
+        const auto bytes = read_whole_file(moved + "/" + other);
+        ASSERT_TRUE(bytes) << other;
+        EXPECT_EQ(std::string(bytes->begin(), bytes->end()), std::string("another game's ") + other);
+    }
+    EXPECT_EQ(QDir(QString::fromStdString(moved)).entryList(QDir::Files).join(" ").toStdString(),
+              "Renamed-C1.SET Renamed.OPS Tiles-T1.BMP Tiles.SET")
+        << "nothing else is left (the first Save As made Renamed.OPS)";
     EXPECT_EQ(current_game_path, games + "/Field.OPS");
     EXPECT_EQ(game_settings.card_set_base_path, games + "/Field");
     EXPECT_EQ(linked_map_path, old_map); // the game stays linked to the originals
     EXPECT_EQ(symbol_set_path, old_set);
+}
+
+// Every file of a folder, by name, with its bytes.
+std::map<std::string, std::string> folder_files(const std::string& folder) {
+    std::map<std::string, std::string> out;
+    const QDir dir(QString::fromStdString(folder));
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        const auto bytes = read_whole_file(folder + "/" + name.toStdString());
+        out[name.toStdString()] =
+            bytes ? std::string(bytes->begin(), bytes->end()) : std::string("(unreadable)");
+    }
+    return out;
+}
+
+TEST_F(game_open_test, a_save_as_cut_short_leaves_each_set_of_files_whole_or_as_it_stood) {
+    make_field_fixture();
+    const std::string games = root + "/games", sets = root + "/sets";
+    write_text(games + "/Field.T0", "Field.T0");
+    write_text(games + "/Field.IPX", "");
+    ASSERT_TRUE(open_field());
+    game_settings.card_set_base_path = games + "/Field";
+    // The companion sets as they land in the new folder, each file with its source.
+    struct companion {
+        const char* name;
+        std::string from;
+    };
+    const std::vector<std::vector<companion>> companion_sets = {
+        {{"Renamed-C1.SET", games + "/Field-C1.SET"},
+         {"Renamed-C1.SDX", games + "/Field-C1.SDX"},
+         {"Renamed-C11.BMP", games + "/Field-C11.BMP"},
+         {"Renamed-C12.BMP", games + "/Field-C12.BMP"},
+         {"Renamed-C13.BMP", games + "/Field-C13.BMP"}},
+        {{"Tiles.SET", sets + "/Tiles.SET"},
+         {"Tiles-T1.BMP", sets + "/Tiles-T1.BMP"},
+         {"Tiles-T2.BMP", sets + "/Tiles-T2.BMP"},
+         {"Tiles-T3.BMP", sets + "/Tiles-T3.BMP"},
+         {"Tiles-U1.BMP", sets + "/Tiles-U1.BMP"},
+         {"Tiles-U2.BMP", sets + "/Tiles-U2.BMP"},
+         {"Tiles-U3.BMP", sets + "/Tiles-U3.BMP"},
+         {"Tiles-M1.BMP", sets + "/Tiles-M1.BMP"},
+         {"Tiles-M2.BMP", sets + "/Tiles-M2.BMP"},
+         {"Tiles-M3.BMP", sets + "/Tiles-M3.BMP"},
+         {"FIELD.MAP", games + "/FIELD.MAP"}},
+        {{"Renamed.T0", games + "/Field.T0"}, {"Renamed.IPX", games + "/Field.IPX"}},
+    };
+    const auto games_before = folder_files(games), sets_before = folder_files(sets);
+    struct row {
+        const char* what;
+        long long limit; // the largest file the save may write
+        bool game_in_the_way;
+    };
+    const row rows[] = {
+        {"a disk full at 200 bytes", 200, false},
+        {"a disk full at 2,400 bytes", 2400, false},
+        {"a disk full at 20,000 bytes", 20000, false},
+        {"room enough", 1LL << 30, false},
+        {"a folder where the game would go", 1LL << 30, true},
+    };
+    int k = 0;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        // Another game's files stand in the new folder under some of the same names.
+        const std::string moved = root + "/moved" + std::to_string(k++);
+        ASSERT_TRUE(make_folder(moved));
+        for (const char* other : {"Tiles.SET", "Tiles-U2.BMP", "FIELD.MAP", "Renamed-C1.SET", "Renamed.IPX"})
+            write_text(moved + "/" + other, std::string("another game's ") + other);
+        if (r.game_in_the_way) {
+            ASSERT_TRUE(make_folder(moved + "/Renamed.OPS"));
+        }
+        const auto moved_before = folder_files(moved);
+        scripted_responder answers; // the child takes these; the parent's stay queued for nobody
+        answers.answer_text(moved + "/Renamed");
+        answers.answer(box_answer::ok);  // "Copying Card Symbol Files"
+        answers.answer(box_answer::yes); // "Copy Map and Symbol Files?"
+        const int code = run_with_file_size_limit(r.limit, [] { return save_game_as() ? 0 : 1; });
+        ASSERT_TRUE(code == 0 || code == 1) << "the save ended with " << code;
+        EXPECT_EQ(folder_files(games), games_before);
+        EXPECT_EQ(folder_files(sets), sets_before);
+        const auto moved_after = folder_files(moved);
+        if (code == 1) {
+            EXPECT_EQ(moved_after, moved_before) << "a failed Save As leaves the folder as it stood";
+            continue;
+        }
+        EXPECT_EQ(moved_after.count("Renamed.OPS"), 1u);
+        std::size_t expected_files = moved_before.size() + 1;
+        for (const auto& set : companion_sets) {
+            bool whole = true, as_it_stood = true;
+            for (const companion& c : set) {
+                const auto source = read_whole_file(c.from);
+                ASSERT_TRUE(source) << c.from;
+                const auto now = moved_after.find(c.name);
+                const auto was = moved_before.find(c.name);
+                whole = whole && now != moved_after.end() &&
+                        now->second == std::string(source->begin(), source->end());
+                as_it_stood = as_it_stood && (was == moved_before.end()
+                                                  ? now == moved_after.end()
+                                                  : now != moved_after.end() && now->second == was->second);
+                if (now != moved_after.end() && was == moved_before.end()) ++expected_files;
+            }
+            EXPECT_TRUE(whole || as_it_stood) << "a set is copied whole or not at all: " << set.front().name;
+        }
+        EXPECT_EQ(moved_after.size(), expected_files) << "no stray file is left";
+    }
 }
 
 TEST_F(game_open_test, a_game_file_that_cannot_be_read_says_what_is_wrong_with_it) {
