@@ -418,10 +418,18 @@ byte_vector map_file_bytes(const board_state& b, const std::string& set_name) {
     return out;
 }
 
+byte_vector board_file_bytes() {
+    return map_file_bytes(*board, set_base_name(symbol_set_path));
+}
+
+void note_board_file_written() {
+    board->map_file_version = writer_version;
+}
+
 bool write_map_file() {
     progress_window progress;
     progress.open("Saving File to Disk", "Saving map/board file.  Please wait...");
-    byte_vector out = map_file_bytes(*board, set_base_name(symbol_set_path));
+    byte_vector out = board_file_bytes();
     progress.set_position(50);
     const bool built = !out.empty();
     const bool ok = built && write_file_atomic(linked_map_path, out);
@@ -433,7 +441,7 @@ bool write_map_file() {
             map_error("Could not open selected file!");
         return false;
     }
-    board->map_file_version = writer_version;
+    note_board_file_written();
     return true;
 }
 

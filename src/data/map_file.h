@@ -13,6 +13,10 @@
 bool read_map_file();
 // Writes the board to linked_map_path.
 bool write_map_file();
+// The bytes write_map_file writes (empty when they cannot be built), and what it notes once
+// they are in the file: for a command that puts several files in place together.
+byte_vector board_file_bytes();
+void note_board_file_written();
 // Asks for a name and writes the board under it.
 bool save_map_as();
 // The "not saved" prompt of the board: 0 Cancel, 2 No, 1 saved. Also left in dialog_result.
@@ -36,4 +40,3 @@ bool parse_map_file(const byte_vector& bytes, board_state& into, std::int32_t te
 void derive_hex_cell_sizes(board_state& b, const std::int32_t hex_size_by_zoom[3], bool hex_shape);
 // Moves the hexline direction bits of a converted board to the standard connecting angles.
 void remap_hexline_angles(board_state& b);
-

@@ -1014,40 +1014,72 @@ void game_file_reader::repair_links() {
 
 // ---------------------------------------------------------------------------------------------
 
-bool write_saved_game_file(const std::string& path, bool report) {
-    long_operation busy;
-    progress_window progress;
-    progress.open("Saving File to Disk", "Saving game file.  Please wait...");
+namespace {
+// The file's bytes with the progress window of a save; nothing when memory ran out (said when
+// `report`). `kept_records` tells when the history had to be cut.
+std::optional<byte_vector> saved_game_file_bytes(progress_window& progress, bool report,
+                                                 std::optional<std::size_t>& kept_records) {
     byte_vector out;
     bool built = true, history_fits = true;
-    std::optional<std::size_t> kept_records;
     try {
         out.reserve(1 << 16);
         history_fits = build_saved_game(out, progress, kept_records);
     } catch (const std::bad_alloc&) {
         built = false;
     }
-    if (!built || !history_fits) {
-        progress.close();
-        if (report) error_code_box("Memory Allocation Error", "Saving File to Disk");
-        return false;
-    }
-    if (!write_file_atomic(path, out)) {
+    if (built && history_fits) return out;
+    progress.close();
+    if (report) error_code_box("Memory Allocation Error", "Saving File to Disk");
+    return std::nullopt;
+}
+
+void tell_history_cut(const std::optional<std::size_t>& kept_records) {
+    if (!kept_records) return;
+    const std::string n = std::to_string(*kept_records);
+    message_box("History Damaged",
+                "The game was saved.  Its history is damaged after its first " + n +
+                    " actions, so the file keeps those " + n +
+                    " actions and not the rest.\n\rThe game itself (pieces, classes, board) was saved whole.",
+                box_buttons::ok, box_icon::exclamation);
+}
+} // namespace
+
+std::optional<byte_vector> saved_game_bytes() {
+    progress_window progress;
+    progress.open("Saving File to Disk", "Saving game file.  Please wait...");
+    std::optional<std::size_t> kept_records;
+    auto out = saved_game_file_bytes(progress, true, kept_records);
+    progress.close();
+    if (out) tell_history_cut(kept_records);
+    return out;
+}
+
+bool write_saved_game_file(const std::string& path, bool report) {
+    long_operation busy;
+    progress_window progress;
+    progress.open("Saving File to Disk", "Saving game file.  Please wait...");
+    std::optional<std::size_t> kept_records;
+    const std::optional<byte_vector> out = saved_game_file_bytes(progress, report, kept_records);
+    if (!out) return false;
+    if (!write_file_atomic(path, *out)) {
         progress.close();
         if (report) show_error_box(game_file_error, write_failure_text(path));
         return false;
     }
     progress.close();
-    if (report && kept_records) {
-        const std::string n = std::to_string(*kept_records);
-        message_box(
-            "History Damaged",
-            "The game was saved.  Its history is damaged after its first " + n +
-                " actions, so the file keeps those " + n +
-                " actions and not the rest.\n\rThe game itself (pieces, classes, board) was saved whole.",
-            box_buttons::ok, box_icon::exclamation);
-    }
+    if (report) tell_history_cut(kept_records);
     return true;
+}
+
+std::optional<box_answer> ask_if_game_file_changed(const std::string& path) {
+    if (game_file_as_known.path != path || game_file_as_known.stamp == stamp_of_file(path))
+        return std::nullopt;
+    return message_box("Game File Changed",
+                       "The game file\n\r   " + path +
+                           "\n\rwas changed by another program since this game was opened or saved."
+                           "\n\r\n\rYes: write this game over it.\n\rNo: save this game under another "
+                           "name.\n\rCancel: do not save now.",
+                       box_buttons::yes_no_cancel, box_icon::exclamation);
 }
 
 bool write_saved_game() {
@@ -1055,13 +1087,8 @@ bool write_saved_game() {
     const std::string path = with_extension(current_game_path, ".OPS");
     // Another program (another copy of this one) may have saved the game since it was read or
     // written here: its work is not written over unasked.
-    if (game_file_as_known.path == path && game_file_as_known.stamp != stamp_of_file(path)) {
-        switch (message_box("Game File Changed",
-                            "The game file\n\r   " + path +
-                                "\n\rwas changed by another program since this game was opened or saved."
-                                "\n\r\n\rYes: write this game over it.\n\rNo: save this game under another "
-                                "name.\n\rCancel: do not save now.",
-                            box_buttons::yes_no_cancel, box_icon::exclamation)) {
+    if (const auto answer = ask_if_game_file_changed(path)) {
+        switch (*answer) {
         case box_answer::yes:
             break;
         case box_answer::no:

@@ -4,6 +4,8 @@
 #include "encodings.h"
 #include "records.h"
 
+#include "platform/boxes.h"
+
 #include <optional>
 #include <vector>
 
@@ -21,6 +23,12 @@ bool write_saved_game();
 // Writes the game in memory to `path` as it stands: the game's own name and its unsaved mark
 // stay as they are (the autosave copy). A failure is shown in its box unless `report` is false.
 bool write_saved_game_file(const std::string& path, bool report = true);
+// The bytes of the game in memory as its file would hold them, for a command that puts several
+// files in place together; nothing (after its box) when memory ran out.
+std::optional<byte_vector> saved_game_bytes();
+// When the game's file was changed by another program since it was read or written here: the
+// answer to "Game File Changed" (Yes write over it, No save elsewhere, Cancel); else nothing.
+std::optional<box_answer> ask_if_game_file_changed(const std::string& path);
 
 // Reads current_game_path into a fresh game that replaces the one in memory only when the
 // whole file read well; a failed read leaves the game in memory untouched.

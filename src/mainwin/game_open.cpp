@@ -18,6 +18,7 @@
 #include "data/version1_files.h"
 #include "data/view_state.h"
 #include "infopages/info_pages.h"
+#include "mainwin/board_resize_files.h"
 #include "mainwin/general_dialogs.h"
 #include "mainwin/settings_files.h"
 #include "platform/app_services.h"
@@ -251,6 +252,8 @@ bool open_saved_game() {
         chosen = *picked;
     }
     auto found_game = find_file_case_blind(chosen);
+    // A board resize stopped between its two files: the pair may not fit; the backups are named.
+    if (found_game && !resize_interrupted_check(*found_game)) return give_up();
     std::optional<byte_vector> bytes = found_game ? read_whole_file(*found_game) : std::nullopt;
     if (!bytes) {
         show_game_file_error(found_game ? "Could not open selected file " + *found_game + ":  " + last_file_error() + "."

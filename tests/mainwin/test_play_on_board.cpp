@@ -41,6 +41,8 @@
 #include "play/forms/combat_summary_form.h"
 #include "play/forms/edit_pool_form.h"
 #include "play/forms/get_units_to_place_form.h"
+#include "data/encodings.h"
+#include "mainwin/board_resize_files.h"
 #include "play/forms/unitactions.h"
 #include "play/movement.h"
 #include "play/pools.h"
@@ -51,6 +53,8 @@
 #include "ui_main_form.h"
 
 #include <QApplication>
+#include <csignal>
+#include <QDir>
 #include <QCheckBox>
 #include <QImage>
 #include <QPrinter>
@@ -918,6 +922,18 @@ TEST_F(play_on_board_test, a_resized_board_that_cannot_be_written_leaves_map_gam
     const auto map_before = read_whole_file(map_path), game_before = read_whole_file(game_path);
     ASSERT_TRUE(map_before && game_before);
     const std::size_t history = game->history_stream.size();
+    // An unsaved change here: the game on disk is not the one in memory.
+    set_name(game->piece_array[static_cast<std::size_t>(rifles)].name, "Renamed Rifles");
+    game_modified = 1;
+    auto folder_files = [](const std::string& where) {
+        std::vector<std::pair<std::string, std::optional<byte_vector>>> out;
+        for (const QString& name : QDir(QString::fromStdString(where)).entryList(QDir::Files | QDir::Hidden))
+            out.emplace_back(name.toStdString(), read_whole_file(where + "/" + name.toStdString()));
+        return out;
+    };
+    const std::string game_folder = folder_of(game_path);
+    ASSERT_EQ(game_folder, folder_of(map_path));
+    const auto files_before = folder_files(game_folder);
     // Room for the backups and the game, not for a board of sixty more rows.
     const long long limit = static_cast<long long>(std::max(map_before->size(), game_before->size())) + 4096;
     const int code = run_with_file_size_limit(limit, [&] {
@@ -930,13 +946,65 @@ TEST_F(play_on_board_test, a_resized_board_that_cannot_be_written_leaves_map_gam
         if (!responder.saw("Board Not Resized", "as they were, on disk and here")) return 1;
         if (board->map_rows != rows || game->piece_array[static_cast<std::size_t>(rifles)].location != at) return 2;
         if (game->history_stream.size() != history) return 3;
-        if (read_whole_file(map_path) != map_before) return 4;
-        // The game file is its backup again: the game as it stood (its password fillers drawn anew).
-        const std::string backup = without_extension(game_path) + "(BACKUP).OPS";
-        if (read_whole_file(game_path) != read_whole_file(backup) || !read_whole_file(backup)) return 5;
+        if (game_modified != 1 || name_of(game->piece_array[static_cast<std::size_t>(rifles)].name) != "Renamed Rifles")
+            return 4;
         return 0;
     });
     EXPECT_EQ(code, 0);
+    // Every file of the folder byte for byte as it stood: the map, the game, and no backup left.
+    EXPECT_TRUE(folder_files(game_folder) == files_before);
+}
+
+TEST_F(play_on_board_test, a_resize_killed_at_any_step_leaves_both_files_old_or_new_or_an_open_that_names_the_backups) {
+    const std::string map_path = linked_map_path, game_path = current_game_path;
+    const auto map_old = read_whole_file(map_path), game_old = read_whole_file(game_path);
+    ASSERT_TRUE(map_old && game_old);
+    const board_resize_request grow{0, 0, 4, 0}; // four rows more at the bottom
+    auto restore = [&] {
+        ASSERT_TRUE(write_file_atomic(map_path, *map_old));
+        ASSERT_TRUE(write_file_atomic(game_path, *game_old));
+        for (const std::string& p : {resize_note_path(game_path), backup_path(game_path), backup_path(map_path)})
+            remove_file(p);
+    };
+    // In a child, killed at `kill_at` (0: never); the files are what it left.
+    auto resize_in_child = [&](int kill_at) {
+        return run_with_time_limit(60, [&] {
+            seed_random(7); // the same password fillers each time
+            resize_step_hook = [kill_at](int step) {
+                if (step == kill_at) ::raise(SIGKILL);
+            };
+            return resize_board_and_files(grow) ? 0 : 1;
+        });
+    };
+    ASSERT_EQ(resize_in_child(0), 0);
+    const auto map_new = read_whole_file(map_path), game_new = read_whole_file(game_path);
+    ASSERT_TRUE(map_new && game_new);
+    ASSERT_NE(*map_new, *map_old);
+    ASSERT_FALSE(path_is_readable_file(resize_note_path(game_path)));
+    for (int step = 1; step <= 5; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        restore();
+        EXPECT_EQ(resize_in_child(step), -1) << "the child was killed";
+        const auto map_now = read_whole_file(map_path), game_now = read_whole_file(game_path);
+        const bool both_old = map_now == map_old && game_now == game_old;
+        const bool both_new = map_now == map_new && game_now == game_new;
+        scripted_responder answers;
+        answers.answer(box_answer::yes); // put the backups back
+        const bool opens = resize_interrupted_check(game_path);
+        if (both_old || both_new) {
+            EXPECT_TRUE(opens);
+            EXPECT_FALSE(answers.saw("Board Resize Interrupted")) << "a pair that fits opens without a word";
+        } else {
+            // The mismatch is named with both backups, which go back in place.
+            EXPECT_TRUE(answers.saw("Board Resize Interrupted", backup_path(game_path)));
+            EXPECT_TRUE(answers.saw("Board Resize Interrupted", backup_path(map_path)));
+            EXPECT_TRUE(opens);
+            EXPECT_EQ(read_whole_file(game_path), read_whole_file(backup_path(game_path)));
+            EXPECT_EQ(read_whole_file(map_path), read_whole_file(backup_path(map_path)));
+        }
+        EXPECT_FALSE(path_is_readable_file(resize_note_path(game_path)));
+    }
+    restore();
 }
 
 } // namespace

@@ -4,12 +4,13 @@
 #include "data/board_resize.h"
 #include "data/game_file.h"
 #include "data/history_stream.h"
-#include "data/los_settings.h"
 #include "data/hooks.h"
+#include "data/los_settings.h"
 #include "data/map_file.h"
 #include "data/records.h"
 #include "data/saved_game.h"
 #include "data/view_state.h"
+#include "mainwin/board_resize_files.h"
 #include "mainwin/game_open.h"
 #include "mainwin/view_geometry.h"
 #include "platform/boxes.h"
@@ -23,23 +24,14 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-namespace {
-
-// The path with "(BACKUP)" before its extension.
-std::string backup_path(const std::string& path) {
-    const std::string bare = without_extension(path);
-    return bare + "(BACKUP)" + path.substr(bare.size());
-}
-
-} // namespace
-
 adjust_map_size_form::adjust_map_size_form(QWidget* parent) : form_base(parent) {
     setObjectName("adjust_map_size_form");
     setWindowTitle("Adjust Board/Playing Area Size");
     auto* layout = new QGridLayout(this);
-    auto* instruction = new QLabel("Adjust the Playing Area by adding or trimming rows and columns from the edges.  "
-                                   "Click OK or Cancel when finished.",
-                                   this);
+    auto* instruction =
+        new QLabel("Adjust the Playing Area by adding or trimming rows and columns from the edges.  "
+                   "Click OK or Cancel when finished.",
+                   this);
     instruction->setWordWrap(true);
     layout->addWidget(instruction, 0, 0, 1, 4);
     const char* edges[] = {"Top Edge", "Left Edge", "Bottom Edge", "Right Edge"};
@@ -59,9 +51,10 @@ adjust_map_size_form::adjust_map_size_form(QWidget* parent) : form_base(parent) 
         counts_[e]->setRange(0, 300);
         layout->addWidget(counts_[e], e + 1, 3);
     }
-    auto* note = new QLabel("NOTE:  Pieces in areas to be trimmed will be deleted.  Also, clicking OK will clear the "
-                            "replay.",
-                            this);
+    auto* note =
+        new QLabel("NOTE:  Pieces in areas to be trimmed will be deleted.  Also, clicking OK will clear the "
+                   "replay.",
+                   this);
     note->setObjectName("label_10");
     note->setWordWrap(true);
     size_ = new QLabel(QString("Current Playing Area Measurements (W x H): %1  x  %2")
@@ -77,9 +70,7 @@ adjust_map_size_form::adjust_map_size_form(QWidget* parent) : form_base(parent) 
     layout->addWidget(size_, 6, 0, 1, 4);
     layout->addWidget(ok_, 7, 2);
     layout->addWidget(cancel_, 7, 3);
-    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   return false;
-                               }}});
+    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) { return false; }}});
     set_event_handlers(ok_, {{ClickEvent, [this](QObject*, event_data&) {
                                   apply();
                                   return true;
@@ -100,65 +91,8 @@ void adjust_map_size_form::apply() {
     }
     accept();
     if (r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0) return;
-    // Backups of the board and the game as they stand; a failed one (reported) stops here with
-    // nothing changed.
-    const std::string map_path = linked_map_path;
-    linked_map_path = backup_path(map_path);
-    const bool map_kept = write_map_file();
-    linked_map_path = map_path;
-    if (!map_kept) return;
     const bool game_has_file = !current_game_path.empty() && path_is_readable_file(current_game_path);
-    if (game_has_file && !write_saved_game_file(backup_path(current_game_path))) return;
-
-    // The board and game as they are, to come back to when the resized ones cannot be written:
-    // a map and a game of different sizes on disk would put every piece on the wrong hex.
-    const board_state old_board = *board;
-    const game_state old_game = *game;
-    const std::int32_t old_view = view_origin_hex, old_spotter = los_check.spotter_hex,
-                       old_target = los_check.target_hex;
-    const std::uint8_t old_modified = game_modified;
-    auto put_back = [&] {
-        *board = old_board;
-        *game = old_game;
-        view_origin_hex = old_view;
-        los_check.spotter_hex = old_spotter;
-        los_check.target_hex = old_target;
-        game_modified = old_modified;
-        mark_hex_outline_tables_not_built();
-    };
-
-    resize_board(r);
-    // The history's records name the old hexes: it starts anew before anything is saved.
-    clear_history();
-    game_modified = 1;
-    // The game first: the board file grows with the board, so it is the one a full disk stops.
-    const std::string game_path = current_game_path;
-    if (game_has_file && !write_saved_game()) {
-        put_back();
-        message_box("Board Not Resized",
-                    "The resized game could not be written to " + game_path +
-                        ".  \n\rThe map/board and the game are as they were, on disk and here.",
-                    box_buttons::ok, box_icon::stop);
-        redraw_whole_view();
-        return;
-    }
-    if (!write_map_file()) {
-        // The game on disk is the resized one: it takes its backup back.
-        const bool game_back = !game_has_file || copy_file_replacing(backup_path(game_path), game_path);
-        put_back();
-        message_box("Board Not Resized",
-                    game_back ? "The resized map/board could not be written to " + map_path +
-                                    ".  \n\rThe map/board and the game are as they were, on disk and here."
-                              : "The resized map/board could not be written to " + map_path + ", and the game " +
-                                    game_path + "\n\rnow holds the resized game.  The game as it was is kept in " +
-                                    backup_path(game_path) +
-                                    ".  \n\rThe game open here is as it was; save it (or copy the backup over "
-                                    "the game) before you open the game again.",
-                    box_buttons::ok, box_icon::stop);
-        if (!game_back) game_modified = 1;
-        redraw_whole_view();
-        return;
-    }
+    if (!resize_board_and_files(r)) return;
     resized_ = true;
     if (!game_has_file) save_game_as(); // a game that has no file yet: the user says where
     redraw_whole_view();
@@ -166,8 +100,10 @@ void adjust_map_size_form::apply() {
 
 void run_adjust_map_size_form() {
     if (message_box("Utility Warning",
-                    "If other game sets (besides this one) use the map/board you are about to adjust,  \n\ron map/board "
-                    "pieces in those games will be shifted erratically, and  \n\rthe games may even crash. \n\r\n\rDo "
+                    "If other game sets (besides this one) use the map/board you are about to adjust,  "
+                    "\n\ron map/board "
+                    "pieces in those games will be shifted erratically, and  \n\rthe games may even crash. "
+                    "\n\r\n\rDo "
                     "you want to continue?",
                     box_buttons::ok_cancel, box_icon::question) != box_answer::ok)
         return;
