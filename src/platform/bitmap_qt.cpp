@@ -18,6 +18,12 @@ namespace {
 bitmap_loader current_loader;
 std::string load_error;
 
+// A picture read for showing (an info page, a comment) is bound by the memory it takes, not by
+// one side: a long, thin picture is shown like any other.
+bool picture_size_acceptable(long long width, long long height) {
+    return width > 0 && height > 0 && width * height <= bitmap_max_pixels;
+}
+
 bool size_acceptable(int width, int height) {
     return width > 0 && height > 0 && width <= bitmap_max_side && height <= bitmap_max_side &&
            static_cast<long long>(width) * height <= bitmap_max_pixels;
@@ -34,7 +40,8 @@ bitmap::bitmap(int width, int height, double pixel_ratio) : impl_(std::make_uniq
     if (device_width > bitmap_max_side || device_height > bitmap_max_side ||
         device_width * device_height > bitmap_max_pixels)
         return;
-    impl_->image = QImage(static_cast<int>(device_width), static_cast<int>(device_height), QImage::Format_RGB32);
+    impl_->image =
+        QImage(static_cast<int>(device_width), static_cast<int>(device_height), QImage::Format_RGB32);
     if (impl_->image.isNull()) return;
     impl_->image.setDevicePixelRatio(ratio);
     impl_->ratio = ratio;
@@ -129,12 +136,14 @@ QImage read_picture_file(const std::string& path) {
     if (!buffer.open(QIODevice::ReadOnly)) return {};
     QImageReader reader(&buffer);
     const QSize announced = reader.size();
-    if (announced.isValid() && !size_acceptable(announced.width(), announced.height())) {
+    if (announced.isValid() && !picture_size_acceptable(announced.width(), announced.height())) {
         load_error = "A picture larger than the program can hold";
         return {};
     }
     QImage image = reader.read();
-    if (image.isNull() || !size_acceptable(image.width(), image.height())) return {};
+    if (image.isNull() && !reader.errorString().isEmpty())
+        load_error = "Not a picture this program can read (" + reader.errorString().toStdString() + ")";
+    if (image.isNull() || !picture_size_acceptable(image.width(), image.height())) return {};
     // The bytes go with this function: the image must own its pixels.
     image.detach();
     load_error.clear();

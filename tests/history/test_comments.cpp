@@ -110,7 +110,8 @@ TEST_F(comments_test, the_four_kinds_have_pictures_of_their_own_and_a_preview_na
         ASSERT_TRUE(b);
         const QImage image = b->icon().pixmap(20, 20).toImage();
         ASSERT_FALSE(image.isNull());
-        for (const QImage& other : pictures) EXPECT_NE(image, other) << "pictbttn_" << i;
+        for (const QImage& other : pictures)
+            EXPECT_NE(image, other) << "pictbttn_" << i;
         pictures.push_back(image);
     }
     // A picture being chosen: its caption names who is commenting, and it may be picked again.
@@ -179,6 +180,26 @@ TEST_F(comments_test, a_damaged_clip_says_it_could_not_be_opened) {
     EXPECT_EQ(f.answer(), preview_answer::cancel);
     EXPECT_TRUE(responder.saw("File Error!  Aborting Operation.") ||
                 responder.saw("Play Error!  Aborting Operation."));
+}
+
+TEST_F(comments_test, a_picture_that_cannot_be_shown_is_named_with_the_reason_and_no_empty_window_opens) {
+    comment_folder = make_temp_folder();
+    const std::string picture = comment_folder + "/torn.bmp";
+    std::ofstream(picture) << "not a picture";
+    ASSERT_TRUE(record_file_comment(comment_picture, picture));
+    bool window = false;
+    when_modal<set_replay_delay_form>([](set_replay_delay_form& f) {
+        f.no_delay_button()->click();
+        f.ok_button()->click();
+    });
+    when_modal<comment_pic_form>([&window](comment_pic_form& p) {
+        window = true;
+        p.cancel()->click();
+    });
+    view_replay();
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(responder.saw("Information", picture));
+    EXPECT_TRUE(responder.saw("Information", "Not a picture this program can read"));
 }
 
 } // namespace

@@ -57,7 +57,8 @@ protected:
 };
 
 TEST_F(info_pages_test, pages_take_their_names_and_places_from_the_index_or_the_defaults) {
-    write_bytes(folder + "/War.IPX", joined({record(3, 300, 59, 30, 400, "Orders; 1st"), record(0, 10, 20, 640, 480, "Rules")}));
+    write_bytes(folder + "/War.IPX",
+                joined({record(3, 300, 59, 30, 400, "Orders; 1st"), record(0, 10, 20, 640, 480, "Rules")}));
     std::ofstream(folder + "/War.T0") << "Turn sequence";
     std::ofstream(folder + "/War.B3") << "BM";
     std::ofstream(folder + "/War.T5") << "no record";
@@ -109,14 +110,73 @@ TEST_F(info_pages_test, edit_more_adds_75_pixels_above_the_page_and_the_page_kee
     close_info_page_window();
 }
 
-TEST_F(info_pages_test, a_picture_page_that_cannot_be_read_says_so_once) {
-    write_bytes(folder + "/War.IPX", record(2, 40, 60, 200, 200, "Chart"));
-    std::ofstream(folder + "/War.B2") << "not a picture";
-    load_info_page_set();
-    open_info_page(2);
-    EXPECT_FALSE(open_info_page_window());
-    ASSERT_EQ(responder.shown().size(), 1u);
-    EXPECT_EQ(responder.shown()[0].text, "Could not open Info-Page picture file");
+// A BMP whose header announces width x height pixels (24 bits), with no pixels behind it.
+std::vector<std::uint8_t> announced_bmp(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> b = {'B', 'M'};
+    auto le32 = [&b](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto le16 = [&b](std::uint16_t v) {
+        b.push_back(static_cast<std::uint8_t>(v));
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    le32(54 + 16); // file size
+    le32(0);
+    le32(54); // pixels start
+    le32(40); // info header size
+    le32(width);
+    le32(height);
+    le16(1);  // planes
+    le16(24); // bits per pixel
+    for (int i = 0; i < 6; ++i)
+        le32(0);
+    b.resize(b.size() + 16, 0);
+    return b;
+}
+
+TEST_F(info_pages_test, a_picture_page_is_refused_only_when_unreadable_or_too_big_for_memory_and_says_which) {
+    struct row {
+        const char* what;
+        std::function<void(const std::string&)> write;
+        const char* reason; // nullptr: the page opens
+    };
+    const row rows[] = {
+        {"not a picture", [](const std::string& p) { std::ofstream(p) << "not a picture"; },
+         "Not a picture this program can read"},
+        {"more pixels than memory allows",
+         [](const std::string& p) { write_bytes(p, announced_bmp(9000, 9000)); },
+         "A picture larger than the program can hold"},
+        {"40,000 pixels wide and 2 high",
+         [](const std::string& p) {
+             QImage wide(40000, 2, QImage::Format_RGB32);
+             wide.fill(Qt::darkGreen);
+             ASSERT_TRUE(wide.save(QString::fromStdString(p), "BMP"));
+         },
+         nullptr},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        write_bytes(folder + "/War.IPX", record(2, 40, 60, 200, 200, "Chart"));
+        const std::string picture = folder + "/War.B2";
+        r.write(picture);
+        load_info_page_set();
+        responder.clear();
+        open_info_page(2);
+        info_page* page = open_info_page_window();
+        if (!r.reason) {
+            EXPECT_TRUE(page);
+            EXPECT_TRUE(responder.shown().empty());
+            close_info_page_window();
+            continue;
+        }
+        EXPECT_FALSE(page);
+        ASSERT_EQ(responder.shown().size(), 1u);
+        const std::string& text = responder.shown()[0].text;
+        EXPECT_EQ(text.rfind("Could not open Info-Page picture file", 0), 0u) << text;
+        EXPECT_NE(text.find(picture), std::string::npos) << text;
+        EXPECT_NE(text.find(r.reason), std::string::npos) << text;
+    }
 }
 
 TEST_F(info_pages_test, a_record_is_replaced_in_place_and_left_out_alone) {
@@ -129,10 +189,12 @@ TEST_F(info_pages_test, a_record_is_replaced_in_place_and_left_out_alone) {
               joined({first, record(0, 59, 59, 700, 500, "Rules of Play"), third}));
     ASSERT_TRUE(write_info_page_index_record({9, "New", -5, 70000, 150, 150}));
     EXPECT_EQ(*read_whole_file(folder + "/War.IPX"),
-              joined({first, record(0, 59, 59, 700, 500, "Rules of Play"), third, record(9, 0, 62499, 150, 150, "New")}))
+              joined({first, record(0, 59, 59, 700, 500, "Rules of Play"), third,
+                      record(9, 0, 62499, 150, 150, "New")}))
         << "added at the end; a negative place as 0, a large one as the largest";
     ASSERT_TRUE(delete_info_page_index_record(0));
-    EXPECT_EQ(*read_whole_file(folder + "/War.IPX"), joined({first, third, record(9, 0, 62499, 150, 150, "New")}));
+    EXPECT_EQ(*read_whole_file(folder + "/War.IPX"),
+              joined({first, third, record(9, 0, 62499, 150, 150, "New")}));
 }
 
 TEST_F(info_pages_test, a_damaged_index_loses_nothing) {
@@ -147,7 +209,8 @@ TEST_F(info_pages_test, a_damaged_index_loses_nothing) {
     ASSERT_TRUE(write_info_page_index_record({0, "Rules", 10, 20, 640, 480}));
     EXPECT_EQ(*read_whole_file(folder + "/War.BAD"), bytes) << "the damaged index is kept";
     EXPECT_EQ(*read_whole_file(folder + "/War.IPX"), joined({record(0, 10, 20, 640, 480, "Rules")}));
-    const std::vector<std::vector<std::uint8_t>> not_records = {{'x'}, {';', 10, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {';', 1}};
+    const std::vector<std::vector<std::uint8_t>> not_records = {
+        {'x'}, {';', 10, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {';', 1}};
     for (const auto& b : not_records)
         EXPECT_FALSE(parse_info_page_index(b));
 }

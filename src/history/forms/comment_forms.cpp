@@ -1,8 +1,9 @@
 #include "comment_forms.h"
 
-#include "data/folders.h"
-#include "data/options.h"
 #include "data/current_player.h"
+#include "data/folders.h"
+#include "data/message_boxes.h"
+#include "data/options.h"
 #include "data/records.h"
 #include "history/comments.h"
 #include "history/replay.h"
@@ -21,9 +22,9 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QLabel>
 #include <QMediaPlayer>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTextEdit>
@@ -142,9 +143,7 @@ add_comment_form::add_comment_form(QWidget* parent) : form_base(parent) {
         layout->addWidget(b, row++, 1);
     }
     layout->addWidget(done_, row, 1);
-    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   return false;
-                               }}});
+    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) { return false; }}});
     auto on_click = [this](QPushButton* b, void (add_comment_form::*action)()) {
         set_event_handlers(b, {{ClickEvent, [this, action](QObject*, event_data&) {
                                     (this->*action)();
@@ -181,11 +180,24 @@ void add_comment_form::add_sound() {
     }
 }
 
+namespace {
+// The picture of a comment, or a null one after a box that names the file and why.
+QImage open_comment_picture(const std::string& path) {
+    QImage picture = read_picture_file(path);
+    if (picture.isNull())
+        show_info_box("Information", "Could not open the comment's picture file\n\r   " + path + "\n\r(" +
+                                         bitmap::last_load_error() + ")");
+    return picture;
+}
+} // namespace
+
 void add_comment_form::add_picture() {
     for (;;) {
         const auto path = pick_file("Select Picture (.BMP) for Comment", "Picture", "*.BMP");
         if (!path) return;
-        comment_pic_form f(this, *path, author_now(), true);
+        const QImage picture = open_comment_picture(*path);
+        if (picture.isNull()) continue; // said why; another may be picked
+        comment_pic_form f(this, picture, author_now(), true);
         f.create_form();
         f.exec();
         if (f.answer() == preview_answer::pick_again) continue;
@@ -314,7 +326,7 @@ void comment_text_form::show_boxes() {
 
 // Picture.
 
-comment_pic_form::comment_pic_form(QWidget* parent, const std::string& path, const std::string& author,
+comment_pic_form::comment_pic_form(QWidget* parent, const QImage& picture, const std::string& author,
                                    bool choosing)
     : form_base(parent) {
     setObjectName("comment_pic_form");
@@ -322,7 +334,7 @@ comment_pic_form::comment_pic_form(QWidget* parent, const std::string& path, con
     auto* layout = new QVBoxLayout(this);
     picture_ = new QLabel(this);
     picture_->setObjectName("pictb_1");
-    picture_->setPixmap(QPixmap::fromImage(read_picture_file(path)));
+    picture_->setPixmap(QPixmap::fromImage(picture));
     layout->addWidget(picture_);
     auto* row = new QHBoxLayout;
     ok_ = make_button(this, "ok_button", "OK");
@@ -332,9 +344,7 @@ comment_pic_form::comment_pic_form(QWidget* parent, const std::string& path, con
         row->addWidget(b);
     layout->addLayout(row);
     again_->setVisible(choosing);
-    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   return false;
-                               }}});
+    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) { return false; }}});
     for (QPushButton* b : {ok_, cancel_, again_})
         set_event_handlers(b, {{ClickEvent, [this, b](QObject*, event_data&) {
                                     answer_ = b == ok_      ? preview_answer::ok
@@ -467,7 +477,9 @@ void show_replay_comment(const byte_vector& stream, const history_record& record
     case comment_picture: {
         const std::string path = find_comment_file(text, true);
         if (path.empty()) return;
-        comment_pic_form form(dialog_parent(), path, author);
+        const QImage picture = open_comment_picture(path);
+        if (picture.isNull()) return;
+        comment_pic_form form(dialog_parent(), picture, author);
         form.create_form();
         form.exec();
         return;

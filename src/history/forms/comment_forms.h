@@ -2,6 +2,8 @@
 // ("Text Comment:"), viewing a picture and playing a video clip; and a comment shown by the replay.
 #pragma once
 
+#include <QImage>
+
 #include "data/history_records.h"
 #include "platform/form.h"
 
@@ -73,7 +75,9 @@ enum class preview_answer { ok, cancel, pick_again };
 class comment_pic_form : public form_base {
     Q_OBJECT
 public:
-    comment_pic_form(QWidget* parent, const std::string& path, const std::string& author, bool choosing = false);
+    // `picture`: the file's picture, read by the caller (open_comment_picture).
+    comment_pic_form(QWidget* parent, const QImage& picture, const std::string& author,
+                     bool choosing = false);
     QLabel* pictb_1() const { return picture_; }
     QPushButton* ok_button() const { return ok_; }
     QPushButton* cancel() const { return cancel_; }

@@ -67,7 +67,8 @@ QPushButton* make(QWidget* parent, const char* name, const char* text) {
 
 } // namespace
 
-info_page::info_page(QWidget* parent, const std::string& page_file, int slot) : form_base(parent), slot_(slot) {
+info_page::info_page(QWidget* parent, const std::string& page_file, int slot)
+    : form_base(parent), slot_(slot) {
     setObjectName("info_page");
     setModal(false);
     hold_while_long_operation();
@@ -138,8 +139,8 @@ info_page::info_page(QWidget* parent, const std::string& page_file, int slot) : 
         new_page_ = true;
         if (slot_ < 0 || slot_ >= info_page_slots) slot_ = find_free_info_page_slot();
         if (slot_ < 0) {
-            show_error_box("Information Page Error",
-                           "Each game may have only 10 information pages  \n\rassigned.  All 10 are in use for this game.");
+            show_error_box("Information Page Error", "Each game may have only 10 information pages  "
+                                                     "\n\rassigned.  All 10 are in use for this game.");
             usable_ = false;
             return;
         }
@@ -156,9 +157,7 @@ info_page::info_page(QWidget* parent, const std::string& page_file, int slot) : 
     connect(text_, &QPlainTextEdit::cursorPositionChanged, this,
             [this] { status_3_->setText(QString("Line %1").arg(text_->textCursor().blockNumber() + 1)); });
     connect(name_, &QLineEdit::textEdited, this, [this] { set_modified(true); });
-    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   return false;
-                               }}});
+    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) { return false; }}});
     set_event_handlers(edit_more_, {{ClickEvent, [this](QObject*, event_data&) {
                                          // The editing controls take 75 pixels more, above the page.
                                          const QSize page = size();
@@ -166,58 +165,62 @@ info_page::info_page(QWidget* parent, const std::string& page_file, int slot) : 
                                          resize(page.width(), page.height() + 75);
                                          return true;
                                      }}});
-    set_event_handlers(text_mode_, {{ClickEvent, [this](QObject*, event_data&) {
-                                         if (text_mode_on_) return true;
-                                         if (!picture_file_.empty() &&
-                                             message_box("Picture Will Be Lost!",
-                                                         "If you change to text now, the existing picture will be lost.  "
-                                                         "Continue?",
-                                                         box_buttons::ok_cancel, box_icon::exclamation) != box_answer::ok) {
-                                             picture_mode_->setChecked(true);
-                                             return true;
-                                         }
-                                         // The picture file goes only when the page is saved as text.
-                                         picture_file_.clear();
-                                         picture_->clear();
-                                         real_picture_->clear();
-                                         show_text_mode(true);
-                                         set_modified(true);
-                                         return true;
-                                     }}});
-    set_event_handlers(picture_mode_, {{ClickEvent, [this](QObject*, event_data&) {
-                                            if (!text_mode_on_) return true;
-                                            if (!text_->toPlainText().isEmpty() &&
-                                                message_box("Text Will Be Lost!",
-                                                            "If you change to a picture now, the existing text will be "
-                                                            "lost.  Continue?",
-                                                            box_buttons::ok_cancel, box_icon::exclamation) != box_answer::ok) {
-                                                text_mode_->setChecked(true);
-                                                return true;
-                                            }
-                                            // The text file goes only when the page is saved as a picture.
-                                            text_mode_on_ = false;
-                                            text_->clear();
-                                            show_text_mode(false);
-                                            load_->click();
-                                            return true;
-                                        }}});
-    set_event_handlers(load_, {{ClickEvent, [this](QObject*, event_data&) {
-                                    if (text_mode_on_) {
-                                        text_->clear();
-                                        return true;
-                                    }
-                                    file_chooser_request request;
-                                    request.title = "Select a Picture File (.BMP) for this Info-Page";
-                                    request.filters = {{"Bitmap files (*.BMP)", "*.bmp"}, {"All Files (*.*)", "*.*"}};
-                                    request.start_folder = folder_of(current_game_path);
-                                    const std::optional<std::string> chosen = choose_file(request);
-                                    if (chosen && show_picture(*chosen, true)) {
-                                        set_modified(true);
-                                    } else if (picture_file_.empty()) {
-                                        show_text_mode(true); // no picture yet: back to text
-                                    }
-                                    return true;
-                                }}});
+    set_event_handlers(
+        text_mode_, {{ClickEvent, [this](QObject*, event_data&) {
+                          if (text_mode_on_) return true;
+                          if (!picture_file_.empty() &&
+                              message_box("Picture Will Be Lost!",
+                                          "If you change to text now, the existing picture will be lost.  "
+                                          "Continue?",
+                                          box_buttons::ok_cancel, box_icon::exclamation) != box_answer::ok) {
+                              picture_mode_->setChecked(true);
+                              return true;
+                          }
+                          // The picture file goes only when the page is saved as text.
+                          picture_file_.clear();
+                          picture_->clear();
+                          real_picture_->clear();
+                          show_text_mode(true);
+                          set_modified(true);
+                          return true;
+                      }}});
+    set_event_handlers(picture_mode_,
+                       {{ClickEvent, [this](QObject*, event_data&) {
+                             if (!text_mode_on_) return true;
+                             if (!text_->toPlainText().isEmpty() &&
+                                 message_box("Text Will Be Lost!",
+                                             "If you change to a picture now, the existing text will be "
+                                             "lost.  Continue?",
+                                             box_buttons::ok_cancel,
+                                             box_icon::exclamation) != box_answer::ok) {
+                                 text_mode_->setChecked(true);
+                                 return true;
+                             }
+                             // The text file goes only when the page is saved as a picture.
+                             text_mode_on_ = false;
+                             text_->clear();
+                             show_text_mode(false);
+                             load_->click();
+                             return true;
+                         }}});
+    set_event_handlers(
+        load_, {{ClickEvent, [this](QObject*, event_data&) {
+                     if (text_mode_on_) {
+                         text_->clear();
+                         return true;
+                     }
+                     file_chooser_request request;
+                     request.title = "Select a Picture File (.BMP) for this Info-Page";
+                     request.filters = {{"Bitmap files (*.BMP)", "*.bmp"}, {"All Files (*.*)", "*.*"}};
+                     request.start_folder = folder_of(current_game_path);
+                     const std::optional<std::string> chosen = choose_file(request);
+                     if (chosen && show_picture(*chosen, true)) {
+                         set_modified(true);
+                     } else if (picture_file_.empty()) {
+                         show_text_mode(true); // no picture yet: back to text
+                     }
+                     return true;
+                 }}});
     set_event_handlers(ok_, {{ClickEvent, [this](QObject*, event_data&) {
                                   if (!save()) return true;
                                   // A new page stays open, now as the page it has become.
@@ -233,9 +236,10 @@ info_page::info_page(QWidget* parent, const std::string& page_file, int slot) : 
                                         if (modified_) {
                                             if (!save()) return true;
                                         } else if (const ip_array_struct& s = ip_array[slot_];
-                                                   s.x != x() || s.y != y() || s.width != width() || s.height != height()) {
-                                            write_info_page_index_record(
-                                                {slot_, from_qstring(name_->text()), x(), y(), width(), height()});
+                                                   s.x != x() || s.y != y() || s.width != width() ||
+                                                   s.height != height()) {
+                                            write_info_page_index_record({slot_, from_qstring(name_->text()),
+                                                                          x(), y(), width(), height()});
                                         }
                                         close();
                                         return true;
@@ -271,7 +275,8 @@ void info_page::open_existing(const std::string& page_file) {
     } else {
         show_text_mode(false);
         if (!show_picture(page_file, false)) {
-            show_info_box("Information", "Could not open Info-Page picture file");
+            show_info_box("Information", "Could not open Info-Page picture file\n\r   " + page_file +
+                                             "\n\r(" + bitmap::last_load_error() + ")");
             usable_ = false;
             return;
         }
@@ -303,7 +308,9 @@ void info_page::show_text_mode(bool text) {
 bool info_page::show_picture(const std::string& path, bool report) {
     const QPixmap pixmap = QPixmap::fromImage(read_picture_file(path));
     if (pixmap.isNull()) {
-        if (report) show_info_box("File Error", "Could not load the picture " + path + ".");
+        if (report)
+            show_info_box("File Error",
+                          "Could not load the picture " + path + ":  " + bitmap::last_load_error() + ".");
         return false;
     }
     picture_file_ = path;
@@ -345,7 +352,8 @@ bool info_page::save() {
             show_info_box("Information", "Please load a picture for this page first.");
             return false;
         }
-        if (!equal_ignoring_case(picture_file_, picture_file) && !copy_file_reported(picture_file_, picture_file))
+        if (!equal_ignoring_case(picture_file_, picture_file) &&
+            !copy_file_reported(picture_file_, picture_file))
             return false; // reported; the page stays as it was
         s.type = 'B';
         s.page_file = picture_file;
@@ -365,16 +373,16 @@ bool info_page::save() {
 }
 
 void info_page::ask_close() {
-    if (modified_ &&
-        message_box("Changes Will Be Lost!", "This page has been modified.  Do you really want to discard the changes?",
-                    box_buttons::ok_cancel, box_icon::exclamation) != box_answer::ok)
+    if (modified_ && message_box("Changes Will Be Lost!",
+                                 "This page has been modified.  Do you really want to discard the changes?",
+                                 box_buttons::ok_cancel, box_icon::exclamation) != box_answer::ok)
         return;
     close();
 }
 
 void info_page::delete_page() {
-    if (message_box("Confirm Deletion!", "Do you really want to delete this Info-Page?", box_buttons::ok_cancel,
-                    box_icon::question) != box_answer::ok)
+    if (message_box("Confirm Deletion!", "Do you really want to delete this Info-Page?",
+                    box_buttons::ok_cancel, box_icon::question) != box_answer::ok)
         return;
     for (char type : {'T', 'B'})
         if (const auto f = find_file_case_blind(info_page_file(slot_, type))) remove_file(*f);
