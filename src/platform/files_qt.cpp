@@ -163,7 +163,16 @@ file_replacement::file_replacement(const std::string& path) {
             failed_with(errno);
             return;
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fchmod(fd, mode) != 0) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            // Another's clean-up holds it for a moment before it removes it: a new one is made.
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK || error == EINTR) continue;
+            ::unlink(making.c_str());
+            failed_with(error);
+            return;
+        }
+        if (::fchmod(fd, mode) != 0) {
             const int error = errno;
             ::close(fd);
             ::unlink(making.c_str());
