@@ -114,12 +114,20 @@ file_stamp stamp_of_file(const std::string& path) {
 }
 
 namespace {
-// The temporaries of a target are its name, a dot and six characters (mkstemp's); one being
-// made bears a "~" behind them until its maker holds it.
+// The temporaries of a target are its name, ".zel-tmp-" and six letters or digits (mkstemp's);
+// one being made bears a "~" behind them until its maker holds it. Nothing else is taken for
+// one: a user's own file beside the game ("War.OPS.backup1", "War.OPS.BAK") is never touched.
+constexpr char temporary_infix[] = ".zel-tmp-";
+
 bool is_temporary_of(const QString& entry, const QString& target_name) {
-    if (!entry.startsWith(target_name + '.')) return false;
-    return entry.size() == target_name.size() + 7 ||
-           (entry.size() == target_name.size() + 8 && entry.endsWith('~'));
+    const QString head = target_name + QString::fromLatin1(temporary_infix);
+    if (!entry.startsWith(head)) return false;
+    QString tail = entry.mid(head.size());
+    if (tail.endsWith('~')) tail.chop(1);
+    if (tail.size() != 6) return false;
+    for (QChar c : tail)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    return true;
 }
 } // namespace
 
@@ -157,7 +165,7 @@ file_replacement::file_replacement(const std::string& path) {
     // this program cleaning up removes only such. So it is made under a name of its own ("~"
     // behind), taken hold of, and only then linked under the temporary's name.
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        std::string making = target_ + ".XXXXXX~";
+        std::string making = target_ + temporary_infix + "XXXXXX~";
         const int fd = ::mkstemps(making.data(), 1);
         if (fd < 0) {
             failed_with(errno);

@@ -78,22 +78,40 @@ TEST(write_file_atomic_test, temporaries_left_by_a_killed_writer_go_with_the_nex
     const std::string folder = make_temp_folder();
     const std::string game = folder + "/War [1].OPS";
     const byte_buffer bytes = {1, 2, 3};
-    // Left by a writer that was killed, one still held by a writer at work, and files that are no
-    // temporaries of this one.
-    const std::string stale = game + ".a1B2c3", held = game + ".Zz9Yy8";
-    const std::vector<std::string> others = {game + ".a1B2c", folder + "/War [1].OPSX.a1B2c3", game + ".BAK"};
-    for (const std::string& p : std::vector<std::string>{stale, held})
+    // Left by writers that were killed (one before it held its file), one still held by a writer
+    // at work, and the user's own files beside the game, which no save may touch.
+    const std::vector<std::string> stale = {game + ".zel-tmp-a1B2c3", game + ".zel-tmp-Zz09yy~"};
+    const std::string held = game + ".zel-tmp-Zz9Yy8";
+    const std::vector<std::string> users = {game + ".a1B2c3",
+                                            game + ".backup",
+                                            game + ".backup1",
+                                            game + ".before-turn3",
+                                            game + ".BAK",
+                                            game + ".a1B2c",
+                                            game + ".zel-tmp-a1B2c",
+                                            game + ".zel-tmp-a1B2c34",
+                                            game + ".zel-tmp-a1-2c3",
+                                            game + ".ZEL-TMP-a1B2c3",
+                                            game + ".zel-tmp-a1B2c3.old",
+                                            folder + "/War [1].OPSX.zel-tmp-a1B2c3",
+                                            folder + "/War [1](BACKUP).OPS",
+                                            game + ".kept-12-1",
+                                            folder + "/war [1].ops.zel-tmp-a1B2c3"};
+    for (const std::string& p : stale)
         ASSERT_TRUE(write_file_atomic(p, bytes));
-    for (const std::string& p : others)
+    ASSERT_TRUE(write_file_atomic(held, bytes));
+    for (const std::string& p : users)
         ASSERT_TRUE(write_file_atomic(p, bytes));
     const int lock = ::open(held.c_str(), O_RDONLY);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);
 
-    ASSERT_TRUE(write_file_atomic(game, bytes));
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(stale)));
+    for (int save = 0; save < 3; ++save)
+        ASSERT_TRUE(write_file_atomic(game, bytes));
+    for (const std::string& p : stale)
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(p))) << p;
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(held))) << "a writer at work keeps its file";
-    for (const std::string& p : others)
+    for (const std::string& p : users)
         EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(p))) << p;
     ::close(lock);
 }
