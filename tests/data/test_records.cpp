@@ -109,7 +109,8 @@ TEST_F(records_test, add_class_rebuilds_reuses_and_copies_from_the_last_non_card
 
 TEST_F(records_test, the_class_limit) {
     game->class_array.assign(30001, class_struct{});
-    for (int i = 0; i < 30000; ++i) game->class_array[static_cast<std::size_t>(i)].symbol = 1;
+    for (int i = 0; i < 30000; ++i)
+        game->class_array[static_cast<std::size_t>(i)].symbol = 1;
     game->class_array[30000].symbol = 30000;
     EXPECT_EQ(add_class(), -1);
     EXPECT_TRUE(responder.saw("Limit Error", "The maximum 30000 classes have already been defined."));
@@ -143,7 +144,8 @@ TEST_F(records_test, add_piece_grows_reuses_and_stops_at_32000) {
 
     // 32000 used pieces: no room for another.
     game->piece_array.assign(32001, piece_struct{});
-    for (int i = 0; i < 32000; ++i) game->piece_array[static_cast<std::size_t>(i)].location = 0;
+    for (int i = 0; i < 32000; ++i)
+        game->piece_array[static_cast<std::size_t>(i)].location = 0;
     game->piece_array[32000].location = 63000;
     game->piece_end_index = 32000;
     responder.clear();
@@ -153,55 +155,79 @@ TEST_F(records_test, add_piece_grows_reuses_and_stops_at_32000) {
 }
 
 TEST_F(records_test, a_batch_of_additions_takes_the_same_slots_as_one_at_a_time) {
-    // Classes and pieces with free slots between them, and records past the end record.
-    for (int i = 0; i < 6; ++i) {
-        make_class(("Class " + std::to_string(i)).c_str(), i);
-        make_piece(i, i);
-    }
-    for (int free_slot : {1, 4}) {
-        game->class_array[static_cast<std::size_t>(free_slot)].symbol = class_free;
-        game->piece_array[static_cast<std::size_t>(free_slot)].location = location_free;
-    }
-    game->class_array.push_back(game->class_array[2]); // a stray record after the end
-    const game_state start = *game;
-
-    // One at a time, each addition's record named as a caller names it.
-    auto add_some = [](auto add_class_fn, auto add_piece_fn) {
-        std::vector<int> slots;
-        for (int i = 0; i < 5; ++i) {
-            const int c = add_class_fn();
-            slots.push_back(c);
-            if (c >= 0) {
-                set_name(game->class_array[static_cast<std::size_t>(c)].name, "new");
-                game->class_array[static_cast<std::size_t>(c)].symbol = 3;
-            }
-            const int p = add_piece_fn();
-            slots.push_back(p);
-            if (p >= 0) game->piece_array[static_cast<std::size_t>(p)].location = 7;
-        }
-        return slots;
+    struct row {
+        const char* what;
+        std::vector<int> free_slots; // of the six classes and six pieces
     };
-    const std::vector<int> one_by_one = add_some([] { return add_class(); }, [] { return add_piece(); });
-    const game_state after_one_by_one = *game;
-    *game = start;
-    record_batch batch;
-    const std::vector<int> batched =
-        add_some([&batch] { return batch.add_class(); }, [&batch] { return batch.add_piece(); });
-    EXPECT_EQ(batched, one_by_one);
-    EXPECT_EQ(batched, (std::vector<int>{1, 1, 4, 4, 6, 6, 7, 7, 8, 8}));
-    ASSERT_EQ(game->class_array.size(), after_one_by_one.class_array.size());
-    ASSERT_EQ(game->piece_array.size(), after_one_by_one.piece_array.size());
-    EXPECT_EQ(0, std::memcmp(game->class_array.data(), after_one_by_one.class_array.data(),
-                             game->class_array.size() * sizeof(class_struct)));
-    EXPECT_EQ(0, std::memcmp(game->piece_array.data(), after_one_by_one.piece_array.data(),
-                             game->piece_array.size() * sizeof(piece_struct)));
-    EXPECT_EQ(game->piece_end_index, after_one_by_one.piece_end_index);
+    const row rows[] = {
+        {"apart", {1, 4}},
+        {"two adjacent at the start", {0, 1}},
+        {"two adjacent in the middle", {2, 3}},
+        {"two adjacent before the end record", {4, 5}},
+        {"three adjacent at the start", {0, 1, 2}},
+        {"three adjacent in the middle", {1, 2, 3}},
+        {"three adjacent before the end record", {3, 4, 5}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        SetUp();
+        // Classes and pieces with free slots between them, and records past the end record.
+        for (int i = 0; i < 6; ++i) {
+            make_class(("Class " + std::to_string(i)).c_str(), i);
+            make_piece(i, i);
+        }
+        for (int free_slot : r.free_slots) {
+            game->class_array[static_cast<std::size_t>(free_slot)].symbol = class_free;
+            game->piece_array[static_cast<std::size_t>(free_slot)].location = location_free;
+        }
+        game->class_array.push_back(game->class_array[2]); // a stray record after the end
+        const game_state start = *game;
+
+        // One at a time, each addition's record named as a caller names it.
+        auto add_some = [](auto add_class_fn, auto add_piece_fn) {
+            std::vector<int> slots;
+            for (int i = 0; i < 5; ++i) {
+                const int c = add_class_fn();
+                slots.push_back(c);
+                if (c >= 0) {
+                    set_name(game->class_array[static_cast<std::size_t>(c)].name, "new");
+                    game->class_array[static_cast<std::size_t>(c)].symbol = 3;
+                }
+                const int p = add_piece_fn();
+                slots.push_back(p);
+                if (p >= 0) game->piece_array[static_cast<std::size_t>(p)].location = 7;
+            }
+            return slots;
+        };
+        const std::vector<int> one_by_one = add_some([] { return add_class(); }, [] { return add_piece(); });
+        const game_state after_one_by_one = *game;
+        *game = start;
+        record_batch batch;
+        const std::vector<int> batched =
+            add_some([&batch] { return batch.add_class(); }, [&batch] { return batch.add_piece(); });
+        EXPECT_EQ(batched, one_by_one);
+        // The free slots first, in order, then new records at the end.
+        std::vector<int> expected;
+        for (int free_slot : r.free_slots)
+            expected.insert(expected.end(), {free_slot, free_slot});
+        for (int next = 6; expected.size() < 10; ++next)
+            expected.insert(expected.end(), {next, next});
+        EXPECT_EQ(batched, expected);
+        ASSERT_EQ(game->class_array.size(), after_one_by_one.class_array.size());
+        ASSERT_EQ(game->piece_array.size(), after_one_by_one.piece_array.size());
+        EXPECT_EQ(0, std::memcmp(game->class_array.data(), after_one_by_one.class_array.data(),
+                                 game->class_array.size() * sizeof(class_struct)));
+        EXPECT_EQ(0, std::memcmp(game->piece_array.data(), after_one_by_one.piece_array.data(),
+                                 game->piece_array.size() * sizeof(piece_struct)));
+        EXPECT_EQ(game->piece_end_index, after_one_by_one.piece_end_index);
+    }
 }
 
 TEST_F(records_test, ensure_and_set_the_end_of_the_arrays) {
     EXPECT_EQ(ensure_class_index(3), 2);
     ASSERT_EQ(game->class_array.size(), 5u);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(game->class_array[static_cast<std::size_t>(i)].symbol, 30001);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(game->class_array[static_cast<std::size_t>(i)].symbol, 30001);
     EXPECT_EQ(game->class_array[4].symbol, 30000);
     EXPECT_EQ(ensure_class_index(3), 1);
     EXPECT_EQ(ensure_class_index(-1), 0);
@@ -262,7 +288,8 @@ TEST_F(records_test, delete_class_fixes_counts_and_drops_linked_definitions) {
     responder.answer(box_answer::ok);
     game_modified = 0;
     EXPECT_EQ(delete_class(doomed), 1);
-    EXPECT_EQ(game->class_array[static_cast<std::size_t>(doomed)].symbol, 30001) << "the slot is free for reuse";
+    EXPECT_EQ(game->class_array[static_cast<std::size_t>(doomed)].symbol, 30001)
+        << "the slot is free for reuse";
     for (int p : {pool_piece, on_map, off_board})
         EXPECT_EQ(game->piece_array[static_cast<std::size_t>(p)].location, 63001);
     EXPECT_EQ(game->piece_array[static_cast<std::size_t>(other)].location, 3);
@@ -297,11 +324,14 @@ TEST_F(records_test, class_on_top) {
 
     get_unit_class_hook = [](int) { return -1; };
     put_class_on_top();
-    EXPECT_TRUE(game->piece_array[static_cast<std::size_t>(a)].flags & piece_flag_on_top) << "cancelled: nothing changes";
+    EXPECT_TRUE(game->piece_array[static_cast<std::size_t>(a)].flags & piece_flag_on_top)
+        << "cancelled: nothing changes";
 
     get_unit_class_hook = [&](int) { return tanks; };
     put_class_on_top();
-    auto flagged = [](int p) { return (game->piece_array[static_cast<std::size_t>(p)].flags & piece_flag_on_top) != 0; };
+    auto flagged = [](int p) {
+        return (game->piece_array[static_cast<std::size_t>(p)].flags & piece_flag_on_top) != 0;
+    };
     EXPECT_FALSE(flagged(a));
     EXPECT_TRUE(flagged(b));
     EXPECT_FALSE(flagged(c));

@@ -80,7 +80,8 @@ TEST_F(game_import_test, each_option_checks_what_it_brings_and_counts_it) {
     // Symbols from 10, pieces following their classes into slots that are not consecutive.
     game_records src = source();
     ASSERT_EQ(src.classes.size(), 2u);
-    game_import_report r = import_game_records(src, class_import_option::symbols_from, 10, piece_import_option::follow_classes);
+    game_import_report r =
+        import_game_records(src, class_import_option::symbols_from, 10, piece_import_option::follow_classes);
     auto& c = game->class_array;
     EXPECT_EQ(r.classes, 2);
     EXPECT_EQ(name_of(c[1].name), "Scout") << "the free slot first";
@@ -182,34 +183,65 @@ TEST_F(game_import_test, a_source_damaged_after_its_classes_and_pieces_gives_wha
     EXPECT_TRUE(named("A piece named to the full"));
 }
 
-TEST_F(game_import_test, a_damaged_class_section_is_named_by_the_imports_own_words) {
+TEST_F(game_import_test, a_source_damaged_up_to_its_classes_gives_nothing_and_after_them_its_classes) {
     struct row {
         const char* what;
-        bool class_end_mark; // the 0xFE after the classes
-        const char* label;
+        int cut; // 0 map name, 1 turn, 2 inside a class, 3 after the classes, 4 after the value names
+        const char* label; // the section the box names
+        bool classes;      // whether the classes come
     };
-    const row rows[] = {{"no end mark after the classes", false, "Error Code: TEMP CLASSES"},
-                        {"no end mark after the class value names", true, "Error Code: TEMP CLASS VALS"}};
+    const row rows[] = {
+        {"no end mark after the map name", 0, "Error Code: MAP NAME", false},
+        {"no end mark after the turn", 1, "Error Code: GAME TURN", false},
+        {"cut inside the second class", 2, "Error Code: TEMP CLASSES", false},
+        {"no end mark after the classes", 3, "Error Code: TEMP CLASSES", false},
+        {"no end mark after the class value names", 4, "Error Code: TEMP CLASS VALS", true},
+    };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         file_builder f;
-        f.bs({0xFD, 2, 9}).name("M.MAP", 200).end().n2(1).end();
-        f.n2(1).n2(30000).name("", 25); // the end record alone
-        for (int i = 0; i < 32 + 8; ++i)
-            f.b(0);
-        f.b(0).n2(30000).b(0);
-        if (!r.class_end_mark) {
+        f.bs({0xFD, 2, 9}).name("M.MAP", 200);
+        if (r.cut == 0) {
             f.b(77);
         } else {
-            f.end();
-            for (int k = 0; k < 8; ++k)
-                f.name("", 15);
-            f.b(77);
+            f.end().n2(1);
+            if (r.cut == 1) {
+                f.b(77);
+            } else {
+                f.end().n2(2); // one class and the end record
+                f.n2(3).name("Rifles", 25);
+                for (int i = 0; i < 32 + 8; ++i)
+                    f.b(0);
+                f.b(0).n2(30000).b(0);
+                if (r.cut == 2) {
+                    f.n2(30000).name("", 25).b(0); // the end record stops short
+                } else {
+                    f.n2(30000).name("", 25);
+                    for (int i = 0; i < 32 + 8; ++i)
+                        f.b(0);
+                    f.b(0).n2(30000).b(0);
+                    if (r.cut == 3) {
+                        f.b(77);
+                    } else {
+                        f.end();
+                        for (int k = 0; k < 8; ++k)
+                            f.name("", 15);
+                        f.b(77);
+                    }
+                }
+            }
         }
         responder.clear();
-        const auto read = read_game_records(f.v); // the classes come, when they were read whole
-        EXPECT_EQ(read.has_value(), r.class_end_mark);
+        const auto read = read_game_records(f.v);
+        EXPECT_EQ(read.has_value(), r.classes);
         EXPECT_TRUE(responder.saw("Game File Error", r.label));
+        EXPECT_EQ(responder.saw("Import From a Damaged Game", "The classes were read before the damage"),
+                  r.classes);
+        if (read) {
+            ASSERT_EQ(read->classes.size(), 1u);
+            EXPECT_EQ(name_of(read->classes[0].name), "Rifles");
+            EXPECT_TRUE(read->pieces.empty());
+        }
     }
 }
 
