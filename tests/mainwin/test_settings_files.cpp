@@ -62,8 +62,8 @@ protected:
 // The defaults as the preferences file holds them, for a 1024 x 768 work area: the 620 x 440
 // window centred at (202, 164); no panel size remembered (249 249).
 const std::vector<std::uint8_t> default_preference_bytes =
-    bytes({1, 50, 10, 10, 7,  2, 1,   1, 0,  0, 1, 2, 0,   76,  181, 232,
-           1, 0,  102, 0, 77, 3, 69, 2, 114, 0, 0, 0, 249, 249, 249, 249});
+    bytes({1, 50, 10,  10, 7,  2, 1,  1, 0,   0, 1, 2, 0,   76,  181, 232,
+           1, 0,  102, 0,  77, 3, 69, 2, 114, 0, 0, 0, 249, 249, 249, 249});
 
 TEST_F(settings_test, missing_preferences_file_is_created_with_the_defaults_at_once) {
     ASSERT_FALSE(QFile::exists(QString::fromStdString(folder + "ZEL_DFLT.LST")));
@@ -166,6 +166,40 @@ TEST_F(settings_test, out_of_range_preference_bytes_take_their_defaults) {
     EXPECT_EQ(resizable_forms, 0);
     EXPECT_EQ(info_panel_height, -1);
     EXPECT_EQ(info_panel_width, -1);
+}
+
+TEST_F(settings_test, every_right_button_mode_and_stored_option_comes_back_after_a_restart) {
+    struct row {
+        const char* what;
+        std::size_t at;           // the byte of the preferences file
+        std::uint8_t* option;     // the option it holds
+        std::uint8_t value, back; // written to the file, read back
+    };
+    const row rows[] = {
+        {"right button: popup", 12, &rmb_mode, 0, 0},
+        {"right button: move", 12, &rmb_mode, 1, 1},
+        {"right button: remove", 12, &rmb_mode, 2, 2},
+        {"right button: zoom in", 12, &rmb_mode, 3, 3},
+        {"right button: zoom out", 12, &rmb_mode, 4, 4},
+        {"right button: redraw", 12, &rmb_mode, 5, 5},
+        {"right button: place pieces", 12, &rmb_mode, 6, 6},
+        {"right button: no such mode", 12, &rmb_mode, 7, 0},
+        {"sort classes off", 10, &sort_classes_alphabetically, 0, 0},
+        {"comments to text", 25, &default_comment_to_text, 1, 1},
+        {"autosave every hour", 26, &autosave_on, 60, 60},
+        {"autosave past an hour", 26, &autosave_on, 61, 0},
+        {"resizable forms", 27, &resizable_forms, 1, 1},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        load_preferences(screen);
+        *r.option = r.value;
+        ASSERT_TRUE(save_preferences());
+        EXPECT_EQ(read("ZEL_DFLT.LST")[r.at], r.value) << "the byte the file holds";
+        *r.option = 99;
+        load_preferences(screen); // a restart
+        EXPECT_EQ(*r.option, r.back);
+    }
 }
 
 TEST_F(settings_test, unremembered_panels_and_a_window_left_of_the_screen_read_back_sensibly) {
@@ -397,7 +431,8 @@ TEST_F(settings_test, the_window_place_is_kept_in_screen_pixels_whatever_the_sca
         double ratio;
         screen_rect place; // in that run's pixels
     };
-    for (const row& r : {row{1, {30, 20, 692, 473}}, row{2, {15, 10, 346, 249}}, row{1.5, {20, 13, 461, 323}}}) {
+    for (const row& r :
+         {row{1, {30, 20, 692, 473}}, row{2, {15, 10, 346, 249}}, row{1.5, {20, 13, 461, 323}}}) {
         SCOPED_TRACE(r.ratio);
         preferences.window_x = 30;
         preferences.window_y = 20;

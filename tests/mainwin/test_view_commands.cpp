@@ -90,6 +90,18 @@ TEST_F(view_commands_test, the_wheel_scrolls_and_ctrl_wheel_zooms_about_the_poin
     EXPECT_EQ(zoom_level, 1);
     EXPECT_EQ(operation_mode, 0) << "zooming by the wheel leaves the mode as it was";
     EXPECT_TRUE(in_view(hex_at_pointer)) << "zoomed in about the pointer's hex";
+    // From a move or a placing under way too: the mode an earlier zoom left behind does not come
+    // back in its place.
+    for (const std::int32_t under_way : {op_mode::moving, op_mode::placing, op_mode::placing_from_pool}) {
+        SCOPED_TRACE(under_way);
+        operation_mode = under_way;
+        turn_wheel(map, at, {0, -120}, Qt::ControlModifier);
+        EXPECT_EQ(operation_mode, under_way);
+        turn_wheel(map, at, {0, 120}, Qt::ControlModifier);
+        EXPECT_EQ(zoom_level, 1);
+        EXPECT_EQ(operation_mode, under_way) << "zooming by the wheel leaves the mode as it was";
+    }
+    operation_mode = op_mode::normal;
     turn_wheel(map, at, {0, 120}, Qt::ControlModifier);
     ASSERT_EQ(zoom_level, 2);
     EXPECT_EQ(ui.vscroll_map->pageStep(), visible_rows()) << "the thumb shows the share in view";

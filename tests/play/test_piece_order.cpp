@@ -7,6 +7,7 @@
 #include "play/piece_actions.h"
 #include "play/piece_order.h"
 #include "players/modal_driver.h"
+#include "players/visibility.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -82,6 +83,53 @@ TEST_F(piece_order_test, a_new_order_puts_the_hex_at_the_back_and_cancel_changes
     when_modal<set_piece_order_form>([](set_piece_order_form& f) { f.save_button()->click(); });
     piece_order_form_hook(1);
     EXPECT_EQ(order(), "cabd");
+}
+
+TEST_F(piece_order_test, the_form_lists_only_the_pieces_whose_class_the_viewer_sees) {
+    // Ann hides her pieces; a visitor looks at hex 4, where her pieces stand at every visibility.
+    player_struct ann;
+    set_name(ann.name, "Ann");
+    ann.flags = player_flag_uses_hidden;
+    ann.default_hidden_symbol = 30001; // none: her fully hidden pieces of a default class are not shown
+    game->player_array = {ann, player_struct{}};
+    const int shown_hidden = add_class(), unshown = add_class();
+    for (int c : {shown_hidden, unshown}) {
+        auto& k = game->class_array[static_cast<std::size_t>(c)];
+        k.symbol = 0;
+        k.owner = 0;
+        set_name(k.name, "Ann's");
+    }
+    game->class_array[static_cast<std::size_t>(shown_hidden)].hidden_symbol = 0; // drawn by its hidden symbol
+    struct row {
+        const char* name;
+        int class_index, hidden, visibility;
+    };
+    const row rows[] = {{"e", shown_hidden, 0, 3},
+                        {"f", shown_hidden, 1, 2},
+                        {"g", shown_hidden, 2, 1},
+                        {"h", unshown, 2, 0}};
+    for (const row& r : rows) {
+        const int p = add_piece();
+        auto& x = game->piece_array[static_cast<std::size_t>(p)];
+        set_name(x.name, r.name);
+        x.class_index = r.class_index;
+        x.hidden = static_cast<std::uint8_t>(r.hidden);
+        x.location = 4;
+        std::memset(x.value_types, 0, sizeof x.value_types);
+        ++board->hex_piece_counts[4];
+        ASSERT_EQ(get_piece_visibility(p), r.visibility) << r.name;
+    }
+    QStringList listed;
+    when_modal<set_piece_order_form>([&listed](set_piece_order_form& f) {
+        for (int i = 0; i < f.oldlist()->count(); ++i)
+            listed << f.oldlist()->item(i)->text();
+        f.cancel_button()->click();
+    });
+    piece_order_form_hook(4);
+    // a, b and c of the fixture, then e (seen in full) and f (its class seen); not g or h.
+    ASSERT_EQ(listed.size(), 5) << listed.join(" | ").toStdString();
+    EXPECT_TRUE(listed[3].contains(" e  Ann's")) << listed[3].toStdString();
+    EXPECT_TRUE(listed[4].contains("Unknown Piece  Ann's")) << listed[4].toStdString();
 }
 
 TEST_F(piece_order_test, moving_to_itself_or_outside_the_pieces_changes_nothing) {
