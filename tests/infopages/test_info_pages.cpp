@@ -16,6 +16,8 @@
 
 #include <fstream>
 
+#include <unistd.h>
+
 namespace {
 
 // A record as the index holds it: ';', slot, name length, x, y, width, height (base-250 pairs), name.
@@ -147,6 +149,12 @@ TEST_F(info_pages_test, a_picture_page_is_refused_only_when_unreadable_or_too_bi
         {"more pixels than memory allows",
          [](const std::string& p) { write_bytes(p, announced_bmp(9000, 9000)); },
          "A picture larger than the program can hold"},
+        {"a file over the read limit (sparse: it costs no disk)",
+         [](const std::string& p) {
+             std::ofstream(p) << "BM";
+             ASSERT_EQ(::truncate(p.c_str(), static_cast<off_t>(max_file_bytes) + 1), 0);
+         },
+         "File too large"},
         {"40,000 pixels wide and 2 high",
          [](const std::string& p) {
              QImage wide(40000, 2, QImage::Format_RGB32);

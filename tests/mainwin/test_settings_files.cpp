@@ -177,10 +177,10 @@ TEST_F(settings_test, every_right_button_mode_and_stored_option_comes_back_after
     };
     const row rows[] = {
         {"right button: popup", 12, &rmb_mode, 0, 0},
-        {"right button: move", 12, &rmb_mode, 1, 1},
-        {"right button: remove", 12, &rmb_mode, 2, 2},
-        {"right button: zoom in", 12, &rmb_mode, 3, 3},
-        {"right button: zoom out", 12, &rmb_mode, 4, 4},
+        {"right button: move pieces", 12, &rmb_mode, 1, 1},
+        {"right button: zoom in or out", 12, &rmb_mode, 2, 2},
+        {"right button: single line of sight", 12, &rmb_mode, 3, 3},
+        {"right button: area line of sight", 12, &rmb_mode, 4, 4},
         {"right button: redraw", 12, &rmb_mode, 5, 5},
         {"right button: place pieces", 12, &rmb_mode, 6, 6},
         {"right button: no such mode", 12, &rmb_mode, 7, 0},
