@@ -14,9 +14,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSoundEffect>
-#include <QUrl>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <cstdlib>
@@ -35,7 +35,7 @@ bool open_document(const std::string& path) {
     if (scripted_responder* r = active_responder()) {
         shown_dialog d{"document", file_name_of(path), path};
         r->note(d);
-        return true;
+        return !r->documents_refused();
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path_to_qstring(path)));
 }

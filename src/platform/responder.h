@@ -37,6 +37,12 @@ public:
     // chooser itself).
     scripted_responder& let_choosers_through(bool on = true);
     bool choosers_let_through() const { return choosers_through_; }
+    // As on a machine where nothing opens documents (no browser): opening one fails.
+    scripted_responder& refuse_documents(bool on = true) {
+        documents_refused_ = on;
+        return *this;
+    }
+    bool documents_refused() const { return documents_refused_; }
 
     const std::vector<shown_dialog>& shown() const { return shown_; }
     // Number of boxes with this caption (and, when given, a text containing `part`).
@@ -61,6 +67,7 @@ private:
     std::vector<shown_dialog> shown_;
     int unanswered_ = 0;
     bool choosers_through_ = false;
+    bool documents_refused_ = false;
     scripted_responder* previous_ = nullptr;
 };
 

@@ -2,36 +2,36 @@
 // clicked. The items not wired yet are listed here and the list may only shrink.
 #include "test_support.h"
 
-#include "mainwin/forms/main_form.h"
-#include "mainwin/forms/main_menu.h"
-#include "mainwin/forms/about_box.h"
-#include "mainwin/forms/edit_text_form.h"
-#include "mainwin/forms/new_game_help_form.h"
-#include <QApplication>
-#include <QCheckBox>
-#include <QTextEdit>
-#include "data/game_file.h"
+#include "data/board.h"
 #include "data/current_player.h"
-#include "demo_game.h"
-#include <QLineEdit>
-#include "players/modal_driver.h"
-#include "ui_main_form.h"
-#include <QToolButton>
-#include <QPushButton>
+#include "data/folders.h"
+#include "data/game_file.h"
 #include "data/game_settings.h"
+#include "data/hooks.h"
 #include "data/options.h"
 #include "data/records.h"
-#include "data/hooks.h"
-#include "mainwin/settings_files.h"
+#include "demo_game.h"
+#include "mainwin/forms/about_box.h"
+#include "mainwin/forms/edit_text_form.h"
+#include "mainwin/forms/main_form.h"
+#include "mainwin/forms/main_menu.h"
 #include "mainwin/forms/map_hooks.h"
-#include "players/log_on.h"
+#include "mainwin/forms/new_game_help_form.h"
+#include "mainwin/settings_files.h"
 #include "platform/files.h"
-#include "data/board.h"
-#include "data/folders.h"
+#include "players/log_on.h"
+#include "players/modal_driver.h"
+#include "ui_main_form.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
 
 #include <QAction>
-#include <QLabel>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMenu>
 
 #include <set>
@@ -223,6 +223,13 @@ TEST_F(menu_wiring_test, a_help_item_is_offered_only_while_its_file_is_there) {
     EXPECT_EQ(responder.shown()[0].text, folder + "/zel2.hlp") << "its own file first";
     EXPECT_EQ(responder.shown()[1].kind, "document");
     EXPECT_EQ(responder.shown()[1].text, folder + "/user-guide.html");
+    // Where nothing can show it, the box names the file that was tried and where it lies.
+    responder.clear();
+    responder.refuse_documents();
+    f->menu_item(1156)->trigger();
+    EXPECT_TRUE(responder.saw("Help", folder + "/user-guide.html"));
+    EXPECT_FALSE(responder.saw("Help", "ZEL2MAN.HLP"));
+    responder.refuse_documents(false);
     program_folder_override.clear();
 }
 
@@ -269,7 +276,8 @@ TEST_F(menu_wiring_test, new_game_asks_a_name_then_a_map_and_starts_an_empty_gam
     struct row {
         std::string last_board, starts_in;
     };
-    for (const row& r : {row{folder + "/Demo.MAP", folder}, row{program_folder + "demo/Demo.MAP", home_folder()}}) {
+    for (const row& r :
+         {row{folder + "/Demo.MAP", folder}, row{program_folder + "demo/Demo.MAP", home_folder()}}) {
         SCOPED_TRACE(r.last_board);
         game_modified = 0;
         linked_map_path = r.last_board;
@@ -291,7 +299,8 @@ TEST_F(menu_wiring_test, the_first_time_help_shows_at_a_new_game_until_its_box_i
     program_folder_override = folder + "/";
     // The help file as the installation has it: rich text, in the program folder.
     {
-        const std::string rtf = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0{\b Players} first.\par Then classes.})";
+        const std::string rtf =
+            R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0{\b Players} first.\par Then classes.})";
         ASSERT_TRUE(write_file_atomic(folder + "/first time help.rtf", byte_buffer(rtf.begin(), rtf.end())));
     }
     preferences.show_new_game_help = 1;
@@ -378,7 +387,8 @@ TEST_F(menu_wiring_test, opening_the_menus_ticks_and_titles_the_option_items_by_
     ASSERT_TRUE(make_demo_game(folder));
     ASSERT_TRUE(copy_file_replacing(folder + "/Demo.OPS", folder + "/Other.OPS"));
     set_default_dirs(); // the recent games go to the program folder
-    for (auto& r : recent_games) r.clear(); // none of an earlier test's
+    for (auto& r : recent_games)
+        r.clear();                                         // none of an earlier test's
     for (const char* name : {"/Other.OPS", "/Demo.OPS"}) { // the demo game first
         current_game_path = folder + name;
         ASSERT_TRUE(save_recent_games());
@@ -394,10 +404,13 @@ TEST_F(menu_wiring_test, opening_the_menus_ticks_and_titles_the_option_items_by_
             QMetaObject::invokeMethod(qobject_cast<QMenu*>(f->menu_item(id)->parent()), "aboutToShow");
     };
     auto ticked = [&f](int id) { return f->menu_item(id)->isChecked(); };
-    auto title = [&f](int id) { return qobject_cast<QMenu*>(f->menu_item(id)->parent())->title().toStdString(); };
+    auto title = [&f](int id) {
+        return qobject_cast<QMenu*>(f->menu_item(id)->parent())->title().toStdString();
+    };
 
     // Symbols per hex 1 / 1C over the stack / 4, the markers shown, right button in Place mode.
-    game_settings.symbols_per_hex[0] = 1, game_settings.symbols_per_hex[1] = 201, game_settings.symbols_per_hex[2] = 4;
+    game_settings.symbols_per_hex[0] = 1, game_settings.symbols_per_hex[1] = 201,
+    game_settings.symbols_per_hex[2] = 4;
     game_settings.draw_options[4] = 1;
     rmb_mode = 6;
     ask_remove_to_pool = 0;
@@ -407,10 +420,11 @@ TEST_F(menu_wiring_test, opening_the_menus_ticks_and_titles_the_option_items_by_
     const struct {
         int id;
         bool on;
-    } ticks[] = {{1038, true},  {1039, false}, {1042, false}, {1045, true}, {1048, true}, {1052, true},
-                 {1054, false}, {1060, true},  {1061, true},  {1087, true}, {1084, false}, {1086, false},
-                 {1089, false}, {1090, false}, {1092, false}, {1093, false}, {1138, true}, {1139, false}};
-    for (const auto& t : ticks) EXPECT_EQ(ticked(t.id), t.on) << t.id;
+    } ticks[] = {{1038, true},  {1039, false}, {1042, false}, {1045, true},  {1048, true},  {1052, true},
+                 {1054, false}, {1060, true},  {1061, true},  {1087, true},  {1084, false}, {1086, false},
+                 {1089, false}, {1090, false}, {1092, false}, {1093, false}, {1138, true},  {1139, false}};
+    for (const auto& t : ticks)
+        EXPECT_EQ(ticked(t.id), t.on) << t.id;
     EXPECT_EQ(title(1087), "Right Mouse Button: (Place Pieces)");
     // The File menu ends with the two recent games.
     QMenu* file = qobject_cast<QMenu*>(f->menu_item(1010)->parent());
@@ -439,6 +453,7 @@ TEST_F(menu_wiring_test, opening_the_menus_ticks_and_titles_the_option_items_by_
     ask_remove_to_pool = 1;
     program_folder_override.clear();
     current_game_path.clear();
-    for (auto& r : recent_games) r.clear();
+    for (auto& r : recent_games)
+        r.clear();
 }
 } // namespace

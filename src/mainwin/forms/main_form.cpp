@@ -375,9 +375,15 @@ void main_form::generated_setup() {
     for (const auto& [id, file] : help_files)
         set_event_handlers(menu_item(id), {{ClickEvent, [file = file](QObject*, event_data&) {
                                                const auto found = help_file_found(file);
-                                               if (!found || !open_document(*found))
+                                               // Name the file that was tried, so the user can open it himself.
+                                               if (!found)
                                                    show_info_box("Help", std::string("The help file ") + file +
-                                                                             " could not be opened.");
+                                                                             " could not be found.");
+                                               else if (!open_document(*found))
+                                                   show_info_box("Help", "The help file\n\r   " + *found +
+                                                                             "\n\rcould not be shown: no program "
+                                                                             "on this computer opens it.  You "
+                                                                             "can open it yourself from there.");
                                                return false;
                                            }}});
     // The hammer menu of new_button (and the N key): the edit and add commands of the menus.
