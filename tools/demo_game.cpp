@@ -3,17 +3,17 @@
 #include "demo_game.h"
 
 #include "data/board.h"
+#include "data/current_player.h"
 #include "data/game_file.h"
 #include "data/game_settings.h"
+#include "data/history_stream.h"
+#include "data/los_settings.h"
 #include "data/map_file.h"
 #include "data/records.h"
 #include "data/saved_game.h"
 #include "data/symbol_set.h"
 #include "data/symbols.h"
-#include "data/history_stream.h"
-#include "data/los_settings.h"
 #include "platform/files.h"
-#include "data/current_player.h"
 
 #include <QImage>
 #include <QPainter>
@@ -266,7 +266,8 @@ void draw_card(QPainter& p, int card, int z, int x0) {
     heart.addEllipse(QPointF(cx - r * 0.95, cy - r * 0.6), r, r);
     heart.addEllipse(QPointF(cx + r * 0.95, cy - r * 0.6), r, r);
     QPolygonF point;
-    point << QPointF(cx - 1.9 * r, cy - 0.3 * r) << QPointF(cx + 1.9 * r, cy - 0.3 * r) << QPointF(cx, cy + 2.0 * r);
+    point << QPointF(cx - 1.9 * r, cy - 0.3 * r) << QPointF(cx + 1.9 * r, cy - 0.3 * r)
+          << QPointF(cx, cy + 2.0 * r);
     heart.addPolygon(point);
     p.setPen(Qt::NoPen);
     p.setBrush(red);
@@ -304,7 +305,10 @@ bool make_card_set(const std::string& folder) {
             for (int c = 0; c < card_count; ++c)
                 draw_card(p, c, z, c * w);
         }
-        ok = save_bmp(strip, join_path(folder, "Demo-C1" + std::to_string(z + 1) + ".BMP"));
+        // Under the demo deck's name, and under the set's own name ("-U"), as a new deck of
+        // any game takes a chosen set's strips.
+        ok = save_bmp(strip, join_path(folder, "Demo-C1" + std::to_string(z + 1) + ".BMP")) && ok;
+        ok = save_bmp(strip, join_path(folder, "Demo-C1-U" + std::to_string(z + 1) + ".BMP")) && ok;
     }
     ok = ok && write_symbol_set_file(join_path(folder, "Demo-C1.SET"));
     *symbols = std::move(board_set);

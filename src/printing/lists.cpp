@@ -72,7 +72,12 @@ std::vector<std::string> piece_list_lines(const piece_list_filters& filters) {
         const int v = get_piece_visibility(i);
         if (v < 1 || !taken(p, *c, filters)) continue;
         std::string first;
-        if (v == 1) {
+        if (v == 1 && p.is_card()) {
+            // A face-down card: a card, as the panel calls it; its back is of its deck's set,
+            // and its class says nothing of who holds it.
+            if (p.in_pool()) continue;
+            first = piece_name_as_seen(i);
+        } else if (v == 1) {
             // Seen only by its hidden symbol: never in a pool, and only with a symbol to name.
             if (p.in_pool()) continue;
             const symbol_struct* s = symbols->piece_symbol(get_piece_display_symbol(i));
@@ -82,12 +87,14 @@ std::vector<std::string> piece_list_lines(const piece_list_filters& filters) {
             // A piece whose class alone is known is listed by its class.
             first = piece_name_as_seen(i);
         }
-        first += owner_text(c->owner);
+        if (!(v == 1 && p.is_card())) first += owner_text(c->owner);
         std::string second = "Location: ";
         if (p.in_pool()) {
             const auto& pools = game->pool_array;
             const bool known = p.location >= 0 && static_cast<std::size_t>(p.location) + 1 < pools.size();
-            second += "Pool (" + (known ? name_of(pools[static_cast<std::size_t>(p.location)].name) : std::string()) + ")";
+            second += "Pool (" +
+                      (known ? name_of(pools[static_cast<std::size_t>(p.location)].name) : std::string()) +
+                      ")";
         } else {
             second += place_text(p.location);
         }
@@ -125,7 +132,9 @@ std::vector<std::string> class_list_lines() {
             facings[c.facing_set - 1u].direction != 0)
             facing = name_of(facings[c.facing_set - 1u].name);
         line += ";  Face: (" + std::to_string(c.facing_set) + ")" + facing;
-        std::string hidden = c.hidden_symbol == 30000 ? "Player Default" : c.hidden_symbol == 30001 ? "Invisible" : "";
+        std::string hidden = c.hidden_symbol == 30000   ? "Player Default"
+                             : c.hidden_symbol == 30001 ? "Invisible"
+                                                        : "";
         if (hidden.empty()) {
             const symbol_struct* s = symbols->piece_symbol(c.hidden_symbol);
             hidden = s ? name_of(s->name) : "(no such symbol)";
@@ -146,8 +155,8 @@ std::vector<std::string> piece_totals_lines(int player, bool only_classes_with_v
         const class_struct* c = class_of(p);
         if (!c || get_piece_visibility(i) != visibility_full) continue;
         if (player != owner_all_players && c->owner != player) continue;
-        if (only_classes_with_values &&
-            std::none_of(std::begin(c->value_types), std::end(c->value_types), [](std::uint8_t t) { return t >= 1 && t <= 3; }))
+        if (only_classes_with_values && std::none_of(std::begin(c->value_types), std::end(c->value_types),
+                                                     [](std::uint8_t t) { return t >= 1 && t <= 3; }))
             continue;
         const auto k = static_cast<std::size_t>(p.class_index);
         if (!p.in_pool())
@@ -155,12 +164,14 @@ std::vector<std::string> piece_totals_lines(int player, bool only_classes_with_v
         else if (!only_on_board)
             ++in_pools[k];
     }
-    std::vector<std::string> lines = {only_on_board ? "On Board        Class Name" : "Board/Pools     Class Name", "  "};
+    std::vector<std::string> lines = {
+        only_on_board ? "On Board        Class Name" : "Board/Pools     Class Name", "  "};
     bool any = false;
     for (std::size_t k = 0; k < classes.size(); ++k) {
         if (on_board[k] == 0 && in_pools[k] == 0) continue;
-        std::string count = only_on_board ? "   " + std::to_string(on_board[k])
-                                          : " " + std::to_string(on_board[k]) + " / " + std::to_string(in_pools[k]);
+        std::string count = only_on_board
+                                ? "   " + std::to_string(on_board[k])
+                                : " " + std::to_string(on_board[k]) + " / " + std::to_string(in_pools[k]);
         if (count.size() < 16) count.append(16 - count.size(), ' ');
         lines.push_back(count + name_of(classes[k].name));
         any = true;

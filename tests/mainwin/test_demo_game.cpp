@@ -1,9 +1,13 @@
 // The demo game as a new user gets it: its cards can be tried at once.
 #include "window_fixture.h"
 
+#include "cards/forms/card_forms.h"
 #include "data/card_sets.h"
 #include "data/game_file.h"
+#include "data/game_settings.h"
 #include "data/records.h"
+#include "platform/files.h"
+#include "players/modal_driver.h"
 
 namespace {
 
@@ -25,6 +29,26 @@ TEST_F(demo_game_test, the_first_decks_card_set_lies_beside_the_game) {
         const card_symbol_struct& back = card_symbol_tables[0][0];
         EXPECT_EQ(card_bitmaps[0][z].width(), 14 * (back.right[z] - back.left[z] + 1));
     }
+    free_card_symbol_sets();
+}
+
+TEST_F(demo_game_test, a_new_game_takes_a_deck_from_the_demos_card_set_without_a_word) {
+    const std::string demo = folder + "/demo", trial = folder + "/trial";
+    ASSERT_TRUE(make_demo_game(demo));
+    ASSERT_TRUE(make_folder(trial));
+    new_game();
+    free_card_symbol_sets();
+    game_settings.card_set_base_path.clear();
+    current_game_path = trial + "/Trial Skirmish.OPS";
+    responder.clear();
+    responder.answer_text(demo + "/Demo-C1.SET");
+    when_modal<set_num_cards_to_add_form>([](set_num_cards_to_add_form& f) { f.reject(); });
+    EXPECT_GE(new_card_deck(), 0);
+    for (const shown_dialog& d : responder.shown())
+        EXPECT_EQ(d.kind, "chooser") << d.caption << ": " << d.text;
+    for (int z = 1; z <= 3; ++z)
+        EXPECT_TRUE(path_is_readable_file(trial + "/Trial Skirmish-C1" + std::to_string(z) + ".BMP")) << z;
+    EXPECT_EQ(card_symbol_count[0], 14);
     free_card_symbol_sets();
 }
 

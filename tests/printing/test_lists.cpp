@@ -75,19 +75,32 @@ TEST_F(lists_test, the_piece_list_shows_what_each_viewer_may_know) {
     ASSERT_GE(own.size(), 5u);
     EXPECT_EQ(own[2], "Known to Ann");
     EXPECT_EQ(own[3], "As Of Turn:  3");
-    EXPECT_EQ(firsts(own), (std::vector<std::string>{"1st  Rifles  (Ann)", "2nd  Rifles  (Ann)", "3rd  Rifles  (Ann)",
-                                                     "4th  Rifles  (Ann)", "Smoke  Smoke  (All Players)"}))
+    EXPECT_EQ(firsts(own),
+              (std::vector<std::string>{"1st  Rifles  (Ann)", "2nd  Rifles  (Ann)", "3rd  Rifles  (Ann)",
+                                        "4th  Rifles  (Ann)", "Smoke  Smoke  (All Players)"}))
         << "no free slot listed";
     EXPECT_EQ(own[10].rfind("Location: Pool (Depot)", 0), 0u);
 
     current_player = -1; // a visitor
     const auto seen = piece_list_lines(piece_list_filters{});
     EXPECT_EQ(seen[2], "Known to All Players");
-    EXPECT_EQ(firsts(seen), (std::vector<std::string>{"1st  Rifles  (Ann)", "Generic Infantry  (Ann)",
-                                                      "Unknown Piece  Rifles  (Ann)", "Smoke  Smoke  (All Players)"}))
+    EXPECT_EQ(firsts(seen),
+              (std::vector<std::string>{"1st  Rifles  (Ann)", "Generic Infantry  (Ann)",
+                                        "Unknown Piece  Rifles  (Ann)", "Smoke  Smoke  (All Players)"}))
         << "the hidden one by its symbol, the information-hidden one by its class, the pooled one not at all";
     EXPECT_NE(seen[8].find("   Piece Values Unknown"), std::string::npos);
     EXPECT_NE(seen[10].find("   Piece Values Unknown"), std::string::npos);
+
+    // A card lying face down on the board is listed as a card, not by a board symbol.
+    const int cards = new_class("Ace of Hearts", owner_all_players);
+    game->class_array[static_cast<std::size_t>(cards)].value_types[0] = value_type_card;
+    game->class_array[static_cast<std::size_t>(cards)].value_types[1] = 1; // deck 1
+    piece("Ace", cards, 9, 1);
+    game->piece_array[static_cast<std::size_t>(game->piece_end_index - 1)].value_types[0] = value_type_card;
+    const auto with_card = firsts(piece_list_lines(piece_list_filters{}));
+    ASSERT_FALSE(with_card.empty());
+    EXPECT_EQ(with_card.back(), "Card (Face Down)");
+    game->piece_array[static_cast<std::size_t>(game->piece_end_index - 1)].location = location_free;
 
     // Filters: on the board only, and a player's pieces only; nothing left gives no list.
     current_player = 0;
