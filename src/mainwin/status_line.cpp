@@ -62,10 +62,12 @@ status_line_state current_status_line_state(int card) {
     s.turn = game->game_turn;
     s.turn_name = get_turn_name(game->game_turn);
     s.player_part = status_player_part(current_player);
-    // Until cards are named as each player sees them, a face-down card is not named at all.
-    const auto& pieces = game->piece_array;
-    if (card >= 0 && static_cast<std::size_t>(card) < pieces.size() &&
-        pieces[static_cast<std::size_t>(card)].hidden == 0)
-        s.card_name = name_of(pieces[static_cast<std::size_t>(card)].name);
+    // The card as the player sees it: by its name when he may see its face (his own hand's
+    // cards too), else as a face-down card.
+    const int seen = get_piece_visibility(card);
+    if (seen == visibility_full)
+        s.card_name = name_of(game->piece_array[static_cast<std::size_t>(card)].name);
+    else if (seen != visibility_none)
+        s.card_name = piece_name_as_seen(card);
     return s;
 }

@@ -104,6 +104,45 @@ TEST_F(status_state_test, the_player_part_and_the_turn_name_come_from_the_game) 
     }
 }
 
+TEST_F(status_state_test, a_card_to_place_is_named_as_its_player_sees_it) {
+    make_plain_board(4, 4);
+    game->player_array.assign(3, {});
+    set_name(game->player_array[0].name, "Ann");
+    set_name(game->player_array[1].name, "Bob");
+    const int cls = add_class();
+    auto& k = game->class_array[static_cast<std::size_t>(cls)];
+    k.symbol = 0;
+    k.value_types[0] = value_type_card;
+    k.owner = owner_all_players;
+    pool_struct hand;
+    hand.type = pool_type_hand;
+    hand.piece_count = 1;
+    hand.location = location_end;
+    hand.owner = 0; // Ann's
+    game->pool_array.insert(game->pool_array.begin(), hand);
+    const int card = add_piece();
+    piece_struct& p = game->piece_array[static_cast<std::size_t>(card)];
+    set_name(p.name, "Ace of Cups");
+    p.class_index = cls;
+    p.value_types[0] = value_type_card;
+    p.location = 0;
+    p.flags = piece_flag_in_pool;
+    p.hidden = 1; // face down to the others
+    struct row {
+        int viewer;
+        const char* text;
+    };
+    const row table[] = {
+        {0, "Placing Card From Hand -> Click anywhere on the board to place the Ace of Cups"},
+        {1, "Placing Card From Hand -> Click anywhere on the board to place the Card (Face Down)"}};
+    for (const row& r : table) {
+        current_player = r.viewer;
+        const auto texts = status_line_texts(14, current_status_line_state(card));
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0], r.text);
+    }
+}
+
 TEST(autosave, name_of_the_copy) {
     const std::pair<const char*, const char*> table[] = {
         {"/games/Battle.OPS", "/games/Battle-AUTOSAVE.OPS"},
