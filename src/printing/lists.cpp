@@ -179,3 +179,34 @@ std::vector<std::string> piece_totals_lines(int player, bool only_classes_with_v
     if (!any) lines.push_back("No pieces found matching criteria");
     return lines;
 }
+
+std::vector<std::string> wrap_printed_line(const std::string& line, int width,
+                                           const std::function<int(const std::string&)>& width_of) {
+    std::vector<std::string> out;
+    const std::string indent = "    ";
+    std::string rest = line;
+    bool first = true;
+    while (true) {
+        const std::string lead = first ? std::string() : indent;
+        if (width_of(lead + rest) <= width || rest.empty()) {
+            out.push_back(lead + rest);
+            return out;
+        }
+        // The longest head that fits: its end at a blank when there is one, else as many
+        // characters as fit (at least one, so that the line always moves on).
+        std::size_t fits = 0;
+        while (fits < rest.size() && width_of(lead + rest.substr(0, fits + 1)) <= width)
+            ++fits;
+        std::size_t cut = rest.rfind(' ', fits);
+        if (cut == std::string::npos || cut == 0) cut = std::max<std::size_t>(fits, 1);
+        std::string head = rest.substr(0, cut);
+        while (!head.empty() && head.back() == ' ')
+            head.pop_back();
+        out.push_back(lead + head);
+        rest = rest.substr(cut);
+        while (!rest.empty() && rest.front() == ' ')
+            rest.erase(rest.begin());
+        first = false;
+        if (rest.empty()) return out;
+    }
+}

@@ -2,6 +2,7 @@
 // text), and the totals of pieces by class. Each shows only what the logged-on player may know.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ extern piece_list_filters piece_list_filter;
 std::vector<std::string> piece_list_lines(const piece_list_filters& filters);
 // The class list: its heading, then a line for every class.
 std::vector<std::string> class_list_lines();
+// A line broken to fit a width: at the last blank that lets a part fit (a word longer than the
+// width is cut), each part after the first indented by four blanks. `width_of` measures a text
+// as it will be printed.
+std::vector<std::string> wrap_printed_line(const std::string& line, int width,
+                                           const std::function<int(const std::string&)>& width_of);
 // The totals: a header, a blank line, then a line per class with pieces counted (or the line
 // "No pieces found matching criteria").
 std::vector<std::string> piece_totals_lines(int player, bool only_classes_with_values, bool only_on_board);

@@ -1,6 +1,13 @@
 // The piece list, the class list and the totals, for the owner and for a visitor.
 #include "test_support.h"
 
+#include "printing/forms/list_forms.h"
+
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+
 #include "data/current_player.h"
 #include "data/game_file.h"
 #include "printing/lists.h"
@@ -140,6 +147,58 @@ TEST_F(lists_test, totals_count_only_fully_known_pieces_and_the_class_list_check
     EXPECT_NE(classes[5].find(";  Face: (5)No Facing"), std::string::npos) << classes[5];
     EXPECT_NE(classes[6].find(";  Hidden Sym: (7)(no such symbol)"), std::string::npos) << classes[6];
     current_game_path.clear();
+}
+
+TEST(printed_lines, a_line_wider_than_the_page_goes_on_in_the_next_ones) {
+    const auto by_characters = [](const std::string& t) { return static_cast<int>(t.size()); };
+    struct row {
+        const char* line;
+        int width;
+        std::vector<std::string> printed;
+    };
+    const row rows[] = {
+        {"short", 10, {"short"}},
+        {"", 10, {""}},
+        {"Rifles;  Symbol: 3;  Hidden Sym: (7)", 20, {"Rifles;  Symbol: 3;", "    Hidden Sym: (7)"}},
+        {"aaa bbb ccc ddd", 8, {"aaa bbb", "    ccc", "    ddd"}},
+        {"abcdefghijkl", 5, {"abcde", "    f", "    g", "    h", "    i", "    j", "    k", "    l"}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(wrap_printed_line(r.line, r.width, by_characters), r.printed);
+    }
+}
+
+TEST_F(lists_test, every_printed_class_line_fits_an_a4_page_whole) {
+    // A class whose line is long: a long name and every value.
+    const int c = new_class("A class with a long name!", 0);
+    for (int k = 0; k < 8; ++k) {
+        game->class_array[static_cast<std::size_t>(c)].value_types[k] = 1;
+        game->class_array[static_cast<std::size_t>(c)].values[static_cast<std::size_t>(k)] = {0x7F, 0xFF,
+                                                                                              0xFF, 0xFF};
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    const int width = printer.pageLayout().paintRectPixels(printer.resolution()).width();
+    const QFont plain("Courier New", 10);
+    const QFontMetrics metrics(plain, &printer);
+    bool some_line_broken = false;
+    for (const std::string& line : class_list_lines()) {
+        const std::vector<std::string> parts = printed_lines_of(line, plain, printer);
+        some_line_broken = some_line_broken || parts.size() > 1;
+        std::string joined, original;
+        for (const std::string& part : parts) {
+            EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(part)), width) << part;
+            for (char ch : part)
+                if (ch != ' ') joined += ch;
+        }
+        for (char ch : line)
+            if (ch != ' ') original += ch;
+        EXPECT_EQ(joined, original) << "nothing of the line is lost";
+    }
+    EXPECT_TRUE(some_line_broken) << "the long class's line is wider than the page";
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "printing/forms/print_forms.h"
 #include "printing/lists.h"
 
+#include "platform/app_services.h"
+#include "printing/forms/print_output.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
@@ -17,8 +19,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include "platform/app_services.h"
-#include "printing/forms/print_output.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -44,9 +44,10 @@ print_pieces_options_form::print_pieces_options_form(QWidget* parent) : form_bas
     setObjectName("print_pieces_options_form");
     setWindowTitle("Options for Printing the Piece List ");
     auto* layout = new QVBoxLayout(this);
-    const char* groups[3][4] = {{" Location ", "All locations", "In pools only", "On board only"},
-                                {" Movement ", "All move statuses", "Moved", "Have not moved"},
-                                {" Combat ", "All combat statuses", "Attacked/defended", "Have not attacked/defended"}};
+    const char* groups[3][4] = {
+        {" Location ", "All locations", "In pools only", "On board only"},
+        {" Movement ", "All move statuses", "Moved", "Have not moved"},
+        {" Combat ", "All combat statuses", "Attacked/defended", "Have not attacked/defended"}};
     for (int g = 0; g < 3; ++g) {
         auto* box = new QGroupBox(groups[g][0], this);
         auto* l = new QVBoxLayout(box);
@@ -63,16 +64,15 @@ print_pieces_options_form::print_pieces_options_form(QWidget* parent) : form_bas
     fill_players(player_);
     wl->addWidget(player_);
     layout->addWidget(who);
-    layout->addWidget(new QLabel("NOTE:  Only known enemy pieces will be listed (hidden pieces remain hidden).", this));
+    layout->addWidget(
+        new QLabel("NOTE:  Only known enemy pieces will be listed (hidden pieces remain hidden).", this));
     ok_ = new QPushButton("OK", this);
     cancel_ = new QPushButton("Cancel", this);
     auto* row = new QHBoxLayout;
     row->addWidget(ok_);
     row->addWidget(cancel_);
     layout->addLayout(row);
-    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   return false;
-                               }}});
+    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) { return false; }}});
     set_event_handlers(ok_, {{ClickEvent, [this](QObject*, event_data&) {
                                   piece_list_filters& f = piece_list_filter;
                                   auto pair = [this](int g, bool& first, bool& second) {
@@ -112,9 +112,7 @@ TotalOfUnitsOnMap::TotalOfUnitsOnMap(QWidget* parent) : form_base(parent) {
     connect(players_, &QComboBox::currentIndexChanged, this, [this] { recompute(); });
     connect(valued_, &QCheckBox::toggled, this, [this] { recompute(); });
     connect(board_only_, &QCheckBox::toggled, this, [this] { recompute(); });
-    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   return false;
-                               }}});
+    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) { return false; }}});
     set_event_handlers(close_, {{ClickEvent, [this](QObject*, event_data&) {
                                      accept();
                                      return true;
@@ -126,6 +124,14 @@ void TotalOfUnitsOnMap::recompute() {
     for (const std::string& line :
          piece_totals_lines(chosen_player(players_), valued_->isChecked(), board_only_->isChecked()))
         table_->addItem(mixed_to_qstring(line));
+}
+
+std::vector<std::string> printed_lines_of(const std::string& line, const QFont& font, QPrinter& printer) {
+    const QFontMetrics metrics(font, &printer);
+    const int width = printer.pageLayout().paintRectPixels(printer.resolution()).width();
+    return wrap_printed_line(line, width, [&metrics](const std::string& text) {
+        return metrics.horizontalAdvance(mixed_to_qstring(text));
+    });
 }
 
 void print_list(const std::vector<std::string>& lines, const std::string& default_name) {
@@ -152,14 +158,20 @@ void print_list(const std::vector<std::string>& lines, const std::string& defaul
     const int lines_per_page = std::max(1, page.height() / std::max(1, line_height) - 2);
     int page_number = 1, on_page = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (on_page == lines_per_page) {
-            painter.drawText(0, page.height() - line_height / 2, QString("Page %1").arg(page_number++));
-            printer.newPage();
-            on_page = 0;
+        const QFont& font = i < 4 ? bold : plain;
+        painter.setFont(font);
+        // A line wider than the page goes on in the next line: nothing is cut at the edge.
+        for (const std::string& part : printed_lines_of(lines[i], font, printer)) {
+            if (on_page == lines_per_page) {
+                painter.setFont(plain);
+                painter.drawText(0, page.height() - line_height / 2, QString("Page %1").arg(page_number++));
+                printer.newPage();
+                painter.setFont(font);
+                on_page = 0;
+            }
+            painter.drawText(0, (on_page + 1) * line_height, mixed_to_qstring(part));
+            ++on_page;
         }
-        painter.setFont(i < 4 ? bold : plain);
-        painter.drawText(0, (on_page + 1) * line_height, mixed_to_qstring(lines[i]));
-        ++on_page;
     }
     painter.setFont(plain);
     painter.drawText(0, page.height() - line_height / 2, QString("Page %1").arg(page_number));
@@ -173,9 +185,10 @@ void print_piece_list() {
         if (options.exec() != QDialog::Accepted) return;
         const std::vector<std::string> lines = piece_list_lines(piece_list_filter);
         if (lines.empty()) {
-            if (message_box("No Pieces Meet Criteria",
-                            "No pieces meet the print selection options.  Would \n\ryou like to adjust the criteria?",
-                            box_buttons::yes_no, box_icon::question) == box_answer::yes)
+            if (message_box(
+                    "No Pieces Meet Criteria",
+                    "No pieces meet the print selection options.  Would \n\ryou like to adjust the criteria?",
+                    box_buttons::yes_no, box_icon::question) == box_answer::yes)
                 continue;
             return;
         }

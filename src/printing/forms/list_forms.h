@@ -2,6 +2,9 @@
 // saving it as a text file).
 #pragma once
 
+class QFont;
+class QPrinter;
+
 #include "platform/form.h"
 
 #include <string>
@@ -50,6 +53,8 @@ private:
 // Prints the lines through page setup and the print dialog, or, when the output goes to a file
 // named ".TXT", saves them there as text. `default_name` names the list's file.
 void print_list(const std::vector<std::string>& lines, const std::string& default_name);
+// A list line as it is printed in `font` on the printer's page: broken where it is wider.
+std::vector<std::string> printed_lines_of(const std::string& line, const QFont& font, QPrinter& printer);
 // The menu commands.
 void print_piece_list();
 void print_class_list();
