@@ -10,6 +10,7 @@
 #include "platform/files.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -102,7 +103,15 @@ TEST_F(info_pages_test, edit_more_adds_75_pixels_above_the_page_and_the_page_kee
     ASSERT_TRUE(page);
     EXPECT_EQ(page->size(), QSize(200, 60));
     page->edit_more()->click();
-    EXPECT_EQ(page->size(), QSize(200, 135));
+    EXPECT_EQ(page->height(), 135);
+    // Wide enough for every caption of the editor (wider than the page's own 200 pixels).
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        QString text;
+        if (auto* b = qobject_cast<QPushButton*>(w)) text = b->text();
+        if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+        if (text.isEmpty() || !w->isVisible()) continue;
+        EXPECT_GE(w->width(), w->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+    }
     page->pagename()->setText("Rules of Play");
     page->ok_button()->click();
     const auto index = parse_info_page_index(*read_whole_file(folder + "/War.IPX"));

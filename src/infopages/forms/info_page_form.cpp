@@ -162,7 +162,7 @@ info_page::info_page(QWidget* parent, const std::string& page_file, int slot)
                                          // The editing controls take 75 pixels more, above the page.
                                          const QSize page = size();
                                          show_editor(true);
-                                         resize(page.width(), page.height() + 75);
+                                         resize(width(), page.height() + 75);
                                          return true;
                                      }}});
     set_event_handlers(
@@ -291,6 +291,15 @@ void info_page::show_editor(bool on) {
     for (QPushButton* b : {edit_more_, small_ok_, small_cancel_})
         b->setVisible(!on);
     small_cancel_->setEnabled(modified_);
+    // The page keeps its size, but the editor's captions are never cut: the window grows to hold
+    // them while it is open, and the page's own width is what the index keeps.
+    if (on) {
+        own_width_ = width();
+        const QMargins m = layout()->contentsMargins();
+        const int needed = editor_->minimumSizeHint().width() + m.left() + m.right();
+        resize(std::max(width(), needed), height());
+        widened_to_ = width();
+    }
 }
 
 void info_page::show_text_mode(bool text) {
@@ -363,7 +372,8 @@ bool info_page::save() {
     s.name = from_qstring(name_->text()).substr(0, 255);
     s.x = x();
     s.y = y();
-    s.width = width();
+    // Widened for the editor and not resized since: the page's own width.
+    s.width = editing_ && width() == widened_to_ ? own_width_ : width();
     s.height = editing_ ? height() - 75 : height();
     if (!write_info_page_index_record({slot_, s.name, s.x, s.y, s.width, s.height})) return false;
     setWindowTitle(mixed_to_qstring(s.name.empty() ? "(Not Named)" : s.name));

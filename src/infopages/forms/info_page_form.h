@@ -48,14 +48,15 @@ private:
     void delete_page();
     int slot_ = -1;
     bool usable_ = true, new_page_ = false, modified_ = false, editing_ = false, text_mode_on_ = true;
-    std::string picture_file_; // the picture chosen or shown
+    int own_width_ = 0, widened_to_ = -1; // the page's width before the editor widened it, and to what
+    std::string picture_file_;            // the picture chosen or shown
     QLineEdit* name_ = nullptr;
     QPlainTextEdit* text_ = nullptr;
     QLabel *picture_ = nullptr, *real_picture_ = nullptr;
     QScrollArea* real_area_ = nullptr;
     QRadioButton *text_mode_ = nullptr, *picture_mode_ = nullptr;
-    QPushButton *ok_ = nullptr, *cancel_ = nullptr, *load_ = nullptr, *delete_ = nullptr, *edit_more_ = nullptr,
-                *small_ok_ = nullptr, *small_cancel_ = nullptr;
+    QPushButton *ok_ = nullptr, *cancel_ = nullptr, *load_ = nullptr, *delete_ = nullptr,
+                *edit_more_ = nullptr, *small_ok_ = nullptr, *small_cancel_ = nullptr;
     QWidget* editor_ = nullptr;
     QStatusBar* status_ = nullptr;
     QLabel *status_1_ = nullptr, *status_2_ = nullptr, *status_3_ = nullptr;
