@@ -8,8 +8,8 @@
 
 #include <QGuiApplication>
 #include <QMargins>
-#include <QWidget>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -31,26 +31,25 @@ void keep_window_on_screen(QWidget& window) {
     const QRect frame = window.frameGeometry(), client = window.geometry();
     const QRect fitted = fitted_to_screen(frame);
     if (fitted == frame) return;
-    const QMargins edges(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                         frame.bottom() - client.bottom());
-    window.resize(fitted.width() - edges.left() - edges.right(), fitted.height() - edges.top() - edges.bottom());
+    const QMargins edges(client.left() - frame.left(), client.top() - frame.top(),
+                         frame.right() - client.right(), frame.bottom() - client.bottom());
+    window.resize(fitted.width() - edges.left() - edges.right(),
+                  fitted.height() - edges.top() - edges.bottom());
     window.move(fitted.topLeft()); // a window's position is its frame's
 }
 
 window_place place_of(const QWidget& window) {
-    const QRect frame = window.frameGeometry(), client = window.geometry();
+    const QRect client = window.geometry();
     if (window.isMaximized() || window.isFullScreen()) {
-        // The normal rectangle is the client's; its frame has the same edges as now.
         const QRect normal = window.normalGeometry();
-        if (normal.isValid()) return {normal.topLeft() - (client.topLeft() - frame.topLeft()), normal.size()};
+        if (normal.isValid()) return {normal.topLeft(), normal.size()};
     }
-    return {frame.topLeft(), client.size()};
+    return {client.topLeft(), client.size()};
 }
 
 void put_window_at(QWidget& window, const window_place& place, bool with_size) {
     if (!place.valid()) return;
-    if (with_size) window.resize(place.client_size);
-    window.move(place.frame_top_left);
+    window.setGeometry(QRect(place.client_top_left, with_size ? place.client_size : window.size()));
     keep_window_on_screen(window);
 }
 

@@ -2,8 +2,8 @@
 // are brought whole onto the screen's work area.
 #pragma once
 
-#include <QRect>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 // The rectangle moved (and, when larger, shrunk) to lie whole within the work area of the screen
@@ -14,11 +14,13 @@ class QWidget;
 // A window that is shown: brought whole, its frame included, onto its screen's work area.
 void keep_window_on_screen(QWidget& window);
 
-// Where a window stands, as it is remembered between openings: its frame's top-left corner (what
-// move() places) and its client size (what resize() sets), so that putting it back is exact. A
-// maximized window is remembered at its normal place.
+// Where a window stands, as it is remembered between openings: its client area's top-left corner
+// and size, which are put back as they were whatever frame the window manager draws (a frame's
+// corner put back before the window has its frame would land the client there, and the window
+// would creep up by its title bar at every opening). A maximized window is remembered at its
+// normal place.
 struct window_place {
-    QPoint frame_top_left;
+    QPoint client_top_left;
     QSize client_size;
     bool valid() const { return client_size.isValid() && !client_size.isEmpty(); }
 };

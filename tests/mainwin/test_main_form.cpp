@@ -14,8 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -203,13 +203,13 @@ TEST_F(main_form_test, start_up_reads_the_settings_and_exit_writes_them) {
 
     auto f = make_form();
     EXPECT_EQ(program_folder, folder);
-    EXPECT_EQ(f->x(), 30);
-    EXPECT_EQ(f->y(), 20);
+    // The place is the client area's, whatever frame a window manager draws about it.
+    EXPECT_EQ(f->geometry().topLeft(), QPoint(30, 20));
     EXPECT_EQ(f->frame_size(), QSize(700, 500));
     EXPECT_EQ(colour_table[255][0], 204) << "the colour table is built at start";
     EXPECT_EQ(f->controls().unit_info_box->height(), 60);
 
-    f->move(40, 25);
+    f->setGeometry(QRect(QPoint(40, 25), f->size()));
     QCoreApplication::processEvents();
     responder.answer(box_answer::ok);
     f->close();
@@ -254,7 +254,7 @@ TEST_F(main_form_test, the_window_comes_back_whole_on_the_screen_and_maximized_a
     write_place(30, 20, 700, 500);
     {
         auto f = make_form();
-        const QPoint normal = f->pos(); // the frame's corner
+        const QPoint normal = f->geometry().topLeft(); // the client's corner
         f->showMaximized();
         QCoreApplication::processEvents();
         exit(f);

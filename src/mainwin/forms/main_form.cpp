@@ -774,7 +774,7 @@ bool main_form::on_created() {
         info_panel_width = ui_->hex_info_box->width();
     };
 
-    // The stored rectangle is the framed window's; the client takes the rest.
+    // The stored place is the client area's (its size with the menu bar in the file's way).
     const screen_rect place = window_place_from_preferences(ratio, menu_bar_->sizeHint().height());
     put_window_at(*this, {QPoint(place.x, place.y), QSize(place.width, place.height)});
 
@@ -876,7 +876,7 @@ bool main_form::on_close() {
     free_game();
     // The normal rectangle, also of a maximized window, in the screen's own pixels.
     const window_place place = place_of(*this);
-    keep_window_place_in_preferences({place.frame_top_left.x(), place.frame_top_left.y(), place.client_size.width(),
+    keep_window_place_in_preferences({place.client_top_left.x(), place.client_top_left.y(), place.client_size.width(),
                                       place.client_size.height()},
                                      screen_pixel_ratio(), menu_bar_->sizeHint().height());
     window_maximized = isMaximized();
