@@ -22,8 +22,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
 #include <QSlider>
+#include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -106,13 +107,17 @@ TEST_F(replay_view_test, the_o_key_stops_a_running_replay_and_changes_nothing_el
         f.ok_button()->click();
     });
     bool stopped = false;
-    when_modal<control_replay_form>([&stopped](control_replay_form& f) {
+    bool above_main = false;
+    when_modal<control_replay_form>([&stopped, &above_main, this](control_replay_form& f) {
+        // Owned by the main window: the window manager keeps it above, not behind it.
+        above_main = f.windowHandle() && f.windowHandle()->transientParent() == form->windowHandle();
         QTest::keyClick(&f, Qt::Key_O);
         stopped = !f.isVisible();
     });
     responder.answer(box_answer::no); // "Further Actions"
     form->menu_item(1028)->trigger();
     EXPECT_TRUE(stopped);
+    EXPECT_TRUE(above_main);
     EXPECT_EQ(locations(), before);
     EXPECT_EQ(game->history_stream, history);
     EXPECT_EQ(operation_mode, 0);

@@ -215,7 +215,8 @@ replay_paused_form::replay_paused_form(QWidget* parent, int action) : form_base(
 
 // The player.
 
-control_replay_form::control_replay_form() : form_base(nullptr) {
+// Owned by the main window, so that the window manager keeps it above it.
+control_replay_form::control_replay_form() : form_base(dialog_parent()) {
     setObjectName("control_replay_form");
     // Room for its caption, "Replay Action: N", however far the replay goes.
     setMinimumWidth(fontMetrics().horizontalAdvance(" Replay Action: 000000") + 120);
