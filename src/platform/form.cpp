@@ -1,8 +1,8 @@
 #include "form.h"
 
-#include <algorithm>
 #include "app_services.h"
 #include "screen_area.h"
+#include <algorithm>
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -10,19 +10,20 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QTimer>
-#include <QGuiApplication>
-#include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 QEvent::Type user_event::type() {
     static const auto t = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -137,7 +138,8 @@ void form_base::set_event_handlers(QObject* source, const std::vector<event_row>
 bool form_base::has_event_handler(QObject* source, event_id event) const {
     const auto it = tables_.find(source);
     if (it == tables_.end()) return false;
-    return std::any_of(it->second.begin(), it->second.end(), [event](const event_row& r) { return r.id == event; });
+    return std::any_of(it->second.begin(), it->second.end(),
+                       [event](const event_row& r) { return r.id == event; });
 }
 
 void form_base::reset_event_handlers(QObject* source) {
@@ -294,8 +296,12 @@ void form_base::fit_on_screen() {
             resize(std::min(width(), area.width()), std::min(height(), area.height()));
         }
     }
-    // The title bar shows the caption with room for the window's buttons.
-    const int caption = fontMetrics().horizontalAdvance(windowTitle()) + 120;
+    // The title bar shows the caption with room for the window's icon and buttons. Window
+    // managers draw titles in a bold face, often a size larger: measured so, with a margin.
+    QFont title_font = font();
+    title_font.setBold(true);
+    title_font.setPointSizeF(title_font.pointSizeF() > 0 ? title_font.pointSizeF() + 1 : 10);
+    const int caption = QFontMetrics(title_font).horizontalAdvance(windowTitle()) + 160;
     if (width() < caption) resize(std::min({caption, area.width(), maximumWidth()}), height());
     keep_window_on_screen(*this);
 }

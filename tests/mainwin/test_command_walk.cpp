@@ -6,8 +6,13 @@
 #include "test_support.h"
 #include "window_fixture.h"
 
+#include "cards/card_set_files.h"
+#include "cards/cards.h"
+#include "cards/forms/card_forms.h"
+#include "data/card_sets.h"
 #include "data/current_player.h"
 #include "data/game_settings.h"
+#include "data/hex_geometry.h"
 #include "data/history_stream.h"
 #include "data/options.h"
 #include "data/records.h"
@@ -17,22 +22,19 @@
 #include "mainwin/forms/main_menu.h"
 #include "mainwin/forms/preference_forms.h"
 #include "mainwin/general_dialogs.h"
-#include "printing/forms/print_forms.h"
-#include "mainwin/map_draw.h"
-#include "cards/card_set_files.h"
-#include "cards/cards.h"
-#include "cards/forms/card_forms.h"
-#include "data/card_sets.h"
-#include "data/hex_geometry.h"
 #include "mainwin/info_panel.h"
+#include "mainwin/map_draw.h"
+#include "platform/files.h"
 #include "play/movement.h"
 #include "play/pools.h"
-#include "platform/files.h"
 #include "players/modal_driver.h"
+#include "printing/forms/print_forms.h"
 
+#include <QFontMetrics>
 #include <QMenu>
-#include <QPrinter>
 #include <QPointer>
+#include <QPrinter>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
@@ -51,15 +53,26 @@ public:
     ~effect_watcher() override { QApplication::instance()->removeEventFilter(this); }
     std::vector<std::string> seen;
     std::vector<std::string> without_form_colour; // every dialog takes the preferences' form colour
+    std::vector<std::string> narrower_than_title; // every dialog shows its title whole
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
         if (auto* f = qobject_cast<form_base*>(o); f && !qobject_cast<main_form*>(o)) {
             seen.push_back(std::string("form:") + f->metaObject()->className());
-            const QColor colour(preferences.form_colour[0], preferences.form_colour[1], preferences.form_colour[2]);
+            const QColor colour(preferences.form_colour[0], preferences.form_colour[1],
+                                preferences.form_colour[2]);
             if (!f->autoFillBackground() || f->palette().color(QPalette::Window) != colour)
                 without_form_colour.push_back(f->metaObject()->className());
-            QTimer::singleShot(0, f, [p = QPointer<form_base>(f)] {
-                if (p) p->done(QDialog::Rejected);
+            QTimer::singleShot(0, f, [this, p = QPointer<form_base>(f)] {
+                if (!p) return;
+                // Wide enough for its title as a window manager draws it (bold), with its buttons.
+                QFont title = p->font();
+                title.setBold(true);
+                const int needed = QFontMetrics(title).horizontalAdvance(p->windowTitle()) + 100;
+                const int room = p->screen() ? p->screen()->availableGeometry().width() : needed;
+                if (p->width() < std::min(needed, room))
+                    narrower_than_title.push_back(p->metaObject()->className() + std::string(": ") +
+                                                  p->windowTitle().toStdString());
+                p->done(QDialog::Rejected);
             });
         } else if (auto* m = qobject_cast<QMenu*>(o); m && !m->objectName().isEmpty()) {
             seen.push_back("menu:" + m->objectName().toStdString());
@@ -92,7 +105,8 @@ std::vector<std::pair<const char*, std::uint8_t*>> program_options() {
 // whatever an earlier test of the run left behind.
 const std::vector<std::uint8_t> options_at_start = [] {
     std::vector<std::uint8_t> v;
-    for (const auto& option : program_options()) v.push_back(*option.second);
+    for (const auto& option : program_options())
+        v.push_back(*option.second);
     return v;
 }();
 
@@ -106,17 +120,21 @@ std::map<std::string, long long> state_snapshot() {
     s["history"] = static_cast<long long>(game->history_stream.size());
     s["current_player"] = current_player;
     s["map_loaded"] = map_loaded();
-    for (const auto& [name, value] : program_options()) s[name] = *value;
+    for (const auto& [name, value] : program_options())
+        s[name] = *value;
     const game_settings_struct& g = game_settings;
     s["use_elevations"] = g.use_elevations;
     s["auto_reveal_moving_range"] = g.auto_reveal_moving_range;
     s["auto_reveal_moving_los"] = g.auto_reveal_moving_los;
     s["reveal_during_combat"] = g.reveal_during_combat;
     s["fast_draw_on"] = g.fast_draw_on;
-    for (int i = 0; i < 7; ++i) s["draw_options" + std::to_string(i)] = g.draw_options[i];
-    for (int i = 0; i < 3; ++i) s["symbols_per_hex" + std::to_string(i)] = g.symbols_per_hex[i];
+    for (int i = 0; i < 7; ++i)
+        s["draw_options" + std::to_string(i)] = g.draw_options[i];
+    for (int i = 0; i < 3; ++i)
+        s["symbols_per_hex" + std::to_string(i)] = g.symbols_per_hex[i];
     long long pieces_on_board = 0, hidden_sum = 0, flags_sum = 0;
-    for (int i = 0; i < game->piece_end_index && static_cast<std::size_t>(i) < game->piece_array.size(); ++i) {
+    for (int i = 0; i < game->piece_end_index && static_cast<std::size_t>(i) < game->piece_array.size();
+         ++i) {
         const piece_struct& p = game->piece_array[static_cast<std::size_t>(i)];
         pieces_on_board += p.location >= 0 && p.location < board->hex_count && !p.in_pool();
         hidden_sum += p.hidden * (i + 1);
@@ -134,7 +152,8 @@ std::map<std::string, long long> state_snapshot() {
     s["move_path_steps"] = path_step_count();
     s["selected_piece"] = selected_pieces[0];
     long long pool_pieces = 0;
-    for (const pool_struct& p : game->pool_array) pool_pieces += p.piece_count;
+    for (const pool_struct& p : game->pool_array)
+        pool_pieces += p.piece_count;
     s["pool_pieces"] = pool_pieces;
     const file_stamp stamp = stamp_of_file(current_game_path);
     s["game_file_written"] = stamp.modified_ns ^ stamp.size ^ static_cast<long long>(stamp.inode);
@@ -200,7 +219,10 @@ protected:
         QCoreApplication::processEvents();
         const auto after = state_snapshot();
         std::vector<std::string> out = watcher.seen;
-        for (const std::string& f : watcher.without_form_colour) ADD_FAILURE() << f << " shown without the form colour";
+        for (const std::string& f : watcher.without_form_colour)
+            ADD_FAILURE() << f << " shown without the form colour";
+        for (const std::string& f : watcher.narrower_than_title)
+            ADD_FAILURE() << f << " is narrower than its title";
         out.insert(out.end(), printer_dialogs.begin(), printer_dialogs.end());
         for (const shown_dialog& d : responder.shown())
             out.push_back(d.kind + ":" + d.caption);
@@ -212,7 +234,9 @@ protected:
 
     // The piece the visitor knows best on the demo board, and its hex.
     static std::int32_t rifles() { return piece_named("1st Rifles"); }
-    static std::int32_t rifles_hex() { return game->piece_array[static_cast<std::size_t>(rifles())].location; }
+    static std::int32_t rifles_hex() {
+        return game->piece_array[static_cast<std::size_t>(rifles())].location;
+    }
 
     void enter_state(const std::string& state) {
         auto& ui = form->controls();
@@ -298,14 +322,23 @@ protected:
         }
         if (kind == "key") {
             const std::map<std::string, std::pair<int, Qt::KeyboardModifiers>> keys = {
-                {"C", {Qt::Key_C, {}}}, {"D", {Qt::Key_D, {}}}, {"F", {Qt::Key_F, {}}},
-                {"N", {Qt::Key_N, {}}}, {"O", {Qt::Key_O, {}}}, {"R", {Qt::Key_R, {}}},
-                {"U", {Qt::Key_U, {}}}, {"Y", {Qt::Key_Y, {}}},
-                {"keypad2", {Qt::Key_2, Qt::KeypadModifier}}, {"keypad8", {Qt::Key_8, Qt::KeypadModifier}},
-                {"keypad4", {Qt::Key_4, Qt::KeypadModifier}}, {"keypad6", {Qt::Key_6, Qt::KeypadModifier}},
+                {"C", {Qt::Key_C, {}}},
+                {"D", {Qt::Key_D, {}}},
+                {"F", {Qt::Key_F, {}}},
+                {"N", {Qt::Key_N, {}}},
+                {"O", {Qt::Key_O, {}}},
+                {"R", {Qt::Key_R, {}}},
+                {"U", {Qt::Key_U, {}}},
+                {"Y", {Qt::Key_Y, {}}},
+                {"keypad2", {Qt::Key_2, Qt::KeypadModifier}},
+                {"keypad8", {Qt::Key_8, Qt::KeypadModifier}},
+                {"keypad4", {Qt::Key_4, Qt::KeypadModifier}},
+                {"keypad6", {Qt::Key_6, Qt::KeypadModifier}},
                 {"ctrl-keypad2", {Qt::Key_2, Qt::KeypadModifier | Qt::ControlModifier}},
-                {"ctrl-N", {Qt::Key_N, Qt::ControlModifier}}, {"ctrl-O", {Qt::Key_O, Qt::ControlModifier}},
-                {"ctrl-S", {Qt::Key_S, Qt::ControlModifier}}, {"ctrl-A", {Qt::Key_A, Qt::ControlModifier}},
+                {"ctrl-N", {Qt::Key_N, Qt::ControlModifier}},
+                {"ctrl-O", {Qt::Key_O, Qt::ControlModifier}},
+                {"ctrl-S", {Qt::Key_S, Qt::ControlModifier}},
+                {"ctrl-A", {Qt::Key_A, Qt::ControlModifier}},
                 {"ctrl-Q", {Qt::Key_Q, Qt::ControlModifier}}};
             const auto k = keys.at(what);
             return effects_of([&] { QTest::keyClick(ui.mapscreen_frame, Qt::Key(k.first), k.second); });
@@ -347,7 +380,6 @@ protected:
     }
 };
 
-
 namespace {
 
 // A command in a state, and what must follow: tokens of the effects seen (each must be there),
@@ -360,8 +392,9 @@ struct walk_row {
 
 // The state names: "game" the demo game as a visitor; "none" no game loaded; "elevations" and
 // "hidden" the game using elevations, or hidden pieces; "zoomed" one zoom level in; "path" a
-// piece taken up with one path step; "scrolled" zoomed in with the view mid-board; "cycle" a cycle of two pieces running; "card" a card on
-// the board beside a deck and a hand; "rmb" the right button in its move mode; "autosave" on.
+// piece taken up with one path step; "scrolled" zoomed in with the view mid-board; "cycle" a cycle of two
+// pieces running; "card" a card on the board beside a deck and a hand; "rmb" the right button in its move
+// mode; "autosave" on.
 const walk_row walk_rows[] = {
     // The main menu with a game.
     {"game", "menu:1001", "form:edit_text_form"},
@@ -608,7 +641,8 @@ bool effects_match(const std::string& expect, const std::vector<std::string>& se
 
 std::string joined(const std::vector<std::string>& v) {
     std::string out;
-    for (const std::string& e : v) out += (out.empty() ? "" : "|") + e;
+    for (const std::string& e : v)
+        out += (out.empty() ? "" : "|") + e;
     return out;
 }
 
@@ -619,9 +653,11 @@ TEST_F(command_walk_test, every_command_does_its_work_or_is_disabled) {
         SetUp();
         enter_state(r.state);
         const std::vector<std::string> seen = run_command(r.command);
-        if (std::getenv("WALK_DUMP")) printf("ROW {\"%s\", \"%s\", \"%s\"},\n", r.state, r.command, joined(seen).c_str());
+        if (std::getenv("WALK_DUMP"))
+            printf("ROW {\"%s\", \"%s\", \"%s\"},\n", r.state, r.command, joined(seen).c_str());
         std::string missing;
-        EXPECT_TRUE(effects_match(r.expect, seen, missing)) << "missing " << missing << "; seen " << joined(seen);
+        EXPECT_TRUE(effects_match(r.expect, seen, missing))
+            << "missing " << missing << "; seen " << joined(seen);
     }
 }
 
@@ -644,11 +680,12 @@ TEST_F(command_walk_test, the_walk_holds_every_command_and_nothing_more_is_reach
     for (const auto& [kind, menu] : popups) {
         ASSERT_NE(menu, nullptr) << kind;
         for (QAction* a : menu->actions())
-            if (!a->isSeparator() && !walked.count(std::string(kind) + ":" + std::to_string(a->data().toInt())))
+            if (!a->isSeparator() &&
+                !walked.count(std::string(kind) + ":" + std::to_string(a->data().toInt())))
                 left_out.push_back(std::string(kind) + ":" + a->text().toStdString());
     }
-    for (const char* key : {"C", "D", "F", "N", "O", "R", "U", "Y", "keypad2", "keypad8", "keypad4", "keypad6",
-                            "ctrl-N", "ctrl-O", "ctrl-S", "ctrl-A", "ctrl-Q"})
+    for (const char* key : {"C", "D", "F", "N", "O", "R", "U", "Y", "keypad2", "keypad8", "keypad4",
+                            "keypad6", "ctrl-N", "ctrl-O", "ctrl-S", "ctrl-A", "ctrl-Q"})
         if (!walked.count(std::string("key:") + key)) left_out.push_back(std::string("key:") + key);
     EXPECT_TRUE(left_out.empty()) << joined(left_out);
 
