@@ -8,13 +8,26 @@
 #include "data/current_player.h"
 #include "data/history_stream.h"
 #include "data/options.h"
+#include "data/saved_game.h"
 #include "demo_game.h"
+#include "platform/files.h"
 #include "play/movement.h"
 #include "play/placement.h"
 #include "play/removal.h"
 
 #include <string>
 #include <vector>
+
+// The game saved as the autosave writes a copy (no game-saved record, no box) and opened again:
+// free slots close up and the history follows.
+inline void save_and_reopen_game() {
+    const std::string copy = make_temp_folder() + "/Copy.OPS";
+    ASSERT_TRUE(write_saved_game_file(copy, false));
+    const auto bytes = read_whole_file(copy);
+    ASSERT_TRUE(bytes);
+    ASSERT_TRUE(read_saved_game_bytes(*bytes));
+    rebuild_hex_piece_counts();
+}
 
 class demo_history_test : public fresh_game_test {
 protected:

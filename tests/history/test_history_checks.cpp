@@ -37,15 +37,6 @@ protected:
         current_game_path.clear();
         demo_history_test::TearDown();
     }
-    // Saved as the autosave writes a copy (no game-saved record, no box), then opened again.
-    void save_and_reopen() {
-        const std::string path = folder + "/Copy.OPS";
-        ASSERT_TRUE(write_saved_game_file(path, false));
-        const auto bytes = read_whole_file(path);
-        ASSERT_TRUE(bytes);
-        ASSERT_TRUE(read_saved_game_bytes(*bytes));
-        rebuild_hex_piece_counts();
-    }
     // The Undo command, answering "undo now".
     static void undo_command(scripted_responder& answers) {
         answers.answer_caption("Last Action Information", box_answer::no);
@@ -220,7 +211,7 @@ TEST_F(history_checks_test, undo_finds_a_removed_piece_where_the_earlier_records
         ASSERT_EQ(at(lancers).location, start);
         r.earlier(lancers);
         ASSERT_TRUE(remove_piece_from_board(lancers));
-        save_and_reopen();
+        save_and_reopen_game();
         scripted_responder answers;
         undo_command(answers);
         lancers = piece("Blue Lancers");
@@ -230,7 +221,7 @@ TEST_F(history_checks_test, undo_finds_a_removed_piece_where_the_earlier_records
         EXPECT_EQ(record_count(), 0u);
         r.check(piece("Blue Lancers"));
         // And the game saves and opens again with the piece where it is.
-        save_and_reopen();
+        save_and_reopen_game();
         r.check(piece("Blue Lancers"));
     }
 }
@@ -241,7 +232,7 @@ TEST_F(history_checks_test, a_full_length_name_comes_back_whole_from_undo_and_th
     const std::int32_t guns = piece("Red Guns");
     std::memcpy(at(guns).name, full.data(), 25);
     ASSERT_TRUE(remove_piece_from_board(guns));
-    save_and_reopen();
+    save_and_reopen_game();
     const auto records = walk_history(game->history_stream);
     ASSERT_TRUE(records);
     // The replay shows the record with the board as it stood before it.

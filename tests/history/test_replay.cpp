@@ -237,12 +237,7 @@ TEST_F(replay_test, replaying_each_kind_of_record_reaches_the_board_the_play_lef
         EXPECT_EQ(board->hex_piece_counts, end_counts);
         // Saved as the autosave writes a copy and opened again, the history still replays to the
         // board the file holds.
-        const std::string copy = make_temp_folder() + "/Copy.OPS";
-        ASSERT_TRUE(write_saved_game_file(copy, false));
-        const auto bytes = read_whole_file(copy);
-        ASSERT_TRUE(bytes);
-        ASSERT_TRUE(read_saved_game_bytes(*bytes));
-        rebuild_hex_piece_counts();
+        save_and_reopen_game();
         const replayed again = replay_all(game->history_stream);
         EXPECT_EQ(again.view, board_view()) << "after a save and reopen";
         EXPECT_EQ(again.hex_counts, board->hex_piece_counts) << "after a save and reopen";

@@ -141,13 +141,7 @@ TEST_F(undo_test, undoing_each_kind_of_action_gives_back_the_game_as_it_was) {
             c.act();
             ASSERT_EQ(last_code(), c.code);
             if (reopened) {
-                // Written as the autosave writes a copy, and opened again: free slots close up.
-                const std::string copy = make_temp_folder() + "/Copy.OPS";
-                ASSERT_TRUE(write_saved_game_file(copy, false));
-                const auto bytes = read_whole_file(copy);
-                ASSERT_TRUE(bytes);
-                ASSERT_TRUE(read_saved_game_bytes(*bytes));
-                rebuild_hex_piece_counts();
+                save_and_reopen_game();
                 ASSERT_EQ(last_code(), c.code);
             }
             game_modified = 0;
