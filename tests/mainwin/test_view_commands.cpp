@@ -106,6 +106,17 @@ TEST_F(view_commands_test, the_wheel_scrolls_and_ctrl_wheel_zooms_about_the_poin
     ASSERT_EQ(zoom_level, 2);
     EXPECT_EQ(ui.vscroll_map->pageStep(), visible_rows()) << "the thumb shows the share in view";
     EXPECT_EQ(ui.hscroll_map->pageStep(), visible_columns());
+    // A window made larger shows more of the board, and the thumbs say so at once.
+    {
+        const int columns_before = visible_columns();
+        form->resize(form->width() + 300, form->height() + 200);
+        QCoreApplication::processEvents();
+        ASSERT_NE(visible_columns(), columns_before);
+        EXPECT_EQ(ui.hscroll_map->pageStep(), visible_columns());
+        EXPECT_EQ(ui.vscroll_map->pageStep(), visible_rows());
+        form->resize(form->width() - 300, form->height() - 200);
+        QCoreApplication::processEvents();
+    }
 
     struct turn {
         const char* what;

@@ -976,6 +976,8 @@ bool main_form::on_resize(event_data& e) {
     view_width = ui->mapscreen_frame->width();
     view_height = ui->mapscreen_frame->height();
     view_resized_hook();
+    // The thumbs show the share of the board in view, which the new size changed.
+    if (map_loaded()) set_scroll_bars();
 
     if (ui->redraw_button->isEnabled() && map_loaded()) needs_full_redraw = true;
     return false;
