@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <new>
+#include <set>
 
 int stack_def_count() {
     const auto& a = game->stack_def_array;
@@ -102,18 +103,17 @@ stack_clash stack_def_clash(const stack_def_struct& c, int skip) {
 }
 
 bool stack_defs_change_agreed(const std::vector<int>& positions, int new_owner) {
-    consent_scope scope; // each owner once
-    for (int position : positions) {
-        if (position < 0 || position >= stack_def_count()) continue;
-        const int owner = game->stack_def_array[static_cast<std::size_t>(position)].owner;
-        if (owned_by_another_player(owner) &&
-            !player_consents(owner, "Changing or deleting a stack definition of " +
-                                        player_display_name(owner) +
-                                        " changes how his pieces are stacked on the map."))
-            return false;
-    }
-    return !owned_by_another_player(new_owner) ||
-           player_consents(new_owner, "Saving a stack definition in the name of " +
-                                          player_display_name(new_owner) +
-                                          " decides how his pieces are stacked on the map.");
+    std::set<int> owners;
+    for (int position : positions)
+        if (position >= 0 && position < stack_def_count())
+            owners.insert(game->stack_def_array[static_cast<std::size_t>(position)].owner);
+    const bool replaced = owners_agree(owners, [](int owner) {
+        return "Changing or deleting a stack definition of " + player_display_name(owner) +
+               " changes how his pieces are stacked on the map.";
+    });
+    // A new owner already asked above (the same player) is not asked again.
+    return replaced && (owners.count(new_owner) || owners_agree({new_owner}, [](int owner) {
+                            return "Saving a stack definition in the name of " + player_display_name(owner) +
+                                   " decides how his pieces are stacked on the map.";
+                        }));
 }

@@ -225,13 +225,10 @@ bool class_owners_agree_to_replace() {
     const std::size_t live = class_end_index();
     for (std::size_t i = 0; i < live; ++i)
         if (game->class_array[i].symbol != class_free) owners.insert(game->class_array[i].owner);
-    for (int owner : owners)
-        if (owned_by_another_player(owner) &&
-            !player_consents(owner, "Replacing the class list takes the classes of " +
-                                        player_display_name(owner) +
-                                        ": his pieces then belong to the imported classes."))
-            return false;
-    return true;
+    return owners_agree(owners, [](int owner) {
+        return "Replacing the class list takes the classes of " + player_display_name(owner) +
+               ": his pieces then belong to the imported classes.";
+    });
 }
 
 int apply_class_import(const std::vector<class_struct>& classes, bool replace) {

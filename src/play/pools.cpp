@@ -234,6 +234,7 @@ bool pool_holds_unknown_pieces(int pool) {
 }
 
 bool owners_agree_to_pool_deletion(int pool) {
+    if (pool < 0 || pool >= pool_records()) return false;
     std::set<int> owners;
     const int end = piece_end();
     for (int i = 0; i < end; ++i)
@@ -241,13 +242,10 @@ bool owners_agree_to_pool_deletion(int pool) {
             get_pool_piece_visibility(i) < visibility_info_hidden)
             owners.insert(owner_of_piece(i));
     const std::string pool_name = name_of(game->pool_array[static_cast<std::size_t>(pool)].name);
-    for (int owner : owners)
-        if (owned_by_another_player(owner) &&
-            !player_consents(owner, "Deleting the pool " + pool_name + " removes pieces of " +
-                                        player_display_name(owner) +
-                                        "'s that are hidden from you from the game for good."))
-            return false;
-    return true;
+    return owners_agree(owners, [&pool_name](int owner) {
+        return "Deleting the pool " + pool_name + " removes pieces of " + player_display_name(owner) +
+               "'s that are hidden from you from the game for good.";
+    });
 }
 
 bool pool_holds_pieces(int pool) {

@@ -81,6 +81,13 @@ bool owned_by_another_player(int owner) {
     return owner != current_player && player_record(owner) != nullptr;
 }
 
+bool owners_agree(const std::set<int>& owners, const std::function<std::string(int owner)>& what) {
+    consent_scope scope;
+    for (int owner : owners)
+        if (owned_by_another_player(owner) && !player_consents(owner, what(owner))) return false;
+    return true;
+}
+
 bool class_change_agreed(int class_index, const std::string& what) {
     const int owner = owner_of_class(class_index);
     return !owned_by_another_player(owner) || player_consents(owner, what);

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,10 @@ int owner_of_class(int class_index);
 int owner_of_piece(std::int32_t piece);
 // Whether `owner` is a player other than the one logged on (for a visitor, every player).
 bool owned_by_another_player(int owner);
+
+// Whether every one of `owners` agrees (`what` names the change for each): those that are no other
+// player agree at once; each is asked once, and the first refusal ends the asking.
+bool owners_agree(const std::set<int>& owners, const std::function<std::string(int owner)>& what);
 
 // Changes of a class that change what its owner hides or take it from him (its hidden symbol,
 // its owner, deleting it, a flip definition from it): the owner's consent.
