@@ -1,4 +1,5 @@
 #include "form.h"
+#include "list_columns.h"
 
 #include "app_services.h"
 #include "screen_area.h"
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QListView>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -277,6 +279,10 @@ void form_base::fit_on_screen() {
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
+    // Lists as wide as their entries (a drop-down's own list belongs to another window).
+    for (QListView* list : findChildren<QListView*>())
+        if (list->window() == this) fit_list_to_text(*list);
+    if (layout()) layout()->activate();
     if (!scrolled_ && layout()) {
         const QSize least = layout()->totalMinimumSize();
         if (least.width() > area.width() || least.height() > area.height()) {

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QListView>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
@@ -34,4 +35,14 @@ void fit_columns_to_text(QTableView& list) {
     int row_header = list.verticalHeader()->isVisible() ? list.verticalHeader()->sizeHint().width() : 0;
     fit(list, *list.horizontalHeader());
     if (row_header > 0) list.setMinimumWidth(list.minimumWidth() + row_header);
+}
+
+void fit_list_to_text(QListView& list) {
+    if (list.viewMode() != QListView::ListMode || !list.model()) return;
+    int wanted = list.sizeHintForColumn(list.modelColumn());
+    if (wanted <= 0) return;
+    wanted += 2 * list.frameWidth() + list.verticalScrollBar()->sizeHint().width() + 4;
+    if (const QScreen* screen = list.screen() ? list.screen() : QGuiApplication::primaryScreen())
+        wanted = std::min(wanted, screen->availableGeometry().width() / 2);
+    if (list.minimumWidth() < wanted) list.setMinimumWidth(std::min(wanted, list.maximumWidth()));
 }

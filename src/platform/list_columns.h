@@ -1,6 +1,7 @@
 // Lists whose columns show their titles and texts whole.
 #pragma once
 
+class QListView;
 class QTableView;
 class QTreeView;
 
@@ -8,3 +9,7 @@ class QTreeView;
 // wide as its columns (never wider than the screen), so no column hides behind a scroll bar.
 void fit_columns_to_text(QTreeView& list);
 void fit_columns_to_text(QTableView& list);
+
+// Makes a one-column list at least as wide as its widest entry (never wider than half the
+// screen), so no entry is cut or needs a sideways scroll.
+void fit_list_to_text(QListView& list);

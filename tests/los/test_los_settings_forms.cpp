@@ -1,18 +1,22 @@
 // The LOS characteristics and terrain values forms: what they store, what they refuse, and that
-// the values come back from a saved game.
+// the values come back from a saved game; the LOS check form's captions by their fields.
 #include "test_support.h"
 
 #include "data/game_settings.h"
 #include "data/los_settings.h"
 #include "data/saved_game.h"
+#include "los/forms/get_los_check_values_form.h"
 #include "los/forms/los_settings_forms.h"
 #include "platform/files.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 
 namespace {
 
@@ -109,6 +113,34 @@ TEST_F(los_forms_test,
     reopen();
     EXPECT_EQ(terrain_los_array[0].ground_level, 3);
     EXPECT_EQ(terrain_los_array[1].percent_when_spotting, 10);
+}
+
+// A caption stands just above or beside the field it names, not half a list's height away.
+TEST(los_check_form, each_caption_stands_by_the_field_it_names) {
+    get_los_check_values_form f(nullptr);
+    f.show();
+    QApplication::processEvents();
+    const auto text_box = [&f](QLabel* l) {
+        // The text's own box within the label, as its alignment puts it.
+        QRect box = QStyle::alignedRect(l->layoutDirection(), l->alignment(), l->sizeHint(), l->contentsRect());
+        return QRect(l->mapTo(&f, box.topLeft()), box.size());
+    };
+    const std::pair<const char*, const char*> captions[] = {
+        {"Radius (hexes):", "radius_ud"}, {"Spotter:", "spot_agl_ud"}, {"Target:", "tgt_agl_ud"}};
+    for (const auto& [caption, field_name] : captions) {
+        SCOPED_TRACE(caption);
+        QLabel* label = nullptr;
+        for (QLabel* l : f.findChildren<QLabel*>())
+            if (l->text() == caption) label = l;
+        auto* field = f.findChild<QSpinBox*>(field_name);
+        ASSERT_TRUE(label && field);
+        const QRect text = text_box(label);
+        const QRect box(field->mapTo(&f, QPoint(0, 0)), field->size());
+        // Beside it (the same line) or just above it.
+        const bool beside = text.center().y() >= box.top() && text.center().y() <= box.bottom();
+        const bool above = text.bottom() <= box.top() && box.top() - text.bottom() <= 12;
+        EXPECT_TRUE(beside || above) << "text " << text.y() << "+" << text.height() << ", field at " << box.y();
+    }
 }
 
 } // namespace

@@ -332,6 +332,31 @@ TEST_F(main_window_game_test, the_demo_game_opens_from_the_command_line) {
         current_player = -1;
         f->set_status_text(1);
     }
+    {
+        // In a window shrunk below the panes' widths they share what room there is: none runs
+        // into the next or past the bar; grown again, each shows its text whole.
+        const QSize size = f->size();
+        for (const QSize& shrunk : {QSize(552, 250), QSize(300, 200)}) {
+            SCOPED_TRACE(shrunk.width());
+            f->resize(shrunk);
+            QCoreApplication::processEvents();
+            const QRect bar = f->status_bar()->contentsRect();
+            int right = bar.left();
+            for (int i = 0; i < 3; ++i) {
+                auto* pane = f->findChild<QLabel*>(QStringLiteral("status_pane_%1").arg(i));
+                ASSERT_NE(pane, nullptr);
+                EXPECT_GE(pane->x(), right) << i;
+                EXPECT_LE(pane->geometry().right(), bar.right()) << i;
+                right = pane->geometry().right() + 1;
+            }
+        }
+        f->resize(size);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 3; ++i) {
+            auto* pane = f->findChild<QLabel*>(QStringLiteral("status_pane_%1").arg(i));
+            EXPECT_LE(pane->fontMetrics().horizontalAdvance(pane->text()), pane->contentsRect().width()) << i;
+        }
+    }
     EXPECT_TRUE(f->picture_button("save_button")->isEnabled());
     EXPECT_TRUE(f->picture_button("roll_die_button")->isVisible());
     EXPECT_TRUE(f->picture_button("undo_button")->isEnabled()) << "the demo has a history";

@@ -39,9 +39,13 @@ get_los_check_values_form::get_los_check_values_form(QWidget* parent) : form_bas
     radius_ = new QSpinBox(g3);
     radius_->setObjectName("radius_ud");
     radius_->setRange(1, 99);
-    l3->addWidget(direction_, 0, 0, 2, 1);
-    l3->addWidget(new QLabel("Radius (hexes):", g3), 0, 1);
-    l3->addWidget(radius_, 1, 1);
+    // The radius with its caption at the top, beside the list, however tall the list is.
+    auto* radius_column = new QVBoxLayout;
+    radius_column->addWidget(new QLabel("Radius (hexes):", g3));
+    radius_column->addWidget(radius_);
+    radius_column->addStretch(1);
+    l3->addWidget(direction_, 0, 0);
+    l3->addLayout(radius_column, 0, 1);
     auto* g4 = new QGroupBox("Heights Above Ground", this);
     g4->setObjectName("groupb_4");
     auto* l4 = new QGridLayout(g4);

@@ -97,9 +97,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -177,6 +179,28 @@ unsigned fresh_seed() {
 } // namespace
 
 namespace {
+// A field of the status line: as wide as it is given (or its text needs) while there is room,
+// narrower in a narrow window, where its text ends in "..." rather than running into the next.
+class status_pane : public QLabel {
+public:
+    using QLabel::QLabel;
+    // What the text takes, with the pane's margins.
+    int text_width() const { return fontMetrics().horizontalAdvance(text()) + 2 * margin() + 8; }
+    QSize minimumSizeHint() const override {
+        return {fontMetrics().horizontalAdvance(QStringLiteral("...")) + 2 * margin(),
+                QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect room = contentsRect().adjusted(margin(), 0, -margin(), 0);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+    }
+};
+
 // What play on the board asks of the window: sounds, hex redraws, the panels, the combat summary
 // and the dice.
 void install_play_hooks() {
@@ -637,16 +661,14 @@ void main_form::generated_setup() {
     status_bar_ = new QStatusBar(ui_->client);
     status_bar_->setObjectName("status_bar");
     status_bar_->setSizeGripEnabled(true);
-    status_single_ = new QLabel(status_bar_);
+    status_single_ = new status_pane(status_bar_);
     status_single_->setObjectName(QStringLiteral("status_single"));
     status_bar_->addWidget(status_single_, 1);
     for (int i = 0; i < 3; ++i) {
-        status_panes_[i] = new QLabel(status_bar_);
+        status_panes_[i] = new status_pane(status_bar_);
         status_panes_[i]->setObjectName(QStringLiteral("status_pane_%1").arg(i));
         status_bar_->addWidget(status_panes_[i], i == 2 ? 1 : 0);
     }
-    status_panes_[0]->setFixedWidth(status_pane_1_end);
-    status_panes_[1]->setFixedWidth(status_pane_2_end - status_pane_1_end);
 
     autosave_timer_ = new QTimer(this);
     autosave_timer_->setObjectName("autosave_timer");
@@ -748,6 +770,41 @@ void main_form::relayout(QSize old_client, QSize new_client) {
     on_resize(d);
     status_bar_->setGeometry(0, new_client.height() - status_bar_height, new_client.width(),
                              status_bar_height);
+    fit_status_panes();
+}
+
+// The first two panes keep their given widths unless a text needs more, so a player's name or
+// the game's is whole while the window has room; the turn takes the rest. In a narrower window
+// the widths the texts do not need go first, then every pane gives up room in step with its
+// text (which then ends in "..."): the panes never run into each other or past the bar.
+void main_form::fit_status_panes() {
+    if (status_panes_[0]->isHidden()) return;
+    int spacing = status_bar_->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    if (spacing < 0) spacing = 6;
+    const int room = std::max(0, status_bar_->width() - (status_bar_->isSizeGripEnabled() ? 20 : 0) - 4 * spacing - 8);
+    int text[3], wanted[3];
+    for (int i = 0; i < 3; ++i) {
+        text[i] = static_cast<status_pane*>(status_panes_[i])->text_width();
+        wanted[i] = text[i];
+    }
+    wanted[0] = std::max(text[0], status_pane_1_end);
+    wanted[1] = std::max(text[1], status_pane_2_end - status_pane_1_end);
+    int width[2];
+    const int texts = text[0] + text[1] + text[2];
+    if (wanted[0] + wanted[1] + text[2] <= room) {
+        width[0] = wanted[0];
+        width[1] = wanted[1];
+    } else if (texts <= room) {
+        const int spare = room - texts;
+        const int padding = wanted[0] - text[0] + wanted[1] - text[1];
+        for (int i = 0; i < 2; ++i)
+            width[i] = text[i] + (padding > 0 ? spare * (wanted[i] - text[i]) / padding : 0);
+    } else {
+        for (int i = 0; i < 2; ++i)
+            width[i] = texts > 0 ? text[i] * room / texts : 0;
+    }
+    for (int i = 0; i < 2; ++i)
+        status_panes_[i]->setFixedWidth(std::max(width[i], status_panes_[i]->minimumSizeHint().width()));
 }
 
 bool main_form::on_created() {
@@ -1411,21 +1468,13 @@ void main_form::set_status_text(int mode) {
     status_single_->setVisible(!panes);
     for (int i = 0; i < 3; ++i)
         status_panes_[i]->setVisible(panes);
-    if (panes)
-        for (int i = 0; i < 3; ++i) {
-            // The panes keep their given widths unless a text needs more: a player's name or the
-            // game's is never cut.
-            QLabel* pane = status_panes_[i];
-            const QString text = mixed_to_qstring(texts[static_cast<std::size_t>(i)]);
-            pane->setText(text);
-            if (i < 2) {
-                const int given = i == 0 ? status_pane_1_end : status_pane_2_end - status_pane_1_end;
-                const int needed = pane->fontMetrics().horizontalAdvance(text) + 2 * pane->margin() + 8;
-                pane->setFixedWidth(std::max(given, needed));
-            }
-        }
-    else
+    if (panes) {
+        for (int i = 0; i < 3; ++i)
+            status_panes_[i]->setText(mixed_to_qstring(texts[static_cast<std::size_t>(i)]));
+        fit_status_panes();
+    } else {
         status_single_->setText(mixed_to_qstring(texts.empty() ? std::string() : texts[0]));
+    }
     // The caption names the open game.
     const QString title = QStringLiteral("Play Game - ZEL2");
     setWindowTitle(mode == 0 || current_game_path.empty()

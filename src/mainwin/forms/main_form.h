@@ -75,6 +75,7 @@ public:
     // After a game was opened or started: the game's buttons, the scroll bars and the view.
     void show_game_buttons_and_view();
     void set_status_text(int mode);
+    void fit_status_panes();
 
     // The view commands of the tool buttons (main_form_view_commands.cpp).
     void hook_view_commands();
