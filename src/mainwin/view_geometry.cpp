@@ -179,6 +179,22 @@ void update_scroll_positions() {
     scroll_pos_y = position(view_origin_row(), visible_rows(), rows());
 }
 
+int scroll_page_step(std::int64_t in_view, std::int64_t count) {
+    // The thumb's share of the track is page / (count - 1 + page).
+    constexpr std::int64_t whole = 100000; // small enough for the style's pixel arithmetic
+    if (count <= 1 || in_view >= count) return static_cast<int>(whole);
+    in_view = std::max<std::int64_t>(in_view, 1);
+    return static_cast<int>(std::clamp<std::int64_t>(in_view * (count - 1) / (count - in_view), 1, whole));
+}
+
+int columns_in_view() {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{columns()} - view_origin_column(), 0, visible_columns()));
+}
+
+int rows_in_view() {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{rows()} - view_origin_row(), 0, visible_rows()));
+}
+
 void scroll_view_right(int n) {
     if (n <= 0 || !view_usable()) return;
     const std::int32_t oc = view_origin_column(), orow = view_origin_row();

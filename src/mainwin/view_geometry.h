@@ -67,6 +67,13 @@ bool is_point_beyond_view(int x, int y);
 
 void update_scroll_positions();
 
+// The page step that makes a scroll bar's thumb (over positions 0 .. count - 1) as large a share
+// of its track as the share of the columns (or rows) in view: the whole track when all are.
+int scroll_page_step(std::int64_t in_view, std::int64_t count);
+// How many of the board's columns and rows the view shows.
+int columns_in_view();
+int rows_in_view();
+
 void scroll_view_right(int n);
 void scroll_view_left(int n);
 void scroll_view_down(int n);

@@ -62,6 +62,8 @@ public:
     void set_font(const std::string& name);
     // The width in pixels of the text in the current font.
     int text_width(const std::string& text) const;
+    // The height of a line of text in the current font.
+    int text_height() const;
     void set_text_colour(colour_rgb colour);
 
     void fill_rect(int x, int y, int width, int height, colour_rgb colour);

@@ -351,6 +351,8 @@ int canvas::text_width(const std::string& text) const {
     return QFontMetrics(impl_->font).horizontalAdvance(mixed_to_qstring(text));
 }
 
+int canvas::text_height() const { return QFontMetrics(impl_->font).height(); }
+
 void canvas::set_text_colour(colour_rgb colour) {
     impl_->text_colour = to_qcolor(colour);
 }

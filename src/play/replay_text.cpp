@@ -252,3 +252,22 @@ replay_display describe_replay_record(const byte_vector& stream, const history_r
         return {}; // 6, 7 and 20, 21 are shown by their own forms; 10, 14, 18 show nothing
     }
 }
+
+std::vector<replay_panel_line> lay_out_replay_panel(const replay_display& d, int panel_height,
+                                                    int title_height, int line_height) {
+    std::vector<replay_panel_line> out;
+    int y = 2;
+    out.push_back({y, title_height, d.title});
+    y += title_height;
+    line_height = std::max(line_height, 1);
+    const int fit = std::max(0, (panel_height - y) / line_height);
+    for (std::size_t i = 0; i < d.lines.size(); ++i) {
+        if (static_cast<int>(i) >= fit) {
+            out.back().text += "  " + d.lines[i];
+            continue;
+        }
+        out.push_back({y, line_height, d.lines[i]});
+        y += line_height;
+    }
+    return out;
+}

@@ -195,6 +195,28 @@ TEST_F(replay_view_test, a_watcher_who_may_not_see_a_moving_piece_is_told_only_t
     current_player = watcher;
 }
 
+// Every line of a replay display stands inside the unit panel, whatever its height; what does not
+// fit below the title is joined to the last line that does.
+TEST(replay_panel, every_line_stands_inside_the_panel) {
+    replay_display d;
+    d.title = "Hidden Pieces Moving";
+    d.lines = {"Player: Ann", " Moving 2 Pieces", "Movement path not shown."};
+    for (const int height : {55, 30, 200}) {
+        SCOPED_TRACE(height);
+        const auto lines = lay_out_replay_panel(d, height, 18, 14);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front().text.rfind(d.title, 0), 0u) << "the title first";
+        std::string said;
+        for (const replay_panel_line& l : lines) {
+            EXPECT_LE(l.y + l.height, height) << l.text;
+            said += l.text + "|";
+        }
+        for (const std::string& line : d.lines)
+            EXPECT_NE(said.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(lay_out_replay_panel(d, 200, 18, 14).size(), 4u) << "one line each where there is room";
+}
+
 TEST_F(replay_view_test, with_blinking_on_a_placed_piece_leaves_its_hex_twice_before_it_stays) {
     clear_history();
     placement_list = {{1, 0, 0}};

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -74,12 +75,26 @@ void turn_wheel(QWidget* map, QPoint at, QPoint angle, Qt::KeyboardModifiers key
     QCoreApplication::sendEvent(map, &wheel);
 }
 
+// Each thumb takes the share of its track that the view takes of the board: the whole track when
+// the whole board is in view.
+void expect_thumbs_show_the_view(Ui::main_form& ui) {
+    const auto share = [](const QScrollBar* bar) {
+        return double(bar->pageStep()) / double(bar->maximum() - bar->minimum() + bar->pageStep());
+    };
+    const double in_view_columns =
+        std::min<double>(visible_columns(), board->map_columns - view_origin_column()) / board->map_columns;
+    const double in_view_rows = std::min<double>(visible_rows(), board->map_rows - view_origin_row()) / board->map_rows;
+    EXPECT_NEAR(share(ui.hscroll_map), in_view_columns, 0.02) << visible_columns() << " of " << board->map_columns;
+    EXPECT_NEAR(share(ui.vscroll_map), in_view_rows, 0.02) << visible_rows() << " of " << board->map_rows;
+}
+
 TEST_F(view_commands_test, the_wheel_scrolls_and_ctrl_wheel_zooms_about_the_pointer) {
     auto& ui = form->controls();
     QWidget* map = ui.mapscreen_frame;
     const QPoint at(200, 150);
     const std::int32_t hex_at_pointer = point_to_hex(at.x(), at.y());
     ASSERT_GE(hex_at_pointer, 0);
+    expect_thumbs_show_the_view(ui);
     const auto in_view = [](std::int32_t hex) {
         int x = 0, y = 0;
         hex_to_screen_xy(hex, x, y);
@@ -104,16 +119,14 @@ TEST_F(view_commands_test, the_wheel_scrolls_and_ctrl_wheel_zooms_about_the_poin
     operation_mode = op_mode::normal;
     turn_wheel(map, at, {0, 120}, Qt::ControlModifier);
     ASSERT_EQ(zoom_level, 2);
-    EXPECT_EQ(ui.vscroll_map->pageStep(), visible_rows()) << "the thumb shows the share in view";
-    EXPECT_EQ(ui.hscroll_map->pageStep(), visible_columns());
+    expect_thumbs_show_the_view(ui);
     // A window made larger shows more of the board, and the thumbs say so at once.
     {
         const int columns_before = visible_columns();
         form->resize(form->width() + 300, form->height() + 200);
         QCoreApplication::processEvents();
         ASSERT_NE(visible_columns(), columns_before);
-        EXPECT_EQ(ui.hscroll_map->pageStep(), visible_columns());
-        EXPECT_EQ(ui.vscroll_map->pageStep(), visible_rows());
+        expect_thumbs_show_the_view(ui);
         form->resize(form->width() - 300, form->height() - 200);
         QCoreApplication::processEvents();
     }

@@ -1229,13 +1229,15 @@ void main_form::set_scroll_bars() {
     update_scroll_positions();
     ui_->hscroll_map->setRange(0, std::max(0, board->map_columns - 1));
     ui_->vscroll_map->setRange(0, std::max(0, board->map_rows - 1));
-    // The thumbs show how much of the board the window shows.
-    ui_->hscroll_map->setPageStep(std::max(1, visible_columns()));
-    ui_->vscroll_map->setPageStep(std::max(1, visible_rows()));
     set_scroll_bar_positions();
 }
 
 void main_form::set_scroll_bar_positions() {
+    // The thumbs show how much of the board the window shows.
+    if (map_loaded()) {
+        ui_->hscroll_map->setPageStep(scroll_page_step(columns_in_view(), board->map_columns));
+        ui_->vscroll_map->setPageStep(scroll_page_step(rows_in_view(), board->map_rows));
+    }
     ui_->hscroll_map->setValue(scroll_pos_x);
     ui_->vscroll_map->setValue(scroll_pos_y);
 }

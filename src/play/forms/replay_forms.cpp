@@ -60,14 +60,17 @@ void show_in_unit_panel(const replay_display& d) {
     if (!unit_panel_canvas) return;
     canvas& c = *unit_panel_canvas;
     c.set_text_colour(make_rgb(0, 0, 0));
-    c.set_font("10.MS Sans Serif.Bold.Underline");
-    int y = 4;
-    c.draw_text(4, y, unit_panel_width - 8, 18, d.title, text_h_align::left, text_v_align::top);
-    y += 20;
-    c.set_font("8.MS Sans Serif.Bold");
-    for (const std::string& line : d.lines) {
-        c.draw_text(4, y, unit_panel_width - 8, 16, line, text_h_align::left, text_v_align::top);
-        y += 16;
+    const char* title_font = "10.MS Sans Serif.Bold.Underline";
+    const char* line_font = "8.MS Sans Serif.Bold";
+    c.set_font(title_font);
+    const int title_height = c.text_height() + 2;
+    c.set_font(line_font);
+    const int line_height = c.text_height();
+    bool title = true;
+    for (const replay_panel_line& l : lay_out_replay_panel(d, unit_panel_height, title_height, line_height)) {
+        c.set_font(title ? title_font : line_font);
+        c.draw_text(4, l.y, unit_panel_width - 8, l.height, l.text, text_h_align::left, text_v_align::top);
+        title = false;
     }
     if (info_panels_changed_hook) info_panels_changed_hook();
 }
