@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
@@ -27,15 +28,74 @@ QRect fitted_to_screen(const QRect& wanted) {
     return r;
 }
 
+namespace {
+
+// Waits until the window manager has framed a window, then brings the window with its frame on
+// the screen once more: before the frame exists, a window placed at the top edge would have its
+// title bar above the screen. Only the place the window was given counts: while the window
+// manager takes the window into its frame, the window passes through other places for a moment.
+class frame_watch : public QObject {
+public:
+    explicit frame_watch(QWidget& window) : QObject(&window), window_(window) {
+        setObjectName(QStringLiteral("frame_watch"));
+        window.installEventFilter(this);
+    }
+    void expect_at(QPoint client_top_left) { wanted_ = client_top_left; }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != &window_) return false;
+        switch (e->type()) {
+        case QEvent::Hide:
+            done();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Paint:
+        case QEvent::WindowActivate: {
+            const QRect client = window_.geometry();
+            const QRect frame = window_.frameGeometry();
+            if (window_.isVisible() && frame != client && frame.contains(client) &&
+                (client.topLeft() - wanted_).manhattanLength() <= 4) {
+                done();
+                keep_window_on_screen(window_);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void done() {
+        window_.removeEventFilter(this);
+        setObjectName(QString());
+        deleteLater();
+    }
+    QWidget& window_;
+    QPoint wanted_;
+};
+
+} // namespace
+
 void keep_window_on_screen(QWidget& window) {
     const QRect frame = window.frameGeometry(), client = window.geometry();
-    const QRect fitted = fitted_to_screen(frame);
-    if (fitted == frame) return;
     const QMargins edges(client.left() - frame.left(), client.top() - frame.top(),
                          frame.right() - client.right(), frame.bottom() - client.bottom());
-    window.resize(fitted.width() - edges.left() - edges.right(),
-                  fitted.height() - edges.top() - edges.bottom());
-    window.move(fitted.topLeft()); // a window's position is its frame's
+    const bool framed = frame != client;
+    const QRect fitted = fitted_to_screen(frame);
+    // Placed by its client area: a window's position before it has its frame would be taken
+    // for the client's by some window managers and for the frame's by others.
+    const QRect wanted(fitted.topLeft() + QPoint(edges.left(), edges.top()),
+                       QSize(fitted.width() - edges.left() - edges.right(),
+                             fitted.height() - edges.top() - edges.bottom()));
+    if (window.isWindow() && !framed) {
+        auto* watch = static_cast<frame_watch*>(
+            window.findChild<QObject*>(QStringLiteral("frame_watch"), Qt::FindDirectChildrenOnly));
+        if (!watch) watch = new frame_watch(window);
+        watch->expect_at(wanted.topLeft());
+    }
+    if (fitted != frame) window.setGeometry(wanted);
 }
 
 window_place place_of(const QWidget& window) {

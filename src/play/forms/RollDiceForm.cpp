@@ -6,14 +6,15 @@
 #include "mainwin/sounds.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
+#include "platform/screen_area.h"
 #include "play/dice.h"
 
 #include <QLineEdit>
 #include <QTextCursor>
 
 namespace {
-// Where the form stood when it last closed (-1000 = not yet).
-int remembered_x = -1000, remembered_y = -1000;
+// Where the form stood when it last closed (none yet: where the window manager puts it).
+window_place remembered_place;
 
 void limit_to_value(QSpinBox* box) {
     box->setRange(box->value(), box->value());
@@ -44,7 +45,7 @@ void RollDiceForm::reject() {
 }
 
 bool RollDiceForm::on_created() {
-    if (remembered_x != -1000 && remembered_y != -1000) move(remembered_x, remembered_y);
+    if (remembered_place.valid()) put_window_at(*this, remembered_place, false);
     // The counts come from the saved game, which may hold any byte.
     ui_->updown_sides->setValue(bounded_dice_value(game_settings.die_sides));
     ui_->updown_number->setValue(bounded_dice_value(game_settings.dice_count));
@@ -97,8 +98,7 @@ bool RollDiceForm::on_done(bool more_comments) {
 }
 
 void RollDiceForm::done(int result) {
-    remembered_x = x();
-    remembered_y = y();
+    remembered_place = place_of(*this);
     form_base::done(result);
 }
 
