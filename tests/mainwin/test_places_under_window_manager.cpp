@@ -9,12 +9,16 @@
 #include "play/forms/RollDiceForm.h"
 #include "play/forms/combat_summary_form.h"
 #include "play/forms/edit_pool_form.h"
+#include "play/forms/replay_forms.h"
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdlib>
@@ -161,6 +165,61 @@ TEST_F(remembered_forms_test, every_remembered_form_opens_where_it_was_left) {
         SCOPED_TRACE("the pool editor");
         expect_same_place(places_of_five_openings<edit_pool_form>([] { run_edit_pool_form(); }));
     }
+}
+
+// The windows in the window manager's stacking order, bottom first.
+std::vector<WId> stacking_order() {
+    QProcess p;
+    p.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+    p.waitForFinished(10000);
+    std::vector<WId> out;
+    const QString text = QString::fromLocal8Bit(p.readAllStandardOutput());
+    auto it = QRegularExpression(R"(0x[0-9a-fA-F]+)").globalMatch(text);
+    while (it.hasNext())
+        out.push_back(static_cast<WId>(it.next().captured(0).toULongLong(nullptr, 16)));
+    return out;
+}
+
+// The window the window manager made the active one.
+WId active_window() {
+    QProcess p;
+    p.start("xprop", {"-root", "_NET_ACTIVE_WINDOW"});
+    p.waitForFinished(10000);
+    const QRegularExpressionMatch m =
+        QRegularExpression(R"(0x[0-9a-fA-F]+)").match(QString::fromLocal8Bit(p.readAllStandardOutput()));
+    return m.hasMatch() ? static_cast<WId>(m.captured(0).toULongLong(nullptr, 16)) : 0;
+}
+
+TEST_F(remembered_forms_test, the_replay_player_stands_above_the_main_window) {
+    if (!under_window_manager()) GTEST_SKIP() << "needs a window manager: run by window_manager_main_window";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    when_modal<set_replay_delay_form>([](set_replay_delay_form& f) {
+        f.set_button()->click();
+        f.ok_button()->click();
+    });
+    long main_at = -1, player_at = -1;
+    when_modal<control_replay_form>([&](control_replay_form& f) {
+        // The replay holds still while the windows are looked at.
+        for (QTimer* t : f.findChildren<QTimer*>())
+            t->stop();
+        if (QTest::qWaitForWindowExposed(&f)) client_seen(f); // framed and settled
+        // The user clicks on the main window (or the replay redraws it): it comes to the front,
+        // and the player stays above it.
+        form->raise();
+        form->activateWindow();
+        (void)QTest::qWaitFor([&] { return active_window() == form->winId(); });
+        const std::vector<WId> order = stacking_order();
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (order[i] == form->winId()) main_at = static_cast<long>(i);
+            if (order[i] == f.winId()) player_at = static_cast<long>(i);
+        }
+        QTest::keyClick(&f, Qt::Key_O); // stop
+    });
+    responder.answer(box_answer::no); // "Further Actions"
+    form->menu_item(1028)->trigger();
+    ASSERT_GE(main_at, 0);
+    ASSERT_GE(player_at, 0);
+    EXPECT_GT(player_at, main_at) << "the player above the main window";
 }
 
 } // namespace
