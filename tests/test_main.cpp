@@ -3,9 +3,11 @@
 #include "players/modal_driver.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 // Each test ends with no dialog watcher of its own left waiting.
@@ -21,6 +23,13 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The user's settings and data folders of this run, never the real user's.
+    QTemporaryDir home_folder;
+    if (!home_folder.isValid()) return 2;
+    const std::string home = home_folder.path().toStdString();
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     setenv("LANG", "C.UTF-8", 1);
     QApplication app(argc, argv);

@@ -8,10 +8,12 @@
 #include "platform/text_codepage.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
 std::string program_folder;
+std::string settings_folder;
 std::string program_folder_override;
 std::string recent_games[5];
 default_path_names_struct default_paths;
@@ -32,7 +34,7 @@ constexpr int min_window_width = 560, min_window_height = 300;
 constexpr int taskbar_allowance = 30;
 
 std::string settings_file(const char* name) {
-    return program_folder + name;
+    return (settings_folder.empty() ? program_folder : settings_folder) + name;
 }
 
 // The file as it exists, whatever its letter case; else the name we write.
@@ -74,17 +76,18 @@ screen_rect centred_window(const screen_rect& area) {
 }
 
 namespace {
-// The settings files live in the program's folder, which an installed program's user may not be
-// able to write: that is said once a run, and the program goes on with its settings in memory.
+// A settings folder that cannot be made or written (a full disk, a read-only home) is said once
+// a run, and the program goes on with its settings in memory.
 bool settings_written(const std::string& path, const byte_buffer& bytes) {
-    static std::string told_for; // the program folder whose settings could not be kept
-    if (write_file_atomic(path, bytes)) return true;
-    if (told_for != program_folder) {
-        told_for = program_folder;
+    static std::string told_for; // the settings folder whose files could not be kept
+    const std::string folder = settings_folder.empty() ? program_folder : settings_folder;
+    if (make_folder(folder) && write_file_atomic(path, bytes)) return true;
+    if (told_for != folder) {
+        told_for = folder;
         show_error_box("Settings Not Saved",
                        write_failure_text(path) +
-                           "\n\rThe program's settings and its list of recent games cannot be kept in its "
-                           "folder;\n\rthey hold for this run only. Your games are not affected.");
+                           "\n\rThe program's settings and its list of recent games cannot be kept in "
+                           "their folder;\n\rthey hold for this run only. Your games are not affected.");
     }
     return false;
 }
@@ -141,9 +144,57 @@ void keep_window_place_in_preferences(const screen_rect& place, double ratio, in
 
 // ---- default folders ----
 
+std::string user_settings_folder() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (config && config[0] == '/') {
+        base = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && home[0] == '/' ? home : "/tmp") + "/.config";
+    }
+    return with_separator(base) + "zel2play/";
+}
+
+std::string program_files_folder(const std::string& executable) {
+    const std::string here = with_separator(executable);
+    // A build tree keeps the program's files beside the executable.
+    if (find_file_case_blind(here + user_guide_file_name)) return here;
+    // Installed: <prefix>/bin/zel2play with its files in <prefix>/share/zel2play/.
+    std::string prefix = here.substr(0, here.size() - 1);
+    const std::size_t slash = prefix.rfind('/');
+    if (slash != std::string::npos) {
+        prefix.resize(slash + 1);
+        const std::string shared = prefix + "share/zel2play/";
+        if (path_is_folder(shared)) return shared;
+    }
+    return here;
+}
+
+int take_over_settings(const std::string& from_folder, const std::string& to_folder) {
+    if (with_separator(from_folder) == with_separator(to_folder)) return 0;
+    int taken = 0;
+    for (const char* name :
+         {preferences_file_name, window_state_file_name, recent_games_file_name, default_dirs_file_name}) {
+        if (find_file_case_blind(with_separator(to_folder) + name)) continue;
+        const auto old_file = find_file_case_blind(with_separator(from_folder) + name);
+        if (!old_file) continue;
+        const auto bytes = read_whole_file(*old_file);
+        // One that cannot be read or copied stays where it is; the program starts without it.
+        if (bytes && make_folder(to_folder) && write_file_atomic(with_separator(to_folder) + name, *bytes)) ++taken;
+    }
+    return taken;
+}
+
 void set_default_dirs() {
-    program_folder =
-        with_separator(program_folder_override.empty() ? executable_folder() : program_folder_override);
+    if (program_folder_override.empty()) {
+        program_folder = program_files_folder(executable_folder());
+        settings_folder = user_settings_folder();
+        // Settings kept beside the executable by an earlier copy of the program come along once.
+        take_over_settings(executable_folder(), settings_folder);
+    } else {
+        program_folder = settings_folder = with_separator(program_folder_override);
+    }
     default_paths = {};
     default_paths.pictures = program_folder + "Pictures/";
     default_paths.sounds = program_folder + "Sounds/";
@@ -152,7 +203,7 @@ void set_default_dirs() {
     if (!path) return;
     auto data = read_whole_file(*path);
     if (!data) {
-        show_info_box("Could not open 'ZEL_DIRS.LST' (list of default directories) in:", program_folder);
+        show_info_box("Could not open 'ZEL_DIRS.LST' (list of default directories) in:", settings_folder);
         return;
     }
 
@@ -196,7 +247,7 @@ bool save_default_dirs() {
         out.push_back(';');
     }
     std::string path = existing_or_new(default_dirs_file_name);
-    if (!write_file_atomic(path, out)) {
+    if (!make_folder(settings_folder.empty() ? program_folder : settings_folder) || !write_file_atomic(path, out)) {
         show_error_box("File Error", write_failure_text(path) + "\n\rThe folders hold for this run only.");
         return false;
     }

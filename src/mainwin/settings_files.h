@@ -33,6 +33,8 @@ constexpr const char* recent_games_file_name = "LASTGAME.LST";
 constexpr const char* default_dirs_file_name = "ZEL_DIRS.LST";
 constexpr const char* preferences_file_name = "ZEL_DFLT.LST";
 constexpr const char* window_state_file_name = "ZEL_WIN.LST";
+// The user's guide, one of the program's own files.
+constexpr const char* user_guide_file_name = "user-guide.html";
 // Whether the main window was maximized when the program last ended (kept in its own file).
 extern bool window_maximized;
 constexpr std::size_t preferences_file_size = 32;
@@ -55,7 +57,16 @@ constexpr int frame_extra_height = 51;
 screen_rect window_place_from_preferences(double ratio, int menu_height);
 void keep_window_place_in_preferences(const screen_rect& place, double ratio, int menu_height);
 
-// Computes program_folder, sets the default folders and reads the folders file.
+// The folder of the user's settings files: ${XDG_CONFIG_HOME:-~/.config}/zel2play/.
+std::string user_settings_folder();
+// Where the program's own files are, for an executable in this folder: the folder itself when
+// it holds them (a build tree), else <prefix>/share/zel2play/ beside its bin folder (installed).
+std::string program_files_folder(const std::string& executable_folder);
+// Copies each settings file found in `from_folder` and not yet in `to_folder` there, byte for
+// byte; the number copied.
+int take_over_settings(const std::string& from_folder, const std::string& to_folder);
+// Computes program_folder and settings_folder, takes over settings kept beside the executable,
+// sets the default folders and reads the folders file.
 void set_default_dirs();
 // Writes the folders file; true when it was written (a failure is reported).
 bool save_default_dirs();

@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include <optional>
 #include <tuple>
 
 #include <string>
@@ -454,6 +456,94 @@ TEST_F(settings_test, the_window_place_is_kept_in_screen_pixels_whatever_the_sca
         EXPECT_EQ(std::tie(preferences.window_width, preferences.window_height),
                   std::tie(first.window_width, first.window_height));
     }
+}
+
+} // namespace
+
+namespace {
+
+// Sets an environment variable for a scope (unset when given nullptr), then puts it back.
+class scoped_env {
+public:
+    scoped_env(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~scoped_env() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+void put_file(const std::string& path, const std::vector<std::uint8_t>& data) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(QString::fromStdString(path)).path()));
+    ASSERT_TRUE(write_file_atomic(path, data));
+}
+
+TEST(program_folders, settings_live_in_the_users_config_folder) {
+    struct row {
+        const char* what;
+        const char* config_home; // XDG_CONFIG_HOME (nullptr: unset)
+        const char* home;
+        std::string expected;
+    };
+    const row rows[] = {
+        {"the config home named", "/x/conf", "/home/ann", "/x/conf/zel2play/"},
+        {"none named: under the home folder", nullptr, "/home/ann", "/home/ann/.config/zel2play/"},
+        {"a relative one is not taken", "conf", "/home/ann", "/home/ann/.config/zel2play/"},
+        {"an empty one is not taken", "", "/home/ann", "/home/ann/.config/zel2play/"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        scoped_env config("XDG_CONFIG_HOME", r.config_home);
+        scoped_env home("HOME", r.home);
+        EXPECT_EQ(user_settings_folder(), r.expected);
+    }
+}
+
+TEST(program_folders, the_programs_files_are_found_in_a_build_tree_and_in_an_install_prefix) {
+    const std::string root = make_temp_folder();
+    // A build tree: the guide beside the executable.
+    put_file(root + "/build/src/user-guide.html", {'<'});
+    EXPECT_EQ(program_files_folder(root + "/build/src"), root + "/build/src/");
+    // Installed: bin/ and share/zel2play/.
+    put_file(root + "/usr/share/zel2play/user-guide.html", {'<'});
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(root + "/usr/bin")));
+    EXPECT_EQ(program_files_folder(root + "/usr/bin"), root + "/usr/share/zel2play/");
+    EXPECT_EQ(program_files_folder(root + "/usr/bin/"), root + "/usr/share/zel2play/");
+    // Neither: the executable's folder, where a missing file is then reported.
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(root + "/lone")));
+    EXPECT_EQ(program_files_folder(root + "/lone"), root + "/lone/");
+}
+
+TEST(program_folders, settings_kept_beside_the_program_are_taken_over_once_byte_for_byte) {
+    const std::string root = make_temp_folder();
+    const std::string old_folder = root + "/bin/", user = root + "/config/zel2play/";
+    const std::vector<std::uint8_t> preferences = bytes({1, 50, 10, 10, 7, 2, 1, 1, 0, 0, 1, 2, 0, 76, 181, 232});
+    const std::vector<std::uint8_t> recent = bytes({'/', 'g', '.', 'O', 'P', 'S', 0});
+    put_file(old_folder + "ZEL_DFLT.LST", preferences);
+    put_file(old_folder + "lastgame.lst", recent); // written by a copy on a case-blind disk
+    EXPECT_EQ(take_over_settings(old_folder, user), 2);
+    EXPECT_EQ(read_whole_file(user + "ZEL_DFLT.LST"), preferences);
+    EXPECT_EQ(read_whole_file(user + "LASTGAME.LST"), recent);
+    EXPECT_FALSE(path_is_readable_file(user + "ZEL_WIN.LST")) << "only what was there";
+
+    // The user's own files are never replaced by the old ones.
+    const std::vector<std::uint8_t> changed = bytes({0, 0, 0});
+    ASSERT_TRUE(write_file_atomic(user + "ZEL_DFLT.LST", changed));
+    EXPECT_EQ(take_over_settings(old_folder, user), 0);
+    EXPECT_EQ(read_whole_file(user + "ZEL_DFLT.LST"), changed);
+    // One folder for both: nothing to take.
+    EXPECT_EQ(take_over_settings(user, user), 0);
 }
 
 } // namespace

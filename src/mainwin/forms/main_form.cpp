@@ -138,11 +138,11 @@ std::uint8_t symbols_per_hex_value(int choice, bool overlaid) {
 namespace {
 // The two help items and their files in the program folder.
 constexpr std::pair<int, const char*> help_files[] = {{cmd::help_index, "ZEL2.HLP"}, {cmd::help_manual, "ZEL2MAN.HLP"}};
-// The user's guide beside the program: what both help items open when their file is not there.
-constexpr const char* user_guide_file = "user-guide.html";
+// The user's guide among the program's files: what both help items open when their file is not
+// there.
 std::optional<std::string> help_file_found(const char* file) {
     if (auto found = find_file_case_blind(program_folder + file)) return found;
-    return find_file_case_blind(program_folder + user_guide_file);
+    return find_file_case_blind(program_folder + user_guide_file_name);
 }
 
 const char* const picture_button_names[] = {
