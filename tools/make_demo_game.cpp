@@ -3,10 +3,12 @@
 //   make_demo_game [--fresh] <output folder> [<program folder>]
 //
 // A demo game already in the folder is kept (it may hold a game the user played on) unless
-// --fresh is given. With a program folder, the demo game is put first in that folder's
-// recent-games list when the list holds no game.
+// --fresh is given. With a program folder, the demo game is put first in the user's
+// recent-games list when the list holds no game (settings an earlier copy of the program kept
+// in that folder are taken over first, as the program itself does at its start).
 #include "demo_game.h"
 
+#include "data/folders.h"
 #include "data/game_file.h"
 #include "mainwin/settings_files.h"
 #include "platform/files.h"
@@ -46,8 +48,8 @@ int main(int argc, char** argv) {
     current_game_path = game_path;
 
     if (args.size() >= 2) {
-        program_folder_override = args[1];
-        set_default_dirs();
+        settings_folder = user_settings_folder();
+        take_over_settings(args[1], settings_folder);
         load_recent_games();
         if (recent_games[0].empty()) save_recent_games(); // current_game_path: the demo game
     }

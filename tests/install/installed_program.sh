@@ -1,0 +1,83 @@
+#!/bin/sh
+# The program installed as a user installs it: `cmake --install` into a prefix of its own, which
+# is then made read-only; a user with an empty home starts it twice on the demo game. Checks that
+# it found its own files in the prefix, kept its settings in the user's folders and wrote nothing
+# under the prefix; that a settings file left beside the program is taken over once, byte for
+# byte; that the desktop entry is valid and the game file gets its own type.
+#
+#   installed_program.sh <build folder> <installed_run> <make_demo_game>
+set -eu
+build=$(cd "$1" && pwd) driver=$2 demo_maker=$3
+fail() { echo "FAILED: $*"; exit 1; }
+
+work=$(mktemp -d "$build/installed-XXXXXX")
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
+
+[ -x "$prefix/bin/zel2play" ] || fail "no bin/zel2play"
+for f in "share/zel2play/user-guide.html" "share/zel2play/first time help.rtf" \
+         "share/applications/zel2play.desktop" "share/icons/hicolor/scalable/apps/zel2play.svg" \
+         "share/mime/packages/zel2play.xml"; do
+    [ -f "$prefix/$f" ] || fail "not installed: $f"
+done
+desktop-file-validate "$prefix/share/applications/zel2play.desktop" || fail "desktop entry"
+grep -q '^Exec=zel2play %f$' "$prefix/share/applications/zel2play.desktop" || fail "Exec line"
+
+# The stand-in beside the program, and settings an older copy kept beside it.
+cp "$driver" "$prefix/bin/installed_run"
+printf '/nowhere/pictures/;;;;;' > "$prefix/bin/ZEL_DIRS.LST"
+
+# A user with an empty home; the demo in his data folder.
+home="$work/home"
+mkdir -p "$home"
+unset XDG_CONFIG_HOME XDG_STATE_HOME XDG_DATA_HOME XDG_CONFIG_DIRS
+export HOME="$home" QT_QPA_PLATFORM=offscreen
+export XDG_DATA_DIRS="$prefix/share:/usr/share"
+demo="$home/.local/share/zel2play/demo"
+"$demo_maker" "$demo" > /dev/null || fail "make_demo_game"
+
+(cd "$prefix" && find . -exec ls -ld --time-style=+%s.%N {} + | sort) > "$work/before"
+chmod -R a-w "$prefix"
+
+run() {
+    ZEL_INSTALLED_RUN=$1 timeout 120 "$prefix/bin/installed_run" "$demo/Demo.OPS" > "$work/$1.out" 2>"$work/$1.err" ||
+        { cat "$work/$1.out" "$work/$1.err"; fail "run $1"; }
+}
+value() { sed -n "s/^$1=//p" "$work/$2.out"; }
+
+run first
+[ "$(value program_folder first)" = "$prefix/share/zel2play/" ] || fail "program files at $(value program_folder first)"
+[ "$(value guide first)" = 1 ] || fail "user's guide not found"
+[ "$(value settings_folder first)" = "$home/.config/zel2play/" ] || fail "settings at $(value settings_folder first)"
+[ "$(value game first)" = "$demo/Demo.OPS" ] || fail "demo not open: $(value game first)"
+[ "$(value type first)" = "application/x-zel2play-game" ] || fail "game type $(value type first)"
+grep -q '^box=' "$work/first.out" && { cat "$work/first.out"; fail "a box was shown"; }
+cmp "$prefix/bin/ZEL_DIRS.LST" "$home/.config/zel2play/ZEL_DIRS.LST" || fail "old settings not taken over"
+[ -f "$home/.config/zel2play/ZEL_DFLT.LST" ] || fail "preferences not written"
+
+# Taken over once: the user's own copy stays his.
+chmod u+w "$home/.config/zel2play/ZEL_DIRS.LST"
+printf '/home/pictures/;;;;;' > "$home/.config/zel2play/ZEL_DIRS.LST"
+
+run again
+[ "$(value sort_classes again)" = "$(value sort_classes first)" ] || fail "preference not kept"
+[ "$(value place again)" = "$(value place first)" ] || fail "window place $(value place again), left at $(value place first)"
+[ "$(value place first)" = "137,91" ] || fail "window not moved: $(value place first)"
+grep -q '^box=' "$work/again.out" && { cat "$work/again.out"; fail "a box was shown"; }
+[ "$(cat "$home/.config/zel2play/ZEL_DIRS.LST")" = '/home/pictures/;;;;;' ] || fail "user's settings replaced"
+
+# The program itself starts from the prefix (it waits for a log-on: stopped after a while).
+set +e
+timeout 10 "$prefix/bin/zel2play" "$demo/Demo.OPS" > "$work/program.out" 2>&1
+code=$?
+set -e
+[ "$code" -eq 124 ] || { cat "$work/program.out"; fail "the installed program ended with $code"; }
+
+chmod -R u+w "$prefix"
+(cd "$prefix" && find . -exec ls -ld --time-style=+%s.%N {} + | sort) > "$work/after"
+# (the write bits were taken and given back: compare without them)
+sed 's/^\(.\)\(..\)./\1\2-/' "$work/before" | cut -c1-2,5- > "$work/b"
+sed 's/^\(.\)\(..\)./\1\2-/' "$work/after" | cut -c1-2,5- > "$work/a"
+diff "$work/b" "$work/a" > /dev/null || { diff "$work/b" "$work/a"; fail "written under the prefix"; }
+echo "installed program: all checks passed"
