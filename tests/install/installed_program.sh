@@ -74,6 +74,16 @@ code=$?
 set -e
 [ "$code" -eq 124 ] || { cat "$work/program.out"; fail "the installed program ended with $code"; }
 
+# From a build tree the program's files stand beside the executable, and are found there.
+tree="$work/tree"
+mkdir -p "$tree"
+cp "$driver" "$tree/installed_run"
+cp "$prefix/share/zel2play/user-guide.html" "$tree/"
+ZEL_INSTALLED_RUN=again timeout 120 "$tree/installed_run" "$demo/Demo.OPS" > "$work/tree.out" 2>"$work/tree.err" ||
+    { cat "$work/tree.out" "$work/tree.err"; fail "run from a build tree"; }
+[ "$(value program_folder tree)" = "$tree/" ] || fail "build tree's files at $(value program_folder tree)"
+[ "$(value guide tree)" = 1 ] || fail "build tree's guide not found"
+
 chmod -R u+w "$prefix"
 (cd "$prefix" && find . -exec ls -ld --time-style=+%s.%N {} + | sort) > "$work/after"
 # (the write bits were taken and given back: compare without them)
