@@ -9,8 +9,10 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +32,16 @@ QRect fitted_to_screen(const QRect& wanted) {
 
 namespace {
 
+// The frame's edges about a window's client area: nothing until the window manager has framed
+// it. Taken from the native window, whose margins are known as soon as the frame is, where the
+// widget's frame position can lag behind the window's for a while.
+QMargins frame_edges(const QWidget& window) {
+    if (const QWindow* handle = window.windowHandle()) return handle->frameMargins();
+    const QRect frame = window.frameGeometry(), client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
 // Waits until the window manager has framed a window, then brings the window with its frame on
 // the screen once more: before the frame exists, a window placed at the top edge would have its
 // title bar above the screen. Only the place the window was given counts: while the window
@@ -42,18 +54,27 @@ public:
     }
     void expect_at(QPoint client_top_left) { wanted_ = client_top_left; }
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched != &window_) return false;
+        if (watched != &window_ && watched != handle_) return false;
         switch (e->type()) {
         case QEvent::Hide:
-            done();
+            if (watched == &window_) done();
             break;
+        case QEvent::Show:
+            // The native window's own events tell when the window manager has mapped its frame.
+            if (!handle_ && window_.windowHandle()) {
+                handle_ = window_.windowHandle();
+                handle_->installEventFilter(this);
+            }
+            break;
+        case QEvent::Expose:
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Paint:
         case QEvent::WindowActivate: {
             const QRect client = window_.geometry();
-            const QRect frame = window_.frameGeometry();
-            if (window_.isVisible() && frame != client && frame.contains(client) &&
+            // Framed: a title bar or a border above it (while the frame is being made, its
+            // edges can be known in part for a moment).
+            if (window_.isVisible() && frame_edges(window_).top() > 0 &&
                 (client.topLeft() - wanted_).manhattanLength() <= 4) {
                 done();
                 keep_window_on_screen(window_);
@@ -69,20 +90,22 @@ public:
 private:
     void done() {
         window_.removeEventFilter(this);
+        if (handle_) handle_->removeEventFilter(this);
         setObjectName(QString());
         deleteLater();
     }
     QWidget& window_;
+    QPointer<QWindow> handle_;
     QPoint wanted_;
 };
 
 } // namespace
 
 void keep_window_on_screen(QWidget& window) {
-    const QRect frame = window.frameGeometry(), client = window.geometry();
-    const QMargins edges(client.left() - frame.left(), client.top() - frame.top(),
-                         frame.right() - client.right(), frame.bottom() - client.bottom());
-    const bool framed = frame != client;
+    const QRect client = window.geometry();
+    const QMargins edges = window.isWindow() ? frame_edges(window) : QMargins();
+    const QRect frame = client.marginsAdded(edges);
+    const bool framed = !edges.isNull();
     const QRect fitted = fitted_to_screen(frame);
     // Placed by its client area: a window's position before it has its frame would be taken
     // for the client's by some window managers and for the frame's by others.

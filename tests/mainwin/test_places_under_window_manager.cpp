@@ -4,6 +4,8 @@
 #include "test_support.h"
 #include "window_fixture.h"
 
+#include "cards/forms/card_forms.h"
+#include "cards/cards.h"
 #include "mainwin/settings_files.h"
 #include "platform/screen_area.h"
 #include "play/forms/RollDiceForm.h"
@@ -165,6 +167,25 @@ TEST_F(remembered_forms_test, every_remembered_form_opens_where_it_was_left) {
         SCOPED_TRACE("the pool editor");
         expect_same_place(places_of_five_openings<edit_pool_form>([] { run_edit_pool_form(); }));
     }
+}
+
+// The deck and hand windows are kept and shown again: each time where it was left.
+TEST_F(remembered_forms_test, a_card_window_shown_again_stands_where_it_was_left) {
+    if (!under_window_manager()) GTEST_SKIP() << "needs a window manager: run by window_manager_main_window";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    add_card_pool(3, "Draw Pile", 0); // a deck
+    ASSERT_GE(deck_pool(0), 0);
+    std::vector<QRect> clients;
+    for (int opening = 0; opening < 5; ++opening) {
+        open_deck_window(0);
+        QWidget* w = deck_windows[0];
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        clients.push_back(client_seen(*w));
+        w->close();
+        QCoreApplication::processEvents();
+    }
+    expect_same_place(clients);
 }
 
 // The windows in the window manager's stacking order, bottom first.
