@@ -547,3 +547,24 @@ TEST(program_folders, settings_kept_beside_the_program_are_taken_over_once_byte_
 }
 
 } // namespace
+
+namespace {
+
+// A settings folder that cannot be made (its parent is a file): said once, the run goes on.
+TEST(program_folders, a_settings_folder_that_cannot_be_made_is_said_once) {
+    const std::string root = make_temp_folder();
+    put_file(root + "/taken", {'x'});
+    const std::string kept_settings = settings_folder;
+    settings_folder = root + "/taken/zel2play/";
+    scripted_responder answers;
+    current_game_path = root + "/Game.OPS";
+    put_file(current_game_path, {0xFD});
+    EXPECT_FALSE(save_preferences());
+    EXPECT_FALSE(save_recent_games());
+    EXPECT_EQ(answers.count("Settings Not Saved"), 1);
+    EXPECT_FALSE(path_is_folder(settings_folder));
+    settings_folder = kept_settings;
+    current_game_path.clear();
+}
+
+} // namespace
