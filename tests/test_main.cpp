@@ -1,8 +1,12 @@
 // The test programs' main: a QApplication on the offscreen platform, then every test.
+#include "form_text_fit.h"
 #include "mainwin/forms/form_colour.h"
+#include "platform/form.h"
 #include "players/modal_driver.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -10,6 +14,23 @@
 #include <string>
 
 namespace {
+// Every form a test shows has its texts whole, once laid out; one that cuts a text fails the test
+// that showed it.
+class cut_text_watcher : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show) return false;
+        auto* f = qobject_cast<form_base*>(o);
+        if (!f || !f->isWindow()) return false;
+        QTimer::singleShot(0, f, [p = QPointer<form_base>(f)] {
+            if (!p || !p->isVisible()) return;
+            for (const std::string& c : cut_texts(*p))
+                ADD_FAILURE() << p->metaObject()->className() << " shows its text cut: " << c;
+        });
+        return false;
+    }
+};
+
 // Each test ends with no dialog watcher of its own left waiting.
 class drop_watchers_listener : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override { drop_waiting_modal_watchers(); }
@@ -34,6 +55,8 @@ int main(int argc, char** argv) {
     setenv("LANG", "C.UTF-8", 1);
     QApplication app(argc, argv);
     install_form_colour(); // as the program does at its start
+    cut_text_watcher cut_texts_seen;
+    app.installEventFilter(&cut_texts_seen);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new drop_watchers_listener);
     return RUN_ALL_TESTS();

@@ -10,9 +10,11 @@
 #include "platform/files.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 
 #include <fstream>
@@ -104,14 +106,32 @@ TEST_F(info_pages_test, edit_more_adds_75_pixels_above_the_page_and_the_page_kee
     EXPECT_EQ(page->size(), QSize(200, 60));
     page->edit_more()->click();
     EXPECT_EQ(page->height(), 135);
-    // Wide enough for every caption of the editor (wider than the page's own 200 pixels).
-    for (QWidget* w : page->findChildren<QWidget*>()) {
-        QString text;
-        if (auto* b = qobject_cast<QPushButton*>(w)) text = b->text();
-        if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
-        if (text.isEmpty() || !w->isVisible()) continue;
-        EXPECT_GE(w->width(), w->fontMetrics().horizontalAdvance(text)) << text.toStdString();
-    }
+    // Wide enough for every caption of the editor (wider than the page's own 200 pixels), also
+    // once a caption changes with the page's kind.
+    const auto expect_captions_whole = [page] {
+        for (QWidget* w : page->findChildren<QWidget*>()) {
+            QString text;
+            int padding = 0; // a button's frame about its caption
+            if (auto* b = qobject_cast<QPushButton*>(w)) text = b->text(), padding = 4;
+            if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+            if (text.isEmpty() || !w->isVisible()) continue;
+            EXPECT_GE(w->width(), w->fontMetrics().horizontalAdvance(text) + padding) << text.toStdString();
+        }
+    };
+    expect_captions_whole();
+    const std::string chart = folder + "/Chart.BMP";
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(QString::fromStdString(chart), "BMP"));
+    responder.answer(box_answer::ok); // "Text Will Be Lost!"
+    responder.answer_text(chart);
+    page->findChild<QRadioButton*>("pic")->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(page->findChild<QPushButton*>("loadpic")->text(), "Load A Picture");
+    expect_captions_whole();
+    responder.answer(box_answer::ok);
+    page->findChild<QRadioButton*>("text")->click();
+    QCoreApplication::processEvents();
     page->pagename()->setText("Rules of Play");
     page->ok_button()->click();
     const auto index = parse_info_page_index(*read_whole_file(folder + "/War.IPX"));

@@ -30,12 +30,7 @@
 #include "players/modal_driver.h"
 #include "printing/forms/print_forms.h"
 
-#include <QAbstractButton>
 #include <QFontMetrics>
-#include <QHeaderView>
-#include <QLabel>
-#include <QListView>
-#include <QPushButton>
 #include <QMenu>
 #include <QPointer>
 #include <QPrinter>
@@ -51,50 +46,6 @@
 
 namespace {
 
-// The texts of a shown window that do not fit their controls, by font metrics: labels, buttons,
-// check boxes, list entries and column titles. What a layout cannot fit, the user cannot read.
-std::vector<std::string> cut_texts(QWidget& window) {
-    std::vector<std::string> cut;
-    const auto note = [&](QWidget* w, const QString& text) {
-        cut.push_back(std::string(w->metaObject()->className()) + " '" + text.toStdString() + "'");
-    };
-    const auto shown = [&](QWidget* w) { return w->isVisibleTo(&window) && w->width() > 0; };
-    for (QLabel* l : window.findChildren<QLabel*>()) {
-        if (!shown(l) || l->wordWrap() || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
-        const QFontMetrics fm(l->font());
-        const int room = l->contentsRect().width() - 2 * std::max(l->margin(), 0) - std::max(l->indent(), 0);
-        for (const QString& line : l->text().split('\n'))
-            if (fm.horizontalAdvance(line) > room) note(l, line);
-    }
-    for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
-        if (!shown(b) || b->text().isEmpty() || qobject_cast<QToolButton*>(b)) continue;
-        // Check boxes and radio buttons: indicator, spacing and text as the style measures them.
-        const bool plain = qobject_cast<QPushButton*>(b) != nullptr;
-        const int needed = plain ? QFontMetrics(b->font()).horizontalAdvance(QString(b->text()).remove('&')) +
-                                       (b->icon().isNull() ? 0 : b->iconSize().width()) + 4
-                                 : b->sizeHint().width();
-        if (b->width() < needed) note(b, b->text());
-    }
-    for (QListView* v : window.findChildren<QListView*>()) {
-        if (!shown(v) || v->viewMode() != QListView::ListMode || !v->model()) continue;
-        const int room = v->viewport()->width();
-        for (int row = 0; row < v->model()->rowCount(v->rootIndex()); ++row) {
-            const QModelIndex i = v->model()->index(row, v->modelColumn(), v->rootIndex());
-            if (v->sizeHintForIndex(i).width() > room) {
-                note(v, i.data().toString());
-                break;
-            }
-        }
-    }
-    for (QHeaderView* h : window.findChildren<QHeaderView*>()) {
-        if (!shown(h) || h->orientation() != Qt::Horizontal || !h->model()) continue;
-        for (int c = 0; c < h->count(); ++c)
-            if (!h->isSectionHidden(c) && h->sectionSize(c) < h->sectionSizeHint(c))
-                note(h, h->model()->headerData(c, Qt::Horizontal).toString());
-    }
-    return cut;
-}
-
 // Closes every form and popup as it shows and notes it.
 class effect_watcher : public QObject {
 public:
@@ -103,7 +54,6 @@ public:
     std::vector<std::string> seen;
     std::vector<std::string> without_form_colour; // every dialog takes the preferences' form colour
     std::vector<std::string> narrower_than_title; // every dialog shows its title whole
-    std::vector<std::string> texts_cut;           // and every text in it
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
         if (auto* f = qobject_cast<form_base*>(o); f && !qobject_cast<main_form*>(o)) {
@@ -122,8 +72,6 @@ public:
                 if (p->width() < std::min(needed, room))
                     narrower_than_title.push_back(p->metaObject()->className() + std::string(": ") +
                                                   p->windowTitle().toStdString());
-                for (const std::string& c : cut_texts(*p))
-                    texts_cut.push_back(p->metaObject()->className() + std::string(": ") + c);
                 p->done(QDialog::Rejected);
             });
         } else if (auto* m = qobject_cast<QMenu*>(o); m && !m->objectName().isEmpty()) {
@@ -275,8 +223,6 @@ protected:
             ADD_FAILURE() << f << " shown without the form colour";
         for (const std::string& f : watcher.narrower_than_title)
             ADD_FAILURE() << f << " is narrower than its title";
-        for (const std::string& t : watcher.texts_cut)
-            ADD_FAILURE() << t << " is cut";
         out.insert(out.end(), printer_dialogs.begin(), printer_dialogs.end());
         for (const shown_dialog& d : responder.shown())
             out.push_back(d.kind + ":" + d.caption);

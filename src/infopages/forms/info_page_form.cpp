@@ -294,12 +294,20 @@ void info_page::show_editor(bool on) {
     // The page keeps its size, but the editor's captions are never cut: the window grows to hold
     // them while it is open, and the page's own width is what the index keeps.
     if (on) {
-        own_width_ = width();
-        const QMargins m = layout()->contentsMargins();
-        const int needed = editor_->minimumSizeHint().width() + m.left() + m.right();
-        resize(std::max(width(), needed), height());
-        widened_to_ = width();
+        own_width_ = widened_to_ = width();
+        widen_for_editor();
     }
+}
+
+// Wide enough for the editor's captions; a width the user gave the window since is kept unless
+// it is too narrow.
+void info_page::widen_for_editor() {
+    const QMargins m = layout()->contentsMargins();
+    const int needed = editor_->minimumSizeHint().width() + m.left() + m.right();
+    if (width() >= needed) return;
+    const bool ours = width() == widened_to_;
+    resize(needed, height());
+    if (ours) widened_to_ = width();
 }
 
 void info_page::show_text_mode(bool text) {
@@ -308,6 +316,7 @@ void info_page::show_text_mode(bool text) {
     picture_mode_->setChecked(!text);
     text_->setVisible(text);
     load_->setText(text ? "Clear All Text" : "Load A Picture");
+    if (editing_) widen_for_editor(); // the new caption whole too
     if (text) {
         picture_->hide();
         real_area_->hide();

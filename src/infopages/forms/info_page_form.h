@@ -40,6 +40,7 @@ private:
     void open_existing(const std::string& page_file);
     void show_editor(bool on);
     void show_text_mode(bool text);
+    void widen_for_editor();
     // Shows the picture of that file; false when it cannot be read (said in a box when `report`).
     bool show_picture(const std::string& path, bool report);
     void set_modified(bool on);
