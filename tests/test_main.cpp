@@ -5,8 +5,6 @@
 #include "players/modal_driver.h"
 
 #include <QApplication>
-#include <QPointer>
-#include <QTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,19 +12,16 @@
 #include <string>
 
 namespace {
-// Every form a test shows has its texts whole, once laid out; one that cuts a text fails the test
-// that showed it.
+// Every form a test shows has its texts whole: looked at as it is closed (tests close most forms
+// as soon as they have acted on them); one that cuts a text fails the test that showed it.
 class cut_text_watcher : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::Show) return false;
+        if (e->type() != QEvent::Hide) return false;
         auto* f = qobject_cast<form_base*>(o);
         if (!f || !f->isWindow()) return false;
-        QTimer::singleShot(0, f, [p = QPointer<form_base>(f)] {
-            if (!p || !p->isVisible()) return;
-            for (const std::string& c : cut_texts(*p))
-                ADD_FAILURE() << p->metaObject()->className() << " shows its text cut: " << c;
-        });
+        for (const std::string& c : cut_texts(*f))
+            ADD_FAILURE() << f->metaObject()->className() << " showed its text cut: " << c;
         return false;
     }
 };

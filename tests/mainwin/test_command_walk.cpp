@@ -3,6 +3,7 @@
 // starts from its own copy of the demo game (or from no game), presses its command once and
 // compares what followed with what the command is for: the forms and boxes it opened (each
 // closed again as soon as it shows), the popup it showed, the state it changed.
+#include "form_text_fit.h"
 #include "test_support.h"
 #include "window_fixture.h"
 
@@ -54,6 +55,7 @@ public:
     std::vector<std::string> seen;
     std::vector<std::string> without_form_colour; // every dialog takes the preferences' form colour
     std::vector<std::string> narrower_than_title; // every dialog shows its title whole
+    std::vector<std::string> texts_cut;           // and every text in it
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
         if (auto* f = qobject_cast<form_base*>(o); f && !qobject_cast<main_form*>(o)) {
@@ -72,6 +74,8 @@ public:
                 if (p->width() < std::min(needed, room))
                     narrower_than_title.push_back(p->metaObject()->className() + std::string(": ") +
                                                   p->windowTitle().toStdString());
+                for (const std::string& c : cut_texts(*p))
+                    texts_cut.push_back(p->metaObject()->className() + std::string(": ") + c);
                 p->done(QDialog::Rejected);
             });
         } else if (auto* m = qobject_cast<QMenu*>(o); m && !m->objectName().isEmpty()) {
@@ -223,6 +227,8 @@ protected:
             ADD_FAILURE() << f << " shown without the form colour";
         for (const std::string& f : watcher.narrower_than_title)
             ADD_FAILURE() << f << " is narrower than its title";
+        for (const std::string& t : watcher.texts_cut)
+            ADD_FAILURE() << t << " is cut";
         out.insert(out.end(), printer_dialogs.begin(), printer_dialogs.end());
         for (const shown_dialog& d : responder.shown())
             out.push_back(d.kind + ":" + d.caption);
