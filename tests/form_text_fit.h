@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QWidget>
@@ -61,4 +62,14 @@ inline std::vector<std::string> cut_texts(QWidget& window) {
                 note(h, h->model()->headerData(c, Qt::Horizontal).toString());
     }
     return cut;
+}
+
+// Whether a window is narrower than its title as a window manager draws it (bold, with its
+// buttons), while its screen has the room.
+inline bool title_cut(const QWidget& window) {
+    QFont title = window.font();
+    title.setBold(true);
+    const int needed = QFontMetrics(title).horizontalAdvance(window.windowTitle()) + 100;
+    const int room = window.screen() ? window.screen()->availableGeometry().width() : needed;
+    return window.width() < std::min(needed, room);
 }

@@ -12,7 +12,7 @@
 #include <string>
 
 namespace {
-// Every form a test shows has its texts whole: looked at as it is closed (tests close most forms
+// Every form a test shows has its texts and its title whole: looked at as it is closed (tests close most forms
 // as soon as they have acted on them); one that cuts a text fails the test that showed it.
 class cut_text_watcher : public QObject {
 public:
@@ -22,6 +22,9 @@ public:
         if (!f || !f->isWindow()) return false;
         for (const std::string& c : cut_texts(*f))
             ADD_FAILURE() << f->metaObject()->className() << " showed its text cut: " << c;
+        if (title_cut(*f))
+            ADD_FAILURE() << f->metaObject()->className() << " was narrower than its title: "
+                          << f->windowTitle().toStdString();
         return false;
     }
 };

@@ -31,7 +31,6 @@
 #include "players/modal_driver.h"
 #include "printing/forms/print_forms.h"
 
-#include <QFontMetrics>
 #include <QMenu>
 #include <QPointer>
 #include <QPrinter>
@@ -66,12 +65,7 @@ public:
                 without_form_colour.push_back(f->metaObject()->className());
             QTimer::singleShot(0, f, [this, p = QPointer<form_base>(f)] {
                 if (!p) return;
-                // Wide enough for its title as a window manager draws it (bold), with its buttons.
-                QFont title = p->font();
-                title.setBold(true);
-                const int needed = QFontMetrics(title).horizontalAdvance(p->windowTitle()) + 100;
-                const int room = p->screen() ? p->screen()->availableGeometry().width() : needed;
-                if (p->width() < std::min(needed, room))
+                if (title_cut(*p))
                     narrower_than_title.push_back(p->metaObject()->className() + std::string(": ") +
                                                   p->windowTitle().toStdString());
                 for (const std::string& c : cut_texts(*p))
