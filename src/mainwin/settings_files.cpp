@@ -33,8 +33,11 @@ constexpr int pair_not_remembered = pair_max;
 constexpr int min_window_width = 560, min_window_height = 300;
 constexpr int taskbar_allowance = 30;
 
+// The settings folder (the program's own before the folders are set, as in some tests).
+const std::string& settings_home() { return settings_folder.empty() ? program_folder : settings_folder; }
+
 std::string settings_file(const char* name) {
-    return (settings_folder.empty() ? program_folder : settings_folder) + name;
+    return settings_home() + name;
 }
 
 // The file as it exists, whatever its letter case; else the name we write.
@@ -80,7 +83,7 @@ namespace {
 // a run, and the program goes on with its settings in memory.
 bool settings_written(const std::string& path, const byte_buffer& bytes) {
     static std::string told_for; // the settings folder whose files could not be kept
-    const std::string folder = settings_folder.empty() ? program_folder : settings_folder;
+    const std::string& folder = settings_home();
     if (make_folder(folder) && write_file_atomic(path, bytes)) return true;
     if (told_for != folder) {
         told_for = folder;
@@ -247,7 +250,7 @@ bool save_default_dirs() {
         out.push_back(';');
     }
     std::string path = existing_or_new(default_dirs_file_name);
-    if (!make_folder(settings_folder.empty() ? program_folder : settings_folder) || !write_file_atomic(path, out)) {
+    if (!make_folder(settings_home()) || !write_file_atomic(path, out)) {
         show_error_box("File Error", write_failure_text(path) + "\n\rThe folders hold for this run only.");
         return false;
     }
