@@ -2,6 +2,8 @@
 // replay agree with what a save wrote, also after the game was saved and opened again.
 #include "history_fixture.h"
 
+#include "class_list_import.h"
+
 #include "classes/flips.h"
 #include "classes/forms/edit_unit_data_form.h"
 #include "classes/forms/get_unit_class_form.h"
@@ -10,7 +12,6 @@
 #include "data/saved_game.h"
 #include "history/replay.h"
 #include "history/undo.h"
-#include "import/forms/import_form.h"
 #include "platform/files.h"
 #include "play/forms/replay_forms.h"
 #include "play/replay_text.h"
@@ -111,31 +112,11 @@ TEST_F(history_checks_test, a_damaged_history_never_stops_the_save_and_the_file_
 TEST_F(history_checks_test, an_action_whose_class_is_gone_since_a_replace_import_says_so_and_stays) {
     // Classes imported with Replace: three, or all eight again.
     auto replace_classes = [this](int classes) {
-        std::string text;
-        for (int c = 0; c < classes; ++c) {
-            std::string line = "Imported " + std::to_string(c);
-            line.resize(25, ' ');
-            line += "    0"
-                    "1    1"
-                    "1    1"
-                    "1    1";
-            for (int k = 3; k < 8; ++k)
-                line += "0     ";
-            line += "  200"
-                    "30000"
-                    "  0";
-            text += line + "\n";
-        }
-        const std::string path = folder + "/classes.txt";
-        ASSERT_TRUE(write_file_atomic(path, byte_vector(text.begin(), text.end())));
+        std::vector<class_line> list;
+        for (int c = 0; c < classes; ++c)
+            list.push_back({"Imported " + std::to_string(c), 0, {{1, 1}, {1, 1}, {1, 1}}, 200, 30000, 0});
         scripted_responder answers;
-        answers.answer_text(path);
-        import_form f(nullptr);
-        f.create_form();
-        f.new_file()->click();
-        f.fixed()->setChecked(true);
-        f.replace()->setChecked(true);
-        f.ok_button()->click();
+        import_classes_replacing(list, folder, answers);
         ASSERT_EQ(class_end_index(), static_cast<std::size_t>(classes));
     };
     struct row {

@@ -2,6 +2,7 @@
 // visitor: each one that would show them what he hides, change what he hides, take his things or
 // remove pieces of his they cannot see happens only with his password, and a refusal leaves the
 // game exactly as it was.
+#include "class_list_import.h"
 #include "test_support.h"
 
 #include "players/demo_opened.h"
@@ -25,7 +26,6 @@
 #include "data/map_file.h"
 #include "data/options.h"
 #include "data/saved_game.h"
-#include "import/forms/import_form.h"
 #include "platform/files.h"
 #include "play/forms/edit_pool_form.h"
 #include "play/forms/unitactions.h"
@@ -296,25 +296,7 @@ std::vector<edit_path> paths_needing_consent() {
          }},
         {"class import replacing the class list", 2, [] {},
          [](scripted_responder& r, const std::string& folder) {
-             std::string line = "Guns                     "
-                                "   31"
-                                "1  -20"
-                                "3    1";
-             for (int k = 2; k < 8; ++k)
-                 line += "0     ";
-             line += "    0"
-                     "30001"
-                     "  0";
-             line += "\n";
-             const std::string path = folder + "/classes.txt";
-             ASSERT_TRUE(write_file_atomic(path, byte_vector(line.begin(), line.end())));
-             import_form f(nullptr);
-             f.create_form();
-             r.answer_text(path);
-             f.new_file()->click();
-             f.fixed()->setChecked(true);
-             f.replace()->setChecked(true);
-             f.ok_button()->click();
+             import_classes_replacing({{"Guns", 31, {{1, -20}, {3, 1}}, 0, 30001, 0}}, folder, r);
          }},
         {"stack definitions, deleting Ann's", 0,
          [] {
