@@ -208,7 +208,9 @@ bool resize_interrupted_check(const std::string& game_path) {
     if (!path_is_readable_file(note_path)) return true;
     const auto note = read_note(note_path);
     if (note) {
-        const std::string game_now = fingerprint_of_file(note->game),
+        // The game is the one being opened (the note stands beside it), whatever path the note
+        // names: a note is never taken to name another file to overwrite.
+        const std::string game_now = fingerprint_of_file(game_path),
                           map_now = fingerprint_of_file(note->map);
         const bool both_old = game_now == note->game_old && map_now == note->map_old;
         const bool both_new = game_now == note->game_new && map_now == note->map_new;
@@ -240,7 +242,7 @@ bool resize_interrupted_check(const std::string& game_path) {
                 "\n\r\n\rYes: put those back and open the game as it was.\n\rNo: do not open the game now.",
             box_buttons::yes_no, box_icon::exclamation) != box_answer::yes)
         return false;
-    if (!copy_file_replacing(note->game_backup, note->game) ||
+    if (!copy_file_replacing(note->game_backup, game_path) ||
         !copy_file_replacing(note->map_backup, note->map)) {
         message_box("Board Resize Interrupted",
                     "The files could not be put back (" + last_file_error() + ").  The game is not opened.",

@@ -1007,6 +1007,32 @@ TEST_F(play_on_board_test, a_resize_killed_at_any_step_leaves_both_files_old_or_
     restore();
 }
 
+// A note beside the game names only what it knows of: a note whose game line names another file
+// puts the backup back over the game being opened, never over that file.
+TEST_F(play_on_board_test, a_resize_note_naming_another_game_never_writes_that_file) {
+    const std::string game_path = current_game_path, map_path = linked_map_path;
+    const std::string other = folder + "/Other.OPS";
+    const byte_vector other_bytes = {1, 2, 3};
+    ASSERT_TRUE(write_file_atomic(other, other_bytes));
+    const auto game_old = read_whole_file(game_path), map_old = read_whole_file(map_path);
+    ASSERT_TRUE(game_old && map_old);
+    byte_vector backup = *game_old;
+    backup.push_back(0); // not the game on disk: the note's pair does not fit
+    ASSERT_TRUE(write_file_atomic(backup_path(game_path), backup));
+    ASSERT_TRUE(write_file_atomic(backup_path(map_path), *map_old));
+    const std::string note = "ZEL2 board resize\n" + other + "\n" + map_path + "\n" + backup_path(game_path) + "\n" +
+                             backup_path(map_path) + "\nnone none\nnone none\n";
+    ASSERT_TRUE(write_file_atomic(resize_note_path(game_path), byte_vector(note.begin(), note.end())));
+    scripted_responder answers;
+    answers.answer(box_answer::yes); // put the backups back
+    EXPECT_TRUE(resize_interrupted_check(game_path));
+    EXPECT_EQ(read_whole_file(other), other_bytes);
+    EXPECT_EQ(read_whole_file(game_path), backup);
+    ASSERT_TRUE(write_file_atomic(game_path, *game_old));
+    for (const std::string& p : {backup_path(game_path), backup_path(map_path)})
+        remove_file(p);
+}
+
 } // namespace
 
 namespace {
