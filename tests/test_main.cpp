@@ -35,11 +35,6 @@ class drop_watchers_listener : public ::testing::EmptyTestEventListener {
 };
 } // namespace
 
-// Leaks are not looked for at exit: Qt keeps its caches until then, and the leak checker's own
-// thread cannot stop every thread a test program leaves behind. Address and undefined-behaviour
-// checks stay on. (The environment given to each test by ctest cannot carry this reliably.)
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The user's settings and data folders of this run, never the real user's.
@@ -64,8 +59,13 @@ int main(int argc, char** argv) {
 
 #include <QTemporaryDir>
 
+#include <gtest/gtest-spi.h>
+
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -87,18 +87,89 @@ int wait_for(pid_t child) {
         if (errno != EINTR) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+bool write_all(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// In a forked child, every failed check is sent to the parent as it happens (the child may be
+// ended by a signal at any moment after it): file, line and message, each ended by a zero byte.
+class report_to_parent : public ::testing::ScopedFakeTestPartResultReporter {
+public:
+    explicit report_to_parent(int fd)
+        : ScopedFakeTestPartResultReporter(INTERCEPT_ONLY_CURRENT_THREAD, &unused_), fd_(fd) {}
+    void ReportTestPartResult(const ::testing::TestPartResult& r) override {
+        if (!r.failed()) return;
+        const std::string file = r.file_name() ? r.file_name() : "(unknown file)";
+        std::string record = file + '\0' + std::to_string(r.line_number()) + '\0' + r.message() + '\0';
+        write_all(STDERR_FILENO, "Failure in a forked child: " + file + ":" + std::to_string(r.line_number()) +
+                                     "\n" + r.message() + "\n");
+        if (!write_all(fd_, record)) _exit(103);
+    }
+
+private:
+    ::testing::TestPartResultArray unused_;
+    int fd_;
+};
+
+// Runs `body` in a forked child after `prepare` (which may end the child with a code of its own);
+// each check that fails in the child fails the calling test, whatever the caller then makes of
+// the exit code. The child's exit code, or -1 when it did not end normally.
+int run_in_child(const std::function<void()>& prepare, const std::function<int()>& body) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe to a child: " << std::strerror(errno);
+        return -1;
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        ADD_FAILURE() << "no child: " << std::strerror(errno);
+        close(fds[0]);
+        close(fds[1]);
+        return -1;
+    }
+    if (child == 0) {
+        close(fds[0]);
+        report_to_parent reporter(fds[1]);
+        prepare();
+        _exit(body());
+    }
+    close(fds[1]);
+    std::string reported;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        reported.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    const int code = wait_for(child);
+    std::vector<std::string> fields;
+    for (std::size_t at = 0, end; (end = reported.find('\0', at)) != std::string::npos; at = end + 1)
+        fields.push_back(reported.substr(at, end - at));
+    for (std::size_t i = 0; i + 2 < fields.size(); i += 3)
+        ADD_FAILURE_AT(fields[i].c_str(), std::atoi(fields[i + 1].c_str())) << "(in a forked child) " << fields[i + 2];
+    if (fields.size() % 3 != 0) ADD_FAILURE() << "a forked child's report was cut short";
+    return code;
+}
 } // namespace
 
 int run_with_time_limit(unsigned seconds, const std::function<int()>& body) {
-    const pid_t child = fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        // The default action of the alarm ends the process.
-        std::signal(SIGALRM, SIG_DFL);
-        alarm(seconds);
-        _exit(body());
-    }
-    return wait_for(child);
+    return run_in_child(
+        [seconds] {
+            // The default action of the alarm ends the process.
+            std::signal(SIGALRM, SIG_DFL);
+            alarm(seconds);
+        },
+        body);
 }
 
 int run_unable_to_write(const std::string& folder, const std::function<int()>& body) {
@@ -107,27 +178,24 @@ int run_unable_to_write(const std::string& folder, const std::function<int()>& b
     if (stat(folder.c_str(), &before) != 0) return -1;
     // Readable by all, writable by none (root writes anyway, so its child becomes "nobody").
     if (chmod(folder.c_str(), 0555) != 0) return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        if (root && setuid(65534) != 0) _exit(102); // "nobody"
-        _exit(body());
-    }
-    const int code = child < 0 ? -1 : wait_for(child);
+    const int code = run_in_child(
+        [root] {
+            if (root && setuid(65534) != 0) _exit(102); // "nobody"
+        },
+        body);
     if (chmod(folder.c_str(), before.st_mode & 07777) != 0) return -1;
     return code;
 }
 
-int run_with_file_size_limit(long long max_file_bytes, const std::function<int()>& body) {
-    const pid_t child = fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        // Past the limit a write fails with EFBIG instead of ending the process.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        if (getrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(100);
-        limit.rlim_cur = static_cast<rlim_t>(max_file_bytes);
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(101);
-        _exit(body());
-    }
-    return wait_for(child);
+int run_with_file_size_limit(long long size_limit, const std::function<int()>& body) {
+    return run_in_child(
+        [size_limit] {
+            // Past the limit a write fails with EFBIG instead of ending the process.
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            if (getrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(100);
+            limit.rlim_cur = static_cast<rlim_t>(size_limit);
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(101);
+        },
+        body);
 }

@@ -6,6 +6,8 @@
 #include "data/options.h"
 #include "data/records.h"
 #include "data/symbols.h"
+#include "data/game_file.h"
+#include "mainwin/settings_files.h"
 #include "play/placement.h"
 #include "platform/responder.h"
 
@@ -17,9 +19,35 @@
 #include <string>
 #include <vector>
 
-class fresh_game_test : public ::testing::Test {
+// A temporary folder for one test, removed afterwards.
+std::string make_temp_folder();
+
+// The settings a test program starts with, whatever an earlier test of the same program left:
+// the program's and the settings folder (one new folder of the test's own, also for
+// set_default_dirs()), no recent game, no default folders, the preferences' defaults.
+inline void use_fresh_settings() {
+    const std::string folder = make_temp_folder() + "/";
+    program_folder = settings_folder = program_folder_override = folder;
+    for (auto& r : recent_games)
+        r.clear();
+    recent_game_to_open = -1;
+    default_paths = {};
+    decode_preferences({}, screen_rect{0, 0, 1024, 768}); // every preference byte at its default
+    preferences = preferences_struct{};
+    window_maximized = false;
+    info_panel_height = info_panel_width = -1;
+}
+
+// The base of every test that reads or changes the settings globals.
+class fresh_settings_test : public ::testing::Test {
+protected:
+    void SetUp() override { use_fresh_settings(); }
+};
+
+class fresh_game_test : public fresh_settings_test {
 protected:
     void SetUp() override {
+        fresh_settings_test::SetUp();
         free_symbol_set();
         free_map();
         // A new game keeps the turn and the status dots of the last one (and writes the turn into
@@ -53,17 +81,14 @@ inline std::vector<std::uint8_t> bytes(std::initializer_list<int> list) {
     return v;
 }
 
-// A temporary folder for one test, removed afterwards.
-std::string make_temp_folder();
-
 // Where a test keeps a screenshot of what a user would see: a folder of the test's own.
 inline std::string screenshot_path(const std::string& name) {
     return make_temp_folder() + "/" + name;
 }
 
-// Runs `body` in a child process whose files cannot grow past `max_file_bytes` (a real short
+// Runs `body` in a child process whose files cannot grow past `size_limit` (a real short
 // write, as on a full disk) and gives its exit code; -1 when the child did not end normally.
-int run_with_file_size_limit(long long max_file_bytes, const std::function<int()>& body);
+int run_with_file_size_limit(long long size_limit, const std::function<int()>& body);
 
 // Runs `body` in a child process that is ended after `seconds` (for what might block forever)
 // and gives its exit code; -1 when the child did not end normally (it was stopped by the limit).

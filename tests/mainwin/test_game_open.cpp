@@ -137,7 +137,6 @@ protected:
     void SetUp() override {
         fresh_game_test::SetUp();
         root = make_temp_folder();
-        program_folder = root + "/";
         for (auto& r : recent_games)
             r.clear();
         recent_game_to_open = -1;

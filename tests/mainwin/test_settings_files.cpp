@@ -484,12 +484,14 @@ private:
     std::optional<std::string> old_;
 };
 
+class program_folders : public fresh_settings_test {};
+
 void put_file(const std::string& path, const std::vector<std::uint8_t>& data) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(QString::fromStdString(path)).path()));
     ASSERT_TRUE(write_file_atomic(path, data));
 }
 
-TEST(program_folders, settings_live_in_the_users_config_folder) {
+TEST_F(program_folders, settings_live_in_the_users_config_folder) {
     struct row {
         const char* what;
         const char* config_home; // XDG_CONFIG_HOME (nullptr: unset)
@@ -510,7 +512,7 @@ TEST(program_folders, settings_live_in_the_users_config_folder) {
     }
 }
 
-TEST(program_folders, the_programs_files_are_found_in_a_build_tree_and_in_an_install_prefix) {
+TEST_F(program_folders, the_programs_files_are_found_in_a_build_tree_and_in_an_install_prefix) {
     const std::string root = make_temp_folder();
     // A build tree: the guide beside the executable.
     put_file(root + "/build/src/user-guide.html", {'<'});
@@ -525,7 +527,7 @@ TEST(program_folders, the_programs_files_are_found_in_a_build_tree_and_in_an_ins
     EXPECT_EQ(program_files_folder(root + "/lone"), root + "/lone/");
 }
 
-TEST(program_folders, settings_kept_beside_the_program_are_taken_over_once_byte_for_byte) {
+TEST_F(program_folders, settings_kept_beside_the_program_are_taken_over_once_byte_for_byte) {
     const std::string root = make_temp_folder();
     const std::string old_folder = root + "/bin/", user = root + "/config/zel2play/";
     const std::vector<std::uint8_t> preferences = bytes({1, 50, 10, 10, 7, 2, 1, 1, 0, 0, 1, 2, 0, 76, 181, 232});
@@ -551,7 +553,7 @@ TEST(program_folders, settings_kept_beside_the_program_are_taken_over_once_byte_
 namespace {
 
 // A settings folder that cannot be made (its parent is a file): said once, the run goes on.
-TEST(program_folders, a_settings_folder_that_cannot_be_made_is_said_once) {
+TEST_F(program_folders, a_settings_folder_that_cannot_be_made_is_said_once) {
     const std::string root = make_temp_folder();
     put_file(root + "/taken", {'x'});
     const std::string kept_settings = settings_folder;

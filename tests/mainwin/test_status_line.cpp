@@ -159,7 +159,6 @@ protected:
     void SetUp() override {
         fresh_game_test::SetUp();
         folder = make_temp_folder();
-        program_folder = folder + "/";
         board->map_columns = 2;
         board->map_rows = 1;
         board->hex_count = 2;

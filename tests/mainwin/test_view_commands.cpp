@@ -76,16 +76,28 @@ void turn_wheel(QWidget* map, QPoint at, QPoint angle, Qt::KeyboardModifiers key
 }
 
 // Each thumb takes the share of its track that the view takes of the board: the whole track when
-// the whole board is in view.
+// the whole board is in view. The columns (rows) in view are counted on the map frame itself: those
+// from the view's origin whose cells lie wholly inside it.
 void expect_thumbs_show_the_view(Ui::main_form& ui) {
     const auto share = [](const QScrollBar* bar) {
         return double(bar->pageStep()) / double(bar->maximum() - bar->minimum() + bar->pageStep());
     };
-    const double in_view_columns =
-        std::min<double>(visible_columns(), board->map_columns - view_origin_column()) / board->map_columns;
-    const double in_view_rows = std::min<double>(visible_rows(), board->map_rows - view_origin_row()) / board->map_rows;
-    EXPECT_NEAR(share(ui.hscroll_map), in_view_columns, 0.02) << visible_columns() << " of " << board->map_columns;
-    EXPECT_NEAR(share(ui.vscroll_map), in_view_rows, 0.02) << visible_rows() << " of " << board->map_rows;
+    const QWidget* map = ui.mapscreen_frame;
+    int columns_in_view = 0, rows_in_view = 0;
+    for (int c = view_origin_column(); c < board->map_columns; ++c) {
+        int x = 0, y = 0;
+        hex_to_screen_xy(c, x, y); // (the first row: no column or row of it is shifted sideways)
+        columns_in_view += x >= 0 && x + cell_width() <= map->width();
+    }
+    for (int r = view_origin_row(); r < board->map_rows; ++r) {
+        int x = 0, y = 0;
+        hex_to_screen_xy(r * board->map_columns, x, y); // (the first column is never shifted down)
+        rows_in_view += y >= 0 && y + cell_height() <= map->height();
+    }
+    EXPECT_NEAR(share(ui.hscroll_map), double(columns_in_view) / board->map_columns, 0.02)
+        << columns_in_view << " of " << board->map_columns;
+    EXPECT_NEAR(share(ui.vscroll_map), double(rows_in_view) / board->map_rows, 0.02)
+        << rows_in_view << " of " << board->map_rows;
 }
 
 TEST_F(view_commands_test, the_wheel_scrolls_and_ctrl_wheel_zooms_about_the_pointer) {
