@@ -2,6 +2,7 @@
 
 #include "data/board.h"
 #include "data/game_file.h"
+#include "data/encodings.h"
 #include "data/history_stream.h"
 #include "data/hooks.h"
 #include "data/los_settings.h"
@@ -14,60 +15,125 @@
 #include "platform/boxes.h"
 #include "platform/files.h"
 
+#include "mainwin/game_open.h"
+
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 std::function<void(int)> resize_step_hook;
 
 namespace {
 
-constexpr const char* note_head = "ZEL2 board resize";
+// The note holds only what the program alone knows: the fingerprints of the game and the
+// map/board before and after the resize, and of the two backups it wrote. It names no file: the
+// pair is the game being opened and the map/board it links to, their backups named after them.
+constexpr const char* note_head = "ZEL2 board resize 2";
+// A note is a few lines; anything longer is not one.
+constexpr std::size_t note_max_bytes = 1024;
+constexpr const char* no_file = "none";
 
 void step(int n) {
     if (resize_step_hook) resize_step_hook(n);
 }
 
-// A fingerprint of a file's bytes (FNV-1a), to tell the old file from the new one.
-std::string fingerprint(const byte_vector& bytes) {
-    std::uint64_t h = 1469598103934665603ULL;
-    for (std::uint8_t b : bytes) {
-        h ^= b;
-        h *= 1099511628211ULL;
+// A fingerprint of bytes (FNV-1a and the length), to tell the files of a resize apart.
+class fingerprinter {
+public:
+    void add(const std::uint8_t* bytes, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            hash_ ^= bytes[i];
+            hash_ *= 1099511628211ULL;
+        }
+        size_ += n;
     }
-    char text[32];
-    std::snprintf(text, sizeof text, "%016llx-%llu", static_cast<unsigned long long>(h),
-                  static_cast<unsigned long long>(bytes.size()));
-    return text;
+    std::string text() const {
+        char out[48];
+        std::snprintf(out, sizeof out, "%016llx-%llu", static_cast<unsigned long long>(hash_),
+                      static_cast<unsigned long long>(size_));
+        return out;
+    }
+
+private:
+    std::uint64_t hash_ = 1469598103934665603ULL, size_ = 0;
+};
+
+std::string fingerprint(const byte_vector& bytes) {
+    fingerprinter f;
+    f.add(bytes.data(), bytes.size());
+    return f.text();
 }
 
+// A file's fingerprint, read in pieces (a map/board may be large); "none" when there is no such
+// file, "unreadable" when it cannot be read to its end.
 std::string fingerprint_of_file(const std::string& path) {
-    const auto bytes = read_whole_file(path);
-    return bytes ? fingerprint(*bytes) : std::string("none");
+    if (!path_is_readable_file(path)) return no_file;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "unreadable";
+    fingerprinter f;
+    std::vector<char> piece(1 << 16);
+    while (in) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        f.add(reinterpret_cast<const std::uint8_t*>(piece.data()), static_cast<std::size_t>(in.gcount()));
+    }
+    return in.bad() ? "unreadable" : f.text();
 }
+
+// Whether a file starts with these bytes (a game or a map/board file of this program's own).
+bool starts_with(const std::string& path, std::initializer_list<std::uint8_t> head) {
+    std::ifstream in(path, std::ios::binary);
+    for (const std::uint8_t expected : head) {
+        char c = 0;
+        if (!in.get(c) || static_cast<std::uint8_t>(c) != expected) return false;
+    }
+    return true;
+}
+bool looks_like_game(const std::string& path) { return starts_with(path, {marker_open, 2}); }
+bool looks_like_map(const std::string& path) { return starts_with(path, {marker_open, 0}); }
 
 struct resize_note {
-    std::string game, map, game_backup, map_backup;
-    std::string game_old, game_new, map_old, map_new;
+    std::string game_old, game_new, game_backup, map_old, map_new, map_backup;
 };
 
 byte_vector note_bytes(const resize_note& n) {
-    const std::string text = std::string(note_head) + "\n" + n.game + "\n" + n.map + "\n" + n.game_backup +
-                             "\n" + n.map_backup + "\n" + n.game_old + " " + n.game_new + "\n" + n.map_old +
-                             " " + n.map_new + "\n";
+    const std::string text = std::string(note_head) + "\n" + n.game_old + " " + n.game_new + " " + n.game_backup +
+                             "\n" + n.map_old + " " + n.map_new + " " + n.map_backup + "\n";
     return byte_vector(text.begin(), text.end());
 }
 
+bool is_fingerprint(const std::string& t) {
+    if (t == no_file) return true;
+    return t.size() > 17 && t.size() < 40 && t[16] == '-' &&
+           std::all_of(t.begin(), t.begin() + 16, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }) &&
+           std::all_of(t.begin() + 17, t.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// The note as this program writes it; nullopt for anything else (empty, cut short, too long,
+// another layout, unreadable).
 std::optional<resize_note> read_note(const std::string& path) {
-    const auto bytes = read_whole_file(path);
-    if (!bytes) return std::nullopt;
-    std::istringstream in(std::string(bytes->begin(), bytes->end()));
-    std::string head;
-    resize_note n;
-    if (!std::getline(in, head) || head != note_head || !std::getline(in, n.game) ||
-        !std::getline(in, n.map) || !std::getline(in, n.game_backup) || !std::getline(in, n.map_backup) ||
-        !(in >> n.game_old >> n.game_new) || !(in >> n.map_old >> n.map_new))
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::string text(note_max_bytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (file.bad() || static_cast<std::size_t>(file.gcount()) > note_max_bytes) return std::nullopt;
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    std::istringstream in(text);
+    std::string head, game_line, map_line, rest;
+    if (!std::getline(in, head) || head != note_head || !std::getline(in, game_line) || !std::getline(in, map_line) ||
+        (in >> rest))
         return std::nullopt;
+    resize_note n;
+    std::istringstream game_in(game_line), map_in(map_line);
+    if (!(game_in >> n.game_old >> n.game_new >> n.game_backup) || (game_in >> rest) ||
+        !(map_in >> n.map_old >> n.map_new >> n.map_backup) || (map_in >> rest))
+        return std::nullopt;
+    for (const std::string* t : {&n.game_old, &n.game_new, &n.game_backup, &n.map_old, &n.map_new, &n.map_backup})
+        if (!is_fingerprint(*t)) return std::nullopt;
     return n;
 }
 
@@ -159,14 +225,12 @@ bool resize_board_and_files(const board_resize_request& r) {
 
     if (game_has_file) {
         // The note, then the pair in place: a stop in between is found by the next open.
-        resize_note note{game_path,
-                         map_path,
-                         backup_path(game_path),
-                         backup_path(map_path),
-                         old_game_bytes ? fingerprint(*old_game_bytes) : "none",
-                         fingerprint(*game_bytes),
-                         old_map_bytes ? fingerprint(*old_map_bytes) : "none",
-                         fingerprint(map_bytes)};
+        const resize_note note{old_game_bytes ? fingerprint(*old_game_bytes) : no_file,
+                               fingerprint(*game_bytes),
+                               fingerprint_of_file(backup_path(game_path)),
+                               old_map_bytes ? fingerprint(*old_map_bytes) : no_file,
+                               fingerprint(map_bytes),
+                               fingerprint_of_file(backup_path(map_path))};
         const std::string note_path = resize_note_path(game_path);
         if (!written.keep(note_path) || !write_file_atomic(note_path, note_bytes(note)))
             return put_back("The note of the resize could not be written to " + note_path + " (" +
@@ -205,50 +269,76 @@ bool resize_board_and_files(const board_resize_request& r) {
 
 bool resize_interrupted_check(const std::string& game_path) {
     const std::string note_path = resize_note_path(game_path);
-    if (!path_is_readable_file(note_path)) return true;
+    if (!file_exists(note_path)) return true;
     const auto note = read_note(note_path);
-    if (note) {
-        // The game is the one being opened (the note stands beside it), whatever path the note
-        // names: a note is never taken to name another file to overwrite.
-        const std::string game_now = fingerprint_of_file(game_path),
-                          map_now = fingerprint_of_file(note->map);
+    // The pair is the game being opened and the map/board it links to, whatever the note holds.
+    const auto game_bytes = read_whole_file(game_path);
+    const std::optional<std::string> map =
+        game_bytes ? find_game_map(std::string_view(reinterpret_cast<const char*>(game_bytes->data()), game_bytes->size()),
+                                   folder_of(game_path))
+                   : std::nullopt;
+    if (note && game_bytes && map) {
+        const std::string game_now = fingerprint(*game_bytes), map_now = fingerprint_of_file(*map);
         const bool both_old = game_now == note->game_old && map_now == note->map_old;
         const bool both_new = game_now == note->game_new && map_now == note->map_new;
         if (both_old || both_new) {
+            // The resize ended with a pair that fits: the note has done its work.
+            // (One that cannot be removed is looked at again, as quietly, at the next open.)
             remove_file(note_path);
             return true;
         }
     }
-    const std::string game_backup = note ? note->game_backup : backup_path(game_path);
-    const std::string map_backup = note ? note->map_backup : std::string("(not known)");
-    const bool backups_there =
-        note && path_is_readable_file(game_backup) && path_is_readable_file(map_backup);
-    const std::string text = "The board of the game\n\r   " + game_path +
-                             "\n\rwas being resized when the program stopped: the game and its map/board may "
-                             "not fit each other, and "
-                             "opened so its pieces would stand on the wrong hexes.\n\rThe game and the "
-                             "map/board as they were before "
-                             "the resize are kept in\n\r   " +
-                             game_backup + "\n\r   " + map_backup;
-    if (!backups_there) {
-        message_box("Board Resize Interrupted",
-                    text + "\n\r\n\rThose files are not there; the game is not opened.", box_buttons::ok,
-                    box_icon::stop);
-        return false;
+    // The backups the resize writes, named after the pair; they go back only when they are a game
+    // and a map/board, and (when the note can be read) the very files the resize wrote.
+    const std::string game_backup = backup_path(game_path);
+    const std::string map_backup = map ? backup_path(*map) : std::string();
+    bool backups_fit = map && looks_like_game(game_backup) && looks_like_map(map_backup);
+    if (backups_fit && note)
+        backups_fit = fingerprint_of_file(game_backup) == note->game_backup &&
+                      fingerprint_of_file(map_backup) == note->map_backup;
+
+    std::string text = note ? "The board of the game\n\r   " + game_path +
+                                  "\n\rwas being resized when the program stopped, as the note\n\r   " + note_path +
+                                  "\n\rsays: the game and its map/board may not fit each other, and its pieces "
+                                  "would stand on the wrong hexes."
+                            : "Beside the game\n\r   " + game_path + "\n\rstands the note of a board resize\n\r   " +
+                                  note_path +
+                                  "\n\rbut it cannot be read: the board may have been resized in part, so that "
+                                  "the game and its map/board may not fit each other.";
+    text += map ? "\n\rIts map/board is\n\r   " + *map : std::string("\n\rIts map/board is not found.");
+    const std::string remove_note = "open the game as it is now and remove the note";
+    if (!backups_fit) {
+        text += "\n\rThe backups the resize keeps\n\r   " + game_backup +
+                (map ? "\n\r   " + map_backup : std::string()) +
+                "\n\rare not there, or are not the ones it wrote.\n\r\n\rYes: " + remove_note +
+                ".\n\rNo: do not open the game now.";
+        if (message_box("Board Resize Interrupted", text, box_buttons::yes_no, box_icon::exclamation) !=
+            box_answer::yes)
+            return false;
+    } else {
+        text += "\n\r\n\rYes: put the backups\n\r   " + game_backup + "\n\r   " + map_backup +
+                "\n\rback in place of\n\r   " + game_path + "\n\r   " + *map +
+                "\n\rand open the game as it was before the resize.\n\rNo: " + remove_note +
+                ".\n\rCancel: do not open the game now.";
+        const box_answer answer =
+            message_box("Board Resize Interrupted", text, box_buttons::yes_no_cancel, box_icon::exclamation);
+        if (answer == box_answer::cancel) return false;
+        if (answer == box_answer::yes) {
+            for (const auto& [from, to] : {std::pair{game_backup, game_path}, std::pair{map_backup, *map}})
+                if (!copy_file_replacing(from, to)) {
+                    message_box("Board Resize Interrupted",
+                                "The backup\n\r   " + from + "\n\rcould not be put in place of\n\r   " + to + "\n\r(" +
+                                    last_file_error() +
+                                    ").  The note and the backups stay; the game is not opened.",
+                                box_buttons::ok, box_icon::stop);
+                    return false;
+                }
+        }
     }
-    if (message_box(
-            "Board Resize Interrupted",
-            text +
-                "\n\r\n\rYes: put those back and open the game as it was.\n\rNo: do not open the game now.",
-            box_buttons::yes_no, box_icon::exclamation) != box_answer::yes)
-        return false;
-    if (!copy_file_replacing(note->game_backup, game_path) ||
-        !copy_file_replacing(note->map_backup, note->map)) {
+    if (!remove_file(note_path))
         message_box("Board Resize Interrupted",
-                    "The files could not be put back (" + last_file_error() + ").  The game is not opened.",
-                    box_buttons::ok, box_icon::stop);
-        return false;
-    }
-    remove_file(note_path);
+                    "The note\n\r   " + note_path + "\n\rcould not be removed (" + last_file_error() +
+                        "): the next open of the game asks again.",
+                    box_buttons::ok, box_icon::information);
     return true;
 }

@@ -122,6 +122,15 @@ std::string map_path_from_game_head(std::string_view head, const std::string& ga
     return join_path(game_folder, file_name_of(translate_stored_path(stored_path_to_native(path))) + ".MAP");
 }
 
+std::optional<std::string> find_game_map(std::string_view head, const std::string& game_folder, std::string* stored) {
+    const std::string map_path = map_path_from_game_head(head, game_folder);
+    if (stored) *stored = map_path;
+    if (map_path.empty()) return std::nullopt;
+    if (auto found = find_linked_file(map_path, game_folder)) return found;
+    const std::string name = file_name_of(translate_stored_path(map_path));
+    return find_file_case_blind(join_path(game_folder, without_extension(name) + ".MAP"));
+}
+
 std::string path_without_autosave_suffix(const std::string& path) {
     const std::string base = without_extension(path);
     const std::size_t n = std::char_traits<char>::length(autosave_suffix);
@@ -269,14 +278,9 @@ bool open_saved_game() {
 
     // The map named at its head, else a map of that name beside the game, else the user's choice.
     // The file is read once: its head names the map, and the same bytes are parsed below.
-    std::string map_path = map_path_from_game_head(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), folder_of(chosen));
-    std::optional<std::string> map_found =
-        map_path.empty() ? std::nullopt : find_linked_file(map_path, folder_of(chosen));
-    if (!map_found && !map_path.empty()) {
-        std::string name = file_name_of(translate_stored_path(map_path));
-        map_found = find_file_case_blind(join_path(folder_of(chosen), without_extension(name) + ".MAP"));
-    }
+    std::string map_path;
+    std::optional<std::string> map_found = find_game_map(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), folder_of(chosen), &map_path);
     if (!map_found) {
         message_box("Could Not Find Map File",
                     "The map file specified for this game: \n\r   " + map_path +

@@ -6,6 +6,7 @@
 
 #include "data/game_file.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,10 @@ void install_game_open_hooks();
 // The map path named at the head of a saved game's bytes (current or version-1 layout); for a
 // version-1 file the map's name is placed in `game_folder`.
 std::string map_path_from_game_head(std::string_view head, const std::string& game_folder);
+// The map/board a game links to, as the open finds it: the file its head names, else a map of
+// that name beside the game; nullopt when neither is there. `stored` gets the path from the head.
+std::optional<std::string> find_game_map(std::string_view head, const std::string& game_folder,
+                                         std::string* stored = nullptr);
 // The path without a "-AUTOSAVE" ending of its base name (any letter case), else unchanged.
 std::string path_without_autosave_suffix(const std::string& path);
 // The four link repairs of an opened game, each listed when it finds anything. Returns the

@@ -1007,29 +1007,78 @@ TEST_F(play_on_board_test, a_resize_killed_at_any_step_leaves_both_files_old_or_
     restore();
 }
 
-// A note beside the game names only what it knows of: a note whose game line names another file
-// puts the backup back over the game being opened, never over that file.
-TEST_F(play_on_board_test, a_resize_note_naming_another_game_never_writes_that_file) {
+// A note beside the game decides nothing the program writes: whatever it holds, only the game
+// being opened and its map/board are written, from the backups named after them, and only when
+// the user says so; a note that cannot be read is named, and the game can be opened as it is.
+TEST_F(play_on_board_test, a_hostile_or_damaged_resize_note_writes_nothing_it_names_and_locks_nothing_out) {
     const std::string game_path = current_game_path, map_path = linked_map_path;
-    const std::string other = folder + "/Other.OPS";
-    const byte_vector other_bytes = {1, 2, 3};
-    ASSERT_TRUE(write_file_atomic(other, other_bytes));
+    const std::string note_path = resize_note_path(game_path), here = folder_of(game_path);
     const auto game_old = read_whole_file(game_path), map_old = read_whole_file(map_path);
     ASSERT_TRUE(game_old && map_old);
-    byte_vector backup = *game_old;
-    backup.push_back(0); // not the game on disk: the note's pair does not fit
-    ASSERT_TRUE(write_file_atomic(backup_path(game_path), backup));
-    ASSERT_TRUE(write_file_atomic(backup_path(map_path), *map_old));
-    const std::string note = "ZEL2 board resize\n" + other + "\n" + map_path + "\n" + backup_path(game_path) + "\n" +
-                             backup_path(map_path) + "\nnone none\nnone none\n";
-    ASSERT_TRUE(write_file_atomic(resize_note_path(game_path), byte_vector(note.begin(), note.end())));
-    scripted_responder answers;
-    answers.answer(box_answer::yes); // put the backups back
-    EXPECT_TRUE(resize_interrupted_check(game_path));
-    EXPECT_EQ(read_whole_file(other), other_bytes);
-    EXPECT_EQ(read_whole_file(game_path), backup);
+    // The user's files beside the game, and a file offered as a "backup".
+    const std::string precious = here + "/precious.txt", evil = here + "/evil.bin", other_map = here + "/Other.MAP";
+    const byte_vector precious_bytes = {'m', 'i', 'n', 'e'}, other_map_bytes = {0xFD, 0, 7};
+    // Backups that are a game and a map/board, the game's not the one on disk.
+    byte_vector game_backup = *game_old, map_backup = *map_old;
+    game_backup.push_back(0);
+    map_backup.push_back(0);
+    const std::string hostile = "ZEL2 board resize\n" + precious + "\n" + other_map + "\n" + backup_path(game_path) +
+                                "\n" + evil + "\nnone none\nnone none\n";
+    const std::string fingerprints_of_nothing_here =
+        "ZEL2 board resize 2\n0000000000000000-1 0000000000000000-2 0000000000000000-3\n"
+        "0000000000000000-4 0000000000000000-5 0000000000000000-6\n";
+    std::string random_bytes;
+    for (int i = 0; i < 300; ++i)
+        random_bytes.push_back(static_cast<char>((i * 167 + 13) % 256));
+    enum class after { backups_back, as_it_was, not_opened };
+    struct row {
+        const char* what;
+        std::string note;
+        bool backups_are_a_game; // else the game's backup is a text file
+        box_answer answer;
+        after result;
+    };
+    const row rows[] = {
+        {"naming the user's files", hostile, true, box_answer::yes, after::backups_back},
+        {"naming the user's files, No", hostile, true, box_answer::no, after::as_it_was},
+        {"empty, Cancel", "", true, box_answer::cancel, after::not_opened},
+        {"cut short", "ZEL2 board resize 2\n0123", true, box_answer::yes, after::backups_back},
+        {"random bytes", random_bytes, true, box_answer::no, after::as_it_was},
+        {"a line of a megabyte", "ZEL2 board resize 2\n" + std::string(1 << 20, 'a') + "\n", true, box_answer::no,
+         after::as_it_was},
+        {"the backups are not the ones it wrote", fingerprints_of_nothing_here, true, box_answer::yes,
+         after::as_it_was},
+        {"the game's backup is no game", hostile, false, box_answer::yes, after::as_it_was},
+        {"the game's backup is no game, No", hostile, false, box_answer::no, after::not_opened},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(write_file_atomic(game_path, *game_old));
+        ASSERT_TRUE(write_file_atomic(map_path, *map_old));
+        ASSERT_TRUE(write_file_atomic(precious, precious_bytes));
+        ASSERT_TRUE(write_file_atomic(evil, byte_vector{'e', 'v', 'i', 'l'}));
+        ASSERT_TRUE(write_file_atomic(other_map, other_map_bytes));
+        ASSERT_TRUE(write_file_atomic(backup_path(game_path),
+                                      r.backups_are_a_game ? game_backup : byte_vector{'t', 'e', 'x', 't'}));
+        ASSERT_TRUE(write_file_atomic(backup_path(map_path), map_backup));
+        ASSERT_TRUE(write_file_atomic(note_path, byte_vector(r.note.begin(), r.note.end())));
+
+        scripted_responder answers;
+        answers.answer(r.answer);
+        EXPECT_EQ(resize_interrupted_check(game_path), r.result != after::not_opened);
+        EXPECT_TRUE(answers.saw("Board Resize Interrupted", note_path)) << "the note is named";
+        EXPECT_EQ(answers.count("Board Resize Interrupted"), 1);
+        const bool back = r.result == after::backups_back;
+        EXPECT_EQ(read_whole_file(game_path), back ? game_backup : *game_old);
+        EXPECT_EQ(read_whole_file(map_path), back ? map_backup : *map_old);
+        EXPECT_EQ(path_is_readable_file(note_path), r.result == after::not_opened)
+            << "the note stays only while the game is not opened";
+        EXPECT_EQ(read_whole_file(precious), precious_bytes);
+        EXPECT_EQ(read_whole_file(other_map), other_map_bytes);
+    }
     ASSERT_TRUE(write_file_atomic(game_path, *game_old));
-    for (const std::string& p : {backup_path(game_path), backup_path(map_path)})
+    ASSERT_TRUE(write_file_atomic(map_path, *map_old));
+    for (const std::string& p : {backup_path(game_path), backup_path(map_path), note_path, precious, evil, other_map})
         remove_file(p);
 }
 
