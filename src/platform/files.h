@@ -92,7 +92,6 @@ bool path_is_folder(const std::string& path);
 bool make_folder(const std::string& path);
 bool copy_file_replacing(const std::string& from, const std::string& to);
 bool remove_file(const std::string& path);
-bool rename_file(const std::string& from, const std::string& to);
 // Keeps the file as it stands under a second name `kept` (a second link to the same file where
 // the file system allows, else a copy), so that it can be put back after it was replaced.
 bool keep_file_as(const std::string& path, const std::string& kept);

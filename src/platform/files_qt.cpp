@@ -390,12 +390,6 @@ bool remove_file(const std::string& path) {
     return usable(path) && QFile::remove(q(path));
 }
 
-bool rename_file(const std::string& from, const std::string& to) {
-    if (!usable(from) || !usable(to)) return false;
-    if (QFileInfo::exists(q(to))) QFile::remove(q(to));
-    return QFile::rename(q(from), q(to));
-}
-
 bool keep_file_as(const std::string& path, const std::string& kept) {
     if (!usable(path) || !usable(kept)) return failed_with(ENOENT);
     ::unlink(kept.c_str());

@@ -140,8 +140,10 @@ std::string ask_version1_new_path(int mode, std::string proposal, const std::str
 void rename_version1_original(const std::string& old_path) {
     const std::string bare = without_extension(old_path);
     const std::string renamed = bare + "(Conv)" + old_path.substr(bare.size());
-    if (!rename_file(old_path, renamed))
-        show_info_box("File Error", "The version 1 file " + old_path + " could not be renamed to " + renamed + ".");
+    // One step: an earlier "(Conv)" file is replaced by it, never removed first.
+    if (!replace_file_by(old_path, renamed))
+        show_info_box("File Error", "The version 1 file " + old_path + " could not be renamed to " + renamed + " (" +
+                                        last_file_error() + ").");
 }
 
 } // namespace
