@@ -1,5 +1,6 @@
 #include "card_sets.h"
 
+#include "data/file_journal.h"
 #include "data/board.h"
 #include "data/game_file.h"
 #include "data/game_settings.h"
@@ -254,17 +255,17 @@ bool remove_all_cards() {
 }
 
 namespace {
-bool copy_if_there(const std::string& from, const std::string& to) {
+bool copy_if_there(const std::string& from, const std::string& to, file_journal& journal) {
     auto found = find_file_case_blind(from);
-    return !found || copy_file_reported(*found, to);
+    return !found || copy_file_reported(*found, to, &journal);
 }
 } // namespace
 
-bool copy_card_symbol_files(const std::string& old_base, const std::string& new_game_path) {
+bool copy_card_symbol_files(const std::string& old_base, const std::string& new_game_path, file_journal* outer) {
     const std::string new_base = without_extension(new_game_path);
     progress_window progress;
     // Every deck's files, or none: a failed copy takes back those made before it.
-    new_copies_journal copies;
+    file_journal copies(outer);
     for (int n = 1; n <= max_decks; ++n) {
         const std::string from = old_base + "-C" + std::to_string(n);
         const std::string to = new_base + "-C" + std::to_string(n);
@@ -272,20 +273,21 @@ bool copy_card_symbol_files(const std::string& old_base, const std::string& new_
         if (!progress.is_open())
             progress.open("Save Game To New Folder Action", "Copying card symbol files.  Please wait...");
         // The first failure (reported) ends the copying: the game stays on the old sets.
-        if (!copy_if_there(from + ".SET", to + ".SET") || !copy_if_there(from + ".SDX", to + ".SDX")) {
-            copies.remove_all();
+        if (!copy_if_there(from + ".SET", to + ".SET", copies) || !copy_if_there(from + ".SDX", to + ".SDX", copies)) {
+            copies.roll_back();
             return false;
         }
         progress.set_position(10);
         for (int z = 1; z <= 3; ++z) {
-            if (!copy_if_there(from + std::to_string(z) + ".BMP", to + std::to_string(z) + ".BMP")) {
-                copies.remove_all();
+            if (!copy_if_there(from + std::to_string(z) + ".BMP", to + std::to_string(z) + ".BMP", copies)) {
+                copies.roll_back();
                 return false;
             }
             progress.set_position(30 * z);
         }
     }
     progress.close();
+    copies.commit();
     game_settings.card_set_base_path = new_base;
     return true;
 }

@@ -2,6 +2,8 @@
 // the loading and copying of the set files.
 #pragma once
 
+class file_journal;
+
 #include "data/symbols.h"
 #include "platform/bitmap.h"
 
@@ -65,4 +67,5 @@ bool check_card_symbol_loaded(int class_index);
 // base `old_base` (folder and base name, no extension) to the base of `new_game_path` (that path
 // without its extension), then makes that base the game's card set base. A copy that fails is
 // reported, ends the copying and leaves the game's card set base as it was (false).
-bool copy_card_symbol_files(const std::string& old_base, const std::string& new_game_path);
+bool copy_card_symbol_files(const std::string& old_base, const std::string& new_game_path,
+                            file_journal* outer = nullptr);

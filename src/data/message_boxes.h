@@ -18,36 +18,6 @@ void show_memory_allocation_error(const std::string& code);
 // The text of a box for a file that could not be written: the file and the system's reason.
 std::string write_failure_text(const std::string& path);
 
-// Copies a file over any file at `to`; a copy that could not be made is reported ("File Copy
-// Error", naming both files) and gives false. A file copied onto itself is a success.
-bool copy_file_reported(const std::string& from, const std::string& to);
-
-// While one exists, every file copy_file_reported writes is noted first: a file made where none
-// stood, and a file replaced with what stood there kept under a second name, so that an
-// operation that fails afterwards can leave every file as it stood. Journals nest: an inner one
-// (one set of files copied whole or not at all) hands what it noted to the outer one when it
-// ends; the outermost one, ending without remove_all, drops the kept files.
-class new_copies_journal {
-public:
-    new_copies_journal();
-    ~new_copies_journal();
-    new_copies_journal(const new_copies_journal&) = delete;
-    new_copies_journal& operator=(const new_copies_journal&) = delete;
-    // Notes a file before it is written: kept when it stands there (false, with the reason in
-    // last_file_error(), when it cannot be kept), else noted as made.
-    bool keep(const std::string& path);
-    // Puts every file noted back as it stood (the newest first): those made are removed, those
-    // replaced take back what was kept.
-    void remove_all();
-
-private:
-    struct kept_file {
-        std::string path, kept; // kept empty: the file was made new
-    };
-    std::vector<kept_file> noted_;
-    new_copies_journal* outer_ = nullptr;
-};
-
 void show_execution_message(const std::string& text);
 void show_info_box(const std::string& caption, const std::string& text);
 void show_info_box_text(const std::string& caption, const std::string& text);

@@ -1,5 +1,6 @@
 #include "info_pages.h"
 
+#include "data/file_journal.h"
 #include "data/game_file.h"
 #include "data/game_settings.h"
 #include "data/message_boxes.h"

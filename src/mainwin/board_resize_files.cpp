@@ -1,5 +1,6 @@
 #include "board_resize_files.h"
 
+#include "data/file_journal.h"
 #include "data/board.h"
 #include "data/game_file.h"
 #include "data/encodings.h"
@@ -157,21 +158,21 @@ bool resize_board_and_files(const board_resize_request& r) {
             return false;
     }
     // Every file this command writes is kept as it stood, to be put back when it fails.
-    new_copies_journal written;
+    file_journal written;
     auto give_up = [&] {
-        written.remove_all();
+        written.roll_back();
         return false;
     };
 
     // Backups of the board and the game as they stand here; a failed one (reported) stops here
     // with nothing changed.
-    if (!written.keep(backup_path(map_path))) return give_up();
+    if (!written.note(backup_path(map_path))) return give_up();
     linked_map_path = backup_path(map_path);
     const bool map_kept = write_map_file();
     linked_map_path = map_path;
     if (!map_kept) return give_up();
     if (game_has_file &&
-        (!written.keep(backup_path(game_path)) || !write_saved_game_file(backup_path(game_path))))
+        (!written.note(backup_path(game_path)) || !write_saved_game_file(backup_path(game_path))))
         return give_up();
     const auto old_map_bytes = read_whole_file(map_path);
     const auto old_game_bytes = game_has_file ? read_whole_file(game_path) : std::optional<byte_vector>{};
@@ -193,7 +194,9 @@ bool resize_board_and_files(const board_resize_request& r) {
         mark_hex_outline_tables_not_built();
         message_box("Board Not Resized", text, box_buttons::ok, box_icon::stop);
         redraw_whole_view();
-        return undo_files ? give_up() : false;
+        if (undo_files) return give_up();
+        written.commit();
+        return false;
     };
     const std::string as_they_were = ".  \n\rThe map/board and the game are as they were, on disk and here.";
 
@@ -232,7 +235,7 @@ bool resize_board_and_files(const board_resize_request& r) {
                                fingerprint(map_bytes),
                                fingerprint_of_file(backup_path(map_path))};
         const std::string note_path = resize_note_path(game_path);
-        if (!written.keep(note_path) || !write_file_atomic(note_path, note_bytes(note)))
+        if (!written.note(note_path) || !write_file_atomic(note_path, note_bytes(note)))
             return put_back("The note of the resize could not be written to " + note_path + " (" +
                             last_file_error() + ")" + as_they_were);
         step(2);
@@ -263,6 +266,7 @@ bool resize_board_and_files(const board_resize_request& r) {
         return put_back("The resized map/board could not be put in place of " + map_path + " (" +
                         last_file_error() + ")" + as_they_were);
     }
+    written.commit();
     note_board_file_written();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "game_open.h"
 
+#include "data/file_journal.h"
 #include "data/base_maps.h"
 #include "data/board.h"
 #include "data/card_sets.h"
@@ -232,6 +233,25 @@ int repair_game_links() {
     return repaired;
 }
 
+void offer_left_kept_files(const std::string& folder) {
+    const std::vector<left_kept_file> left = kept_files_left_in(folder);
+    if (left.empty()) return;
+    std::string list;
+    for (const left_kept_file& l : left)
+        list += "\n\r   " + file_name_of(l.name) + "   (" + file_name_of(l.target) + " as it stood)";
+    if (message_box("Files Kept by a Stopped Command",
+                    "A command of this program that was stopped before it ended kept these files in\n\r   " +
+                        folder + "\n\ras they stood before it wrote them:" + list +
+                        "\n\r\n\rYes: put each back in the place of its file (what stands there now is "
+                        "replaced).\n\rNo: leave them as they are (they are named again next time).",
+                    box_buttons::yes_no, box_icon::question) != box_answer::yes)
+        return;
+    std::string failed;
+    for (const left_kept_file& l : left)
+        if (!put_left_kept_file_back(l)) failed += "\n\r   " + l.name + "  (" + last_file_error() + ")";
+    if (!failed.empty()) show_error_box("Files Not Put Back", "These kept files could not be put back:" + failed);
+}
+
 bool open_saved_game() {
     // The game is half replaced until the end: no command, click or timer may reach it.
     long_operation busy;
@@ -261,6 +281,7 @@ bool open_saved_game() {
         chosen = *picked;
     }
     auto found_game = find_file_case_blind(chosen);
+    if (found_game) offer_left_kept_files(folder_of(*found_game));
     // A board resize stopped between its two files: the pair may not fit; the backups are named.
     if (found_game && !resize_interrupted_check(*found_game)) return give_up();
     std::optional<byte_vector> bytes = found_game ? read_whole_file(*found_game) : std::nullopt;
@@ -364,8 +385,9 @@ bool save_game_as() {
     const std::string old_card_base = game_settings.card_set_base_path;
     const std::string old_info_pages = game_settings.info_page_set_path;
     const std::string old_map = linked_map_path, old_set = symbol_set_path;
+    offer_left_kept_files(folder_of(new_path));
     // The companions copied for the new game go again when the game cannot be written there.
-    new_copies_journal copies;
+    file_journal copies;
 
     if (new_path != old_path) {
         const std::string& base = game_settings.card_set_base_path;
@@ -376,13 +398,13 @@ bool save_game_as() {
                     "Because you are saving this game to a new folder/directory, ZEL will  \n\rautomatically "
                     "copy the playing card bitmap files to that directory as well. \n\rZEL requires card "
                     "files to be in the same directory as the game (.OPS) file.  ");
-                copy_card_symbol_files(base, new_path);
+                copy_card_symbol_files(base, new_path, &copies);
                 if (message_box("Copy Map and Symbol Files?",
                                 "This game's map/board and symbol files lie in another folder.  \n\rWould "
                                 "you like to "
                                 "copy them to the game's new folder as well?",
                                 box_buttons::yes_no, box_icon::question) == box_answer::yes)
-                    copy_map_files_to_folder(folder_of(new_path));
+                    copy_map_files_to_folder(folder_of(new_path), &copies);
             } else if (
                 message_box(
                     "Copy Card Symbol Files?",
@@ -393,7 +415,7 @@ bool save_game_as() {
                     "space, and may make it easier for you to \n\rkeep the game files together.\n\r\n\rWould "
                     "you like to copy the playing card files now?",
                     box_buttons::yes_no, box_icon::question) == box_answer::yes) {
-                copy_card_symbol_files(base, new_path);
+                copy_card_symbol_files(base, new_path, &copies);
             }
         }
 
@@ -410,24 +432,26 @@ bool save_game_as() {
                 // The pages first, the index last: the game is linked to the new index only
                 // once every page it names is there (a failed copy is reported, stops, and takes
                 // back the pages copied before it).
-                new_copies_journal pages;
+                file_journal pages(&copies);
                 bool copied = true;
                 for (int n = 0; n <= 9 && copied; ++n) {
                     const std::string digit = std::to_string(n);
                     if (auto text = find_file_case_blind(old_base + ".T" + digit)) {
                         progress.set_label("Copying Text Info Page: " + file_name_of(*text));
-                        copied = copy_file_reported(*text, new_base + ".T" + digit);
+                        copied = copy_file_reported(*text, new_base + ".T" + digit, &pages);
                     } else if (auto picture = find_file_case_blind(old_base + ".B" + digit)) {
                         progress.set_label("Copying Picture Info Page: " + file_name_of(*picture));
-                        copied = copy_file_reported(*picture, new_base + ".B" + digit);
+                        copied = copy_file_reported(*picture, new_base + ".B" + digit, &pages);
                     }
                     progress.set_position(10 * (n + 1));
                 }
                 progress.close();
-                if (copied && copy_file_reported(*index, new_index))
+                if (copied && copy_file_reported(*index, new_index, &pages)) {
+                    pages.commit();
                     game_settings.info_page_set_path = new_index;
-                else
-                    pages.remove_all();
+                } else {
+                    pages.roll_back();
+                }
             }
         }
     }
@@ -440,9 +464,10 @@ bool save_game_as() {
         game_settings.info_page_set_path = old_info_pages;
         linked_map_path = old_map;
         symbol_set_path = old_set;
-        copies.remove_all();
+        copies.roll_back();
         return false;
     }
+    copies.commit();
     return true;
 }
 
@@ -450,13 +475,13 @@ void install_game_open_hooks() {
     save_game_elsewhere_hook = save_game_as;
 }
 
-bool copy_map_files_to_folder(const std::string& folder) {
+bool copy_map_files_to_folder(const std::string& folder, file_journal* outer) {
     progress_window progress;
     progress.open("Copying Files To New Folder ", "");
     // The symbol set and the map go whole or not at all: a failure takes back what was copied.
-    new_copies_journal copies;
+    file_journal copies(outer);
     auto stop = [&](const std::string& text) {
-        copies.remove_all();
+        copies.roll_back();
         progress.close();
         show_error_box("File Copy Error", text);
         return false;
@@ -464,8 +489,8 @@ bool copy_map_files_to_folder(const std::string& folder) {
     auto target = [&](const std::string& path) { return join_path(folder, file_name_of(path)); };
     // A copy that fails is reported by copy_file_reported; the operation then stops.
     auto copy = [&](const std::string& from, const std::string& to) {
-        if (copy_file_reported(from, to)) return true;
-        copies.remove_all();
+        if (copy_file_reported(from, to, &copies)) return true;
+        copies.roll_back();
         progress.close();
         return false;
     };
@@ -512,6 +537,7 @@ bool copy_map_files_to_folder(const std::string& folder) {
     progress.close();
 
     // Linked to the copies only once every file is there.
+    copies.commit();
     symbol_set_path = set_copy;
     linked_map_path = map_copy;
     return true;

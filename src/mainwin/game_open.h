@@ -2,6 +2,8 @@
 // opened game and copies its companion files.
 #pragma once
 
+class file_journal;
+
 #include "data/board.h"
 
 #include "data/game_file.h"
@@ -26,7 +28,10 @@ bool save_game_as();
 // Copies the map, its symbol set with its strips and order file, and the whole-map bitmaps into
 // `folder`, then links the game to the copies. False (after its message) when a file is missing;
 // the links then stay on the originals.
-bool copy_map_files_to_folder(const std::string& folder);
+bool copy_map_files_to_folder(const std::string& folder, file_journal* outer = nullptr);
+// Files a stopped command of this program kept in a folder (see kept_file): named in a box, and
+// put back in the places of their files when the user says so; never removed unasked.
+void offer_left_kept_files(const std::string& folder);
 
 // Lets the saved-game writer offer "save under another name" through save_game_as.
 void install_game_open_hooks();

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using byte_buffer = std::vector<std::uint8_t>;
@@ -92,11 +94,50 @@ bool path_is_folder(const std::string& path);
 bool make_folder(const std::string& path);
 bool copy_file_replacing(const std::string& from, const std::string& to);
 bool remove_file(const std::string& path);
-// Keeps the file as it stands under a second name `kept` (a second link to the same file where
-// the file system allows, else a copy), so that it can be put back after it was replaced.
-bool keep_file_as(const std::string& path, const std::string& kept);
-// This process's number, for names no other copy of the program takes at the same time.
-long process_id();
+// Removes a name this program made; true also when nothing stands there (any more), else false
+// with the reason.
+bool remove_name_if_there(const std::string& path);
+// A file kept as it stands under a second name while a command that may replace it is under way,
+// so that it can be put back: beside it, "<name>.zel-kept-" and six letters or digits (a second
+// link to the same file where the file system allows, else a copy), a name no file had before.
+// The kept file is held (locked) by this process for as long as the object lives, so that a kept
+// name nobody holds is known to be left by a run that stopped before its command ended (see
+// kept_files_left_in). Another copy of the program holding the same file keeps it from being
+// kept here until it lets go.
+class kept_file {
+public:
+    // Keeps the file at `path` (through a link, the file the link names); nullptr, with the reason
+    // in last_file_error(), when it cannot be kept.
+    static std::unique_ptr<kept_file> keep(const std::string& path);
+    // Lets go of the kept file; its name stays unless it was put back or dropped.
+    ~kept_file();
+    kept_file(const kept_file&) = delete;
+    kept_file& operator=(const kept_file&) = delete;
+
+    // The file kept (a link's own file) and the kept name.
+    const std::string& target() const { return target_; }
+    const std::string& name() const { return name_; }
+    // Puts the kept file back in the target's place in one step; false with the reason.
+    bool put_back();
+    // Removes the kept name (the file is not wanted back); false with the reason.
+    bool drop();
+
+private:
+    kept_file(std::string target, std::string name, int fd) : target_(std::move(target)), name_(std::move(name)), fd_(fd) {}
+    std::string target_, name_;
+    int fd_ = -1;
+    bool settled_ = false;
+};
+
+// A kept file left in a folder by a run that stopped before its command ended: nobody holds it.
+struct left_kept_file {
+    std::string name;   // the kept name
+    std::string target; // the file it was kept for, beside it
+};
+std::vector<left_kept_file> kept_files_left_in(const std::string& folder);
+// Puts a left kept file back in the place of its file, in one step, once no other copy of the
+// program holds it; false with the reason.
+bool put_left_kept_file_back(const left_kept_file& left);
 // Puts `from` in the place of `to` in one step (whatever stood there is replaced).
 bool replace_file_by(const std::string& from, const std::string& to);
 // Files of a folder matching a wildcard such as "*.IPX", ignoring letter case; names only.

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstdint>
+#include <random>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -390,15 +392,188 @@ bool remove_file(const std::string& path) {
     return usable(path) && QFile::remove(q(path));
 }
 
-bool keep_file_as(const std::string& path, const std::string& kept) {
-    if (!usable(path) || !usable(kept)) return failed_with(ENOENT);
-    ::unlink(kept.c_str());
-    if (::link(path.c_str(), kept.c_str()) == 0) return true;
-    return copy_file_replacing(path, kept);
+bool remove_name_if_there(const std::string& path) {
+    if (!usable(path)) return failed_with(ENOENT);
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT || failed_with(errno);
 }
 
-long process_id() {
-    return static_cast<long>(::getpid());
+namespace {
+// Kept names are the file's name, ".zel-kept-" and six letters or digits; nothing else is taken
+// for one.
+constexpr char kept_infix[] = ".zel-kept-";
+constexpr int kept_tail_length = 6;
+
+std::string random_tail() {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mt19937_64 generator{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
+    std::string tail;
+    for (int i = 0; i < kept_tail_length; ++i)
+        tail.push_back(letters[generator() % (sizeof letters - 1)]);
+    return tail;
+}
+
+bool is_kept_name(const QString& entry, QString* target_name) {
+    const int at = entry.lastIndexOf(QString::fromLatin1(kept_infix));
+    if (at <= 0) return false;
+    const QString tail = entry.mid(at + static_cast<int>(std::strlen(kept_infix)));
+    if (tail.size() != kept_tail_length) return false;
+    for (QChar c : tail)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    if (target_name) *target_name = entry.left(at);
+    return true;
+}
+} // namespace
+
+std::unique_ptr<kept_file> kept_file::keep(const std::string& path) {
+    if (!usable(path)) {
+        failed_with(ENOENT);
+        return nullptr;
+    }
+    // A link keeps being a link: the file it names is the one a writer replaces, so that is kept.
+    std::string target = path;
+    const QFileInfo info(q(path));
+    if (info.isSymLink() && !info.canonicalFilePath().isEmpty())
+        target = QFile::encodeName(info.canonicalFilePath()).toStdString();
+    const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        failed_with(errno);
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = errno;
+        ::close(fd);
+        failed_with(S_ISREG(st.st_mode) ? error : not_regular_error(st));
+        return nullptr;
+    }
+    // Held before it has a second name, so that the name is never seen unheld while this runs.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            file_error_text = "another copy of the program is writing it";
+            return nullptr;
+        }
+        failed_with(error);
+        return nullptr;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = target + kept_infix + random_tail();
+        // A second link to the file; a name that is taken (by anything) is never replaced.
+        if (::link(target.c_str(), name.c_str()) == 0)
+            return std::unique_ptr<kept_file>(new kept_file(target, name, fd));
+        const int error = errno;
+        if (error == EEXIST) continue;
+        if (error != EPERM && error != EOPNOTSUPP && error != ENOTSUP && error != EMLINK) {
+            ::close(fd);
+            failed_with(error);
+            return nullptr;
+        }
+        // A file system without hard links: a copy, made under the name with O_EXCL and held.
+        const int copy = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+        if (copy < 0) {
+            if (errno == EEXIST) continue;
+            const int e = errno;
+            ::close(fd);
+            failed_with(e);
+            return nullptr;
+        }
+        ::flock(copy, LOCK_EX | LOCK_NB);
+        char buffer[1 << 16];
+        bool whole = true;
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                whole = false;
+                break;
+            }
+            if (n == 0) break;
+            for (ssize_t done = 0; done < n;) {
+                const ssize_t w = ::write(copy, buffer + done, static_cast<std::size_t>(n - done));
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) {
+                    whole = false;
+                    break;
+                }
+                done += w;
+            }
+            if (!whole) break;
+        }
+        if (!whole || ::fsync(copy) != 0) {
+            const int e = errno ? errno : EIO;
+            ::close(copy);
+            ::unlink(name.c_str());
+            ::close(fd);
+            failed_with(e);
+            return nullptr;
+        }
+        ::close(fd);
+        return std::unique_ptr<kept_file>(new kept_file(target, name, copy));
+    }
+    ::close(fd);
+    failed_with(EEXIST);
+    return nullptr;
+}
+
+kept_file::~kept_file() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool kept_file::put_back() {
+    if (settled_) return true;
+    // (Still the same file: the kept name only goes.)
+    if (!replace_file_by(name_, target_)) return false;
+    settled_ = true;
+    return true;
+}
+
+bool kept_file::drop() {
+    if (settled_) return true;
+    // Only the name that is still this kept file.
+    struct stat held {}, named{};
+    if (::fstat(fd_, &held) != 0 || ::lstat(name_.c_str(), &named) != 0) return failed_with(errno);
+    if (held.st_dev != named.st_dev || held.st_ino != named.st_ino) return failed_with(ESTALE);
+    if (::unlink(name_.c_str()) != 0) return failed_with(errno);
+    settled_ = true;
+    return true;
+}
+
+std::vector<left_kept_file> kept_files_left_in(const std::string& folder) {
+    std::vector<left_kept_file> left;
+    const QDir dir(q(folder.empty() ? std::string(".") : folder));
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& entry : entries) {
+        QString target;
+        if (!is_kept_name(entry, &target)) continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(entry));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // A regular file nobody holds: a run at work holds each of its kept files.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_SH | LOCK_NB) == 0)
+            left.push_back({path.toStdString(), QFile::encodeName(dir.filePath(target)).toStdString()});
+        ::close(fd);
+    }
+    return left;
+}
+
+bool put_left_kept_file_back(const left_kept_file& left) {
+    const int fd = ::open(left.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return failed_with(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return failed_with(EINVAL);
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        file_error_text = "another copy of the program holds it";
+        return false;
+    }
+    const bool moved = replace_file_by(left.name, left.target);
+    ::close(fd);
+    return moved;
 }
 
 bool replace_file_by(const std::string& from, const std::string& to) {

@@ -5,6 +5,7 @@
 #include "cards/card_set_files.h"
 
 #include "data/card_sets.h"
+#include "data/file_journal.h"
 #include "data/dialog_globals.h"
 #include "data/game_settings.h"
 #include "data/hooks.h"
@@ -21,6 +22,9 @@
 #include <QDir>
 #include <QImage>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <fstream>
 #include <map>
@@ -458,6 +462,177 @@ TEST_F(game_open_test, a_save_as_cut_short_leaves_each_set_of_files_whole_or_as_
         }
         EXPECT_EQ(moved_after.size(), expected_files) << "no stray file is left";
     }
+}
+
+// The field game open, with its info page, set up to be saved with every companion into a
+// folder where another game's files stand under some of the same names.
+class save_as_companions_test : public game_open_test {
+protected:
+    void SetUp() override {
+        game_open_test::SetUp();
+        games = root + "/games";
+        sets = root + "/sets";
+        make_field_fixture();
+        write_text(games + "/Field.T0", "Field.T0");
+        write_text(games + "/Field.IPX", "");
+        ASSERT_TRUE(open_field());
+        game_settings.card_set_base_path = games + "/Field";
+        for (const auto& [name, from] : std::map<std::string, std::string>{{"Tiles.SET", sets + "/Tiles.SET"},
+                                                                          {"Tiles-U2.BMP", sets + "/Tiles-U2.BMP"},
+                                                                          {"FIELD.MAP", games + "/FIELD.MAP"},
+                                                                          {"Renamed-C1.SET", games + "/Field-C1.SET"},
+                                                                          {"Renamed.T0", games + "/Field.T0"},
+                                                                          {"Renamed.IPX", games + "/Field.IPX"}}) {
+            const auto bytes = read_whole_file(from);
+            ASSERT_TRUE(bytes) << from;
+            copied_bytes[name] = std::string(bytes->begin(), bytes->end());
+        }
+        games_before = folder_files(games);
+        sets_before = folder_files(sets);
+    }
+    // A new folder with another game's file under each name of `copied_bytes`.
+    std::string folder_with_others(const std::string& name) {
+        const std::string folder = root + "/" + name;
+        EXPECT_TRUE(make_folder(folder));
+        for (const auto& entry : copied_bytes)
+            write_text(folder + "/" + entry.first, others_bytes(entry.first));
+        return folder;
+    }
+    static std::string others_bytes(const std::string& name) { return "another game's " + name; }
+    // The answers of a Save As to `folder`/Renamed copying every companion.
+    static void answer_save_as(scripted_responder& answers, const std::string& folder) {
+        answers.answer_text(folder + "/Renamed");
+        answers.answer(box_answer::ok);  // "Copying Card Symbol Files"
+        answers.answer(box_answer::yes); // "Copy Map and Symbol Files?"
+    }
+    void expect_sources_untouched() {
+        EXPECT_EQ(folder_files(games), games_before);
+        EXPECT_EQ(folder_files(sets), sets_before);
+    }
+
+    std::string games, sets;
+    std::map<std::string, std::string> copied_bytes, games_before, sets_before;
+};
+
+byte_vector bytes_of(const std::string& text) { return byte_vector(text.begin(), text.end()); }
+
+bool is_kept_name(const std::string& name) { return name.find(".zel-kept-") != std::string::npos; }
+
+// Killed before and after every file it notes and writes (and every step of its commit): every
+// file of the folder keeps its old bytes or has its new ones under its own name, and a later run
+// names each kept file and puts it back.
+TEST_F(save_as_companions_test, a_save_as_killed_at_any_file_step_leaves_each_file_old_or_new_and_names_what_it_kept) {
+    int finished_at = 0, runs_that_kept = 0;
+    for (int kill_at = 1; kill_at < 400 && !finished_at; ++kill_at) {
+        SCOPED_TRACE("killed at step " + std::to_string(kill_at));
+        const std::string moved = folder_with_others("killed" + std::to_string(kill_at));
+        scripted_responder answers;
+        answer_save_as(answers, moved);
+        const int code = run_with_time_limit(60, [kill_at] {
+            int steps = 0;
+            file_journal_step_hook = [&steps, kill_at] {
+                if (++steps == kill_at) ::raise(SIGKILL);
+            };
+            return save_game_as() ? 0 : 1;
+        });
+        if (code == 0)
+            finished_at = kill_at;
+        else
+            ASSERT_EQ(code, -1) << "the child was killed";
+        expect_sources_untouched();
+
+        // The next run.
+        const auto left = folder_files(moved);
+        std::vector<std::string> kept;
+        for (const auto& entry : left)
+            if (is_kept_name(entry.first)) kept.push_back(entry.first);
+        runs_that_kept += !kept.empty();
+        scripted_responder later;
+        later.answer(box_answer::yes);
+        offer_left_kept_files(moved);
+        EXPECT_EQ(later.count("Files Kept by a Stopped Command"), kept.empty() ? 0 : 1);
+        for (const std::string& k : kept)
+            EXPECT_TRUE(later.saw("Files Kept by a Stopped Command", k)) << k << " is named";
+        const auto now = folder_files(moved);
+        for (const auto& [name, bytes] : copied_bytes) {
+            const auto at = now.find(name);
+            ASSERT_NE(at, now.end()) << name << " is at its own name";
+            EXPECT_TRUE(at->second == others_bytes(name) || at->second == bytes) << name << " holds old or new bytes";
+            if (code == 0) {
+                EXPECT_EQ(at->second, bytes) << "the save went through";
+            }
+        }
+        for (const auto& entry : now)
+            EXPECT_FALSE(is_kept_name(entry.first)) << entry.first << " is put back";
+    }
+    EXPECT_GT(finished_at, 20) << "the save ran to its end";
+    EXPECT_GT(runs_that_kept, 5);
+}
+
+// A name in the destination may be a link to a file of the user's elsewhere: a failed Save As
+// leaves that file as it was, and the link a link.
+TEST_F(save_as_companions_test, a_failed_save_as_leaves_the_files_behind_links_in_the_destination_as_they_were) {
+    const std::string moved = root + "/linked", users = root + "/users";
+    ASSERT_TRUE(make_folder(moved));
+    ASSERT_TRUE(make_folder(users));
+    const std::vector<std::string> linked = {"Renamed-C1.SET", "FIELD.MAP", "Renamed.T0"};
+    for (const std::string& name : linked) {
+        write_text(users + "/" + name + ".mine", "the user's own " + name);
+        ASSERT_EQ(::symlink((users + "/" + name + ".mine").c_str(), (moved + "/" + name).c_str()), 0);
+    }
+    ASSERT_TRUE(make_folder(moved + "/Renamed.OPS")); // the game itself cannot be written
+    scripted_responder answers;
+    answer_save_as(answers, moved);
+    EXPECT_FALSE(save_game_as());
+    for (const std::string& name : linked) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(read_whole_file(users + "/" + name + ".mine"), bytes_of("the user's own " + name));
+        EXPECT_TRUE(QFileInfo(QString::fromStdString(moved + "/" + name)).isSymLink());
+    }
+    EXPECT_EQ(folder_files(users).size(), linked.size()) << "nothing kept is left beside the user's files";
+    expect_sources_untouched();
+}
+
+// A file of the user's named like a kept file is never removed: it is named, and left as it is
+// unless the user says so.
+TEST_F(save_as_companions_test, a_users_file_named_like_a_kept_file_is_named_and_never_removed) {
+    const std::string moved = folder_with_others("own");
+    const std::string own = moved + "/Tiles.SET.zel-kept-a1B2c3";
+    write_text(own, "the user's own file");
+    scripted_responder answers;
+    answers.answer(box_answer::no); // leave it
+    answer_save_as(answers, moved);
+    ASSERT_TRUE(save_game_as());
+    EXPECT_TRUE(answers.saw("Files Kept by a Stopped Command", "Tiles.SET.zel-kept-a1B2c3"));
+    EXPECT_EQ(read_whole_file(own), bytes_of("the user's own file"));
+    const auto now = folder_files(moved);
+    for (const auto& [name, bytes] : copied_bytes)
+        EXPECT_EQ(now.at(name), bytes) << name;
+}
+
+// A roll-back that cannot put files back (the folder became read-only) names each of them.
+TEST_F(save_as_companions_test, a_roll_back_that_cannot_put_a_file_back_names_it) {
+    const std::string moved = folder_with_others("read-only");
+    ASSERT_TRUE(make_folder(moved + "/Renamed.OPS")); // the save fails after every copy
+    scripted_responder answers;
+    answer_save_as(answers, moved);
+    const int code = run_with_time_limit(60, [moved, &answers] {
+        // Once the last companion is there, nothing in the folder can be changed any more.
+        file_journal_step_hook = [moved] {
+            static bool done = false;
+            if (done || !QFileInfo::exists(QString::fromStdString(moved + "/Renamed.IPX")) ||
+                read_whole_file(moved + "/Renamed.IPX") != byte_vector{})
+                return;
+            done = true;
+            if (::chmod(moved.c_str(), 0555) != 0 || (geteuid() == 0 && setuid(65534) != 0)) _exit(3);
+        };
+        EXPECT_FALSE(save_game_as());
+        EXPECT_TRUE(answers.saw("Files Not Put Back", moved + "/Tiles.SET"));
+        EXPECT_TRUE(answers.saw("Files Not Put Back", moved + "/Tiles-T1.BMP")) << "a file it made";
+        return 0;
+    });
+    ::chmod(moved.c_str(), 0755);
+    EXPECT_EQ(code, 0);
 }
 
 TEST_F(game_open_test, a_game_file_that_cannot_be_read_says_what_is_wrong_with_it) {

@@ -3,6 +3,7 @@
 #include "card_form_helpers.h"
 
 #include "cards/cards.h"
+#include "data/file_journal.h"
 #include "data/card_sets.h"
 #include "data/current_player.h"
 #include "data/encodings.h"

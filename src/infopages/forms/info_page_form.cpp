@@ -1,5 +1,6 @@
 #include "info_page_form.h"
 
+#include "data/file_journal.h"
 #include "data/game_file.h"
 #include "data/hooks.h"
 #include "data/message_boxes.h"

@@ -2,6 +2,7 @@
 
 #include "ui_player_info_form.h"
 
+#include "data/file_journal.h"
 #include "data/dialog_globals.h"
 #include "data/game_file.h"
 #include "data/message_boxes.h"

@@ -1,0 +1,91 @@
+#include "file_journal.h"
+
+#include "message_boxes.h"
+
+std::function<void()> file_journal_step_hook;
+
+namespace {
+void step() {
+    if (file_journal_step_hook) file_journal_step_hook();
+}
+} // namespace
+
+file_journal::~file_journal() {
+    if (!settled_) roll_back();
+}
+
+bool file_journal::has_noted(const std::string& path) const {
+    for (const file_journal* j = this; j; j = j->outer_)
+        for (const noted_file& f : j->noted_)
+            if (f.path == path) return true;
+    return false;
+}
+
+bool file_journal::note(const std::string& path) {
+    // Noted once: the first state is the one to come back to.
+    if (has_noted(path)) return true;
+    step();
+    if (!stamp_of_file(path).exists) {
+        noted_.push_back({path, nullptr});
+        return true;
+    }
+    auto kept = kept_file::keep(path);
+    if (!kept) return false;
+    noted_.push_back({path, std::move(kept)});
+    step();
+    return true;
+}
+
+void file_journal::commit() {
+    settled_ = true;
+    if (outer_) {
+        for (noted_file& f : noted_)
+            outer_->noted_.push_back(std::move(f));
+        noted_.clear();
+        return;
+    }
+    // The old files are not wanted back. (A kept name that cannot be removed stays, unheld once
+    // this run ends; a later run names it.)
+    for (noted_file& f : noted_)
+        if (f.kept) {
+            f.kept->drop();
+            step();
+        }
+    noted_.clear();
+}
+
+bool file_journal::roll_back() {
+    settled_ = true;
+    std::string not_back;
+    for (auto it = noted_.rbegin(); it != noted_.rend(); ++it) {
+        if (!it->kept) {
+            if (!remove_name_if_there(it->path))
+                not_back += "\n\r   " + it->path + "  (made by the command; " + last_file_error() + ")";
+        } else if (!it->kept->put_back()) {
+            not_back += "\n\r   " + it->path + "  (" + last_file_error() + "; its old bytes are in " +
+                        it->kept->name() + ")";
+        }
+        step();
+    }
+    noted_.clear();
+    if (not_back.empty()) return true;
+    show_error_box("Files Not Put Back",
+                   "The command did not go through, and these files could not be put back as they stood:" +
+                       not_back);
+    return false;
+}
+
+bool copy_file_reported(const std::string& from, const std::string& to, file_journal* journal) {
+    if (from == to) return true;
+    bool copied = (!journal || journal->note(to));
+    if (copied) {
+        copied = copy_file_replacing(from, to);
+        step();
+    }
+    if (copied) return true;
+    const std::string why = last_file_error();
+    show_error_box("File Copy Error", "Could not copy the file\n\r   " + from + "\n\rto\n\r   " + to +
+                                          (why.empty() ? std::string() : "\n\r(" + why + ")") +
+                                          "\n\rThe game keeps its link to the original file.");
+    return false;
+}

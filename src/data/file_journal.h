@@ -1,0 +1,51 @@
+// The files one command writes, noted before each is written, so that a command that fails leaves
+// every file as it stood: a file made where none stood is removed again, a file replaced takes
+// back what stood there (kept under a second name meanwhile). A journal rolls back when it ends
+// unless its command committed it. A part of a command done whole or not at all has a journal of
+// its own inside the command's: committed, it hands what it noted to the outer one.
+#pragma once
+
+#include "platform/files.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class file_journal {
+public:
+    // A journal of its own, or a part inside `outer`'s.
+    explicit file_journal(file_journal* outer = nullptr) : outer_(outer) {}
+    ~file_journal();
+    file_journal(const file_journal&) = delete;
+    file_journal& operator=(const file_journal&) = delete;
+
+    // Notes a file before it is written; false, with the reason in last_file_error(), when a file
+    // standing there cannot be kept (it must not be written then).
+    bool note(const std::string& path);
+    // The command went through: what was written stays (a part hands its notes to the outer
+    // journal, which decides).
+    void commit();
+    // Puts every noted file back as it stood, the newest first. A file that cannot be put back is
+    // named in a box ("Files Not Put Back"), with where its old bytes are; false then.
+    bool roll_back();
+
+private:
+    struct noted_file {
+        std::string path;
+        std::unique_ptr<kept_file> kept; // none: the file was made where none stood
+    };
+    bool has_noted(const std::string& path) const;
+    std::vector<noted_file> noted_;
+    file_journal* outer_ = nullptr;
+    bool settled_ = false;
+};
+
+// Copies a file over any file at `to`, noted in `journal` first when one is given; a copy that
+// could not be made is reported ("File Copy Error", naming both files) and gives false. A file
+// copied onto itself is a success.
+bool copy_file_reported(const std::string& from, const std::string& to, file_journal* journal = nullptr);
+
+// Tests: called before and after each file a journal notes and each file copy_file_reported
+// writes, and at each step of a roll-back and a commit.
+extern std::function<void()> file_journal_step_hook;
