@@ -1085,6 +1085,15 @@ std::optional<box_answer> ask_if_game_file_changed(const std::string& path) {
 bool write_saved_game() {
     long_operation busy;
     const std::string path = with_extension(current_game_path, ".OPS");
+    // The check below and the replacement of the file are one step against other copies of the
+    // program (a board resize of this game in another copy holds it until both its files are in
+    // place).
+    const folder_write_lock lock(folder_of(path));
+    if (lock.busy()) {
+        show_error_box(game_file_error, "The game could not be saved now:\n\r   " + path + "\n\r(" +
+                                            last_file_error() + ")\n\rPlease try again.");
+        return false;
+    }
     // Another program (another copy of this one) may have saved the game since it was read or
     // written here: its work is not written over unasked.
     if (const auto answer = ask_if_game_file_changed(path)) {

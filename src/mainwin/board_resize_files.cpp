@@ -151,6 +151,18 @@ std::string resize_note_path(const std::string& game_path) {
 
 bool resize_board_and_files(const board_resize_request& r) {
     const std::string map_path = linked_map_path, game_path = current_game_path;
+    // From the check of the game file until both new files are in place, no other copy of the
+    // program saves a game of this folder (nor of the map's), so the pair is never mixed with a
+    // save made meanwhile.
+    const folder_write_lock game_folder(folder_of(game_path.empty() ? map_path : game_path));
+    const folder_write_lock map_folder(folder_of(map_path));
+    if (game_folder.busy() || map_folder.busy()) {
+        message_box("Board Not Resized",
+                    "Another copy of the program is writing the game or its map/board (" + last_file_error() +
+                        ").  Please try again.",
+                    box_buttons::ok, box_icon::stop);
+        return false;
+    }
     const bool game_has_file = !game_path.empty() && path_is_readable_file(game_path);
     if (game_has_file) {
         // Another program saved the game since: its work is not written over unasked.

@@ -140,6 +140,28 @@ std::vector<left_kept_file> kept_files_left_in(const std::string& folder);
 bool put_left_kept_file_back(const left_kept_file& left);
 // Puts `from` in the place of `to` in one step (whatever stood there is replaced).
 bool replace_file_by(const std::string& from, const std::string& to);
+// Holds the writing of game files in one folder against other copies of the program while it
+// lives: a save's check of its game file and the file's replacement are one step, and a board
+// resize holds it from its check until both of its files are in place. Waits up to ten seconds for
+// another copy to let go: busy() when it still holds it then (the reason in last_file_error()). A
+// folder that cannot be opened is not held, and its files are written as they can be. Within this
+// program it may be taken again while held.
+class folder_write_lock {
+public:
+    explicit folder_write_lock(const std::string& folder);
+    ~folder_write_lock();
+    folder_write_lock(const folder_write_lock&) = delete;
+    folder_write_lock& operator=(const folder_write_lock&) = delete;
+    bool held() const { return !key_.empty(); }
+    bool busy() const { return busy_; }
+
+private:
+    std::string key_;
+    bool busy_ = false;
+};
+// Tests: called when a folder's lock is found held by another copy, before waiting for it.
+extern std::function<void()> folder_lock_wait_hook;
+
 // Files of a folder matching a wildcard such as "*.IPX", ignoring letter case; names only.
 std::vector<std::string> list_files(const std::string& folder, const std::string& pattern);
 

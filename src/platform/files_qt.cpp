@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <ctime>
+#include <map>
 #include <cstdint>
 #include <random>
 #include <cstdlib>
@@ -585,6 +587,65 @@ bool replace_file_by(const std::string& from, const std::string& to) {
         a.st_ino == b.st_ino)
         return ::unlink(from.c_str()) == 0 || failed_with(errno);
     return ::rename(from.c_str(), to.c_str()) == 0 || failed_with(errno);
+}
+
+std::function<void()> folder_lock_wait_hook;
+
+namespace {
+struct held_folder {
+    int fd = -1;
+    int holders = 0;
+};
+std::map<std::string, held_folder>& held_folders() {
+    static std::map<std::string, held_folder> folders;
+    return folders;
+}
+} // namespace
+
+folder_write_lock::folder_write_lock(const std::string& folder) {
+    const std::string key = absolute_path_of(folder.empty() ? std::string(".") : folder);
+    auto& folders = held_folders();
+    if (auto it = folders.find(key); it != folders.end()) {
+        ++it->second.holders;
+        key_ = key;
+        return;
+    }
+    const int fd = ::open(key.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        failed_with(errno);
+        return;
+    }
+    bool told = false;
+    for (int waited_ms = 0;; waited_ms += 20) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+        const int error = errno;
+        if (error == EINTR) continue;
+        if (error != EWOULDBLOCK || waited_ms >= 10000) {
+            ::close(fd);
+            if (error == EWOULDBLOCK) {
+                file_error_text = "another copy of the program is writing in " + key;
+                busy_ = true;
+            } else {
+                failed_with(error);
+            }
+            return;
+        }
+        if (!told && folder_lock_wait_hook) folder_lock_wait_hook();
+        told = true;
+        const timespec pause{0, 20 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+    folders[key] = {fd, 1};
+    key_ = key;
+}
+
+folder_write_lock::~folder_write_lock() {
+    if (key_.empty()) return;
+    auto& folders = held_folders();
+    auto it = folders.find(key_);
+    if (it == folders.end() || --it->second.holders > 0) return;
+    ::close(it->second.fd);
+    folders.erase(it);
 }
 
 std::vector<std::string> list_files(const std::string& folder, const std::string& pattern) {

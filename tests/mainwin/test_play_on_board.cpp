@@ -20,6 +20,9 @@
 #include "platform/canvas.h"
 #include "platform/files.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "data/command_state.h"
 #include "data/game_settings.h"
 #include "data/history_records.h"
@@ -1005,6 +1008,58 @@ TEST_F(play_on_board_test, a_resize_killed_at_any_step_leaves_both_files_old_or_
         EXPECT_FALSE(path_is_readable_file(resize_note_path(game_path)));
     }
     restore();
+}
+
+// Another copy of the program saving the game while this one resizes its board waits until both
+// files of the resize are in place, and is then asked before it writes over the resized game: the
+// pair on disk is never mixed.
+TEST_F(play_on_board_test, a_save_by_another_copy_during_a_resize_waits_for_it_and_then_asks) {
+    const std::string game_path = current_game_path;
+    int go[2], told[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // The other copy (the game as it was opened): it saves when told to, and answers Cancel
+        // when asked about a changed file. Its exit code says what happened.
+        char c = 0;
+        if (::read(go[0], &c, 1) != 1) _exit(10);
+        bool waited = false;
+        folder_lock_wait_hook = [&waited, &told] {
+            waited = true;
+            if (::write(told[1], "w", 1) != 1) _exit(11);
+        };
+        scripted_responder answers;
+        answers.answer_caption("Game File Changed", box_answer::cancel);
+        const bool saved = write_saved_game();
+        if (!waited && ::write(told[1], "s", 1) != 1) _exit(12);
+        if (!waited) _exit(1);
+        if (saved) _exit(2);
+        _exit(answers.saw("Game File Changed") ? 0 : 3);
+    }
+    char seen = 0;
+    std::optional<byte_vector> resized_game;
+    resize_step_hook = [&](int step) {
+        if (step == 3) resized_game = read_whole_file(game_path); // the resized game in place
+        if (step != 1) return; // both new files written, none in place yet
+        if (::write(go[1], "g", 1) != 1 || ::read(told[0], &seen, 1) != 1) seen = '?';
+    };
+    const bool resized = resize_board_and_files(board_resize_request{0, 0, 2, 0});
+    resize_step_hook = nullptr;
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    for (int fd : {go[0], go[1], told[0], told[1]})
+        ::close(fd);
+    EXPECT_TRUE(resized);
+    EXPECT_EQ(seen, 'w') << "the other copy's save waited for the resize";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "then it was asked, and did not write over the resized game";
+    ASSERT_TRUE(resized_game);
+    EXPECT_TRUE(read_whole_file(game_path) == resized_game) << "the game on disk is the resized one";
+    scripted_responder answers;
+    EXPECT_TRUE(resize_interrupted_check(game_path));
+    EXPECT_FALSE(answers.saw("Board Resize Interrupted"));
 }
 
 // A note beside the game decides nothing the program writes: whatever it holds, only the game
