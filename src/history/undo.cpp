@@ -72,6 +72,21 @@ void undo_combat(const record_fields& f, const earlier_flags& before) {
     }
 }
 
+// Whether a free slot still holds a piece's values: the kinds of its values are its class's (a
+// blank slot has none, unless its class has none either).
+bool slot_kept_its_values(const piece_struct& p, std::int64_t cls) {
+    if (!live_class(cls)) return false;
+    const class_struct& c = game->class_array[static_cast<std::size_t>(cls)];
+    return std::memcmp(p.value_types, c.value_types, sizeof p.value_types) == 0;
+}
+
+// A name as a piece's name field keeps it (cut to the field, up to its first 0).
+std::string name_of_field(const std::string& text) {
+    char field[sizeof piece_struct::name];
+    set_name(field, text);
+    return name_of(field);
+}
+
 void undo_removal(const record_fields& f) {
     const std::int64_t piece = f.number("piece"), hex = f.number("location"), cls = f.number("class");
     if (!replay_on_map(hex)) return;
@@ -80,8 +95,11 @@ void undo_removal(const record_fields& f) {
     const std::int64_t pool = f.number("pool");
     if (p && to_pool && p->in_pool() && p->location == pool) {
         if (pool_struct* k = live_pool_record(pool); k && k->piece_count > 0) --k->piece_count;
-    } else if (p && !to_pool && p->location == location_free && p->class_index == cls) {
+    } else if (p && !to_pool && p->location == location_free && p->class_index == cls &&
+               name_of(p->name) == name_of_field(f.bytes("piece name")) && slot_kept_its_values(*p, cls)) {
         // The slot still holds the piece as it was: it comes back with its values and facing.
+        // (A slot closed up by a save is blank, and one used and freed again holds another
+        // piece's name: the piece is then made anew from its record.)
     } else {
         // Back in the slot the history names it by, so that the records before this one still
         // find it there; after a save and reopen that slot may lie past the end of the pieces.
@@ -100,8 +118,9 @@ void undo_removal(const record_fields& f) {
             std::memcpy(p->value_types, c.value_types, sizeof p->value_types);
         }
         set_name(p->name, f.bytes("piece name"));
-        p->hidden = static_cast<std::uint8_t>(std::clamp<std::int64_t>(f.number("hidden"), 0, 2));
     }
+    if (!to_pool || !p->in_pool())
+        p->hidden = static_cast<std::uint8_t>(std::clamp<std::int64_t>(f.number("hidden"), 0, 2));
     p->flags &= static_cast<std::uint8_t>(~piece_flag_in_pool);
     p->location = static_cast<std::int32_t>(hex);
     add_to_hex_count(hex, 1);

@@ -155,6 +155,93 @@ TEST_F(history_checks_test, an_action_whose_class_is_gone_since_a_replace_import
     }
 }
 
+// A removed piece comes back as its record holds it (name, class, hidden state, hex) whatever has
+// become of its slot, and stays so after the game is saved and opened again.
+TEST_F(history_checks_test, an_undone_removal_brings_the_piece_back_as_it_was_in_every_slot_shape) {
+    // A class-0 piece placed and taken back: it takes the first free slot and leaves it free again,
+    // with its own name in it.
+    const auto place_and_undo_a_newcomer = [this] {
+        placement_list = {{1, 0, 0}};
+        const int before = game->piece_end_index;
+        ASSERT_EQ(create_placement_pieces(hex(10, 10), false), 1);
+        for (int i = 0; i <= before && i < game->piece_end_index; ++i)
+            if (at(i).location == hex(10, 10)) set_name(at(i).name, "Newcomer");
+        ASSERT_GE(piece("Newcomer"), 0);
+        scripted_responder answers;
+        undo_command(answers);
+    };
+    struct shape {
+        const char* what;
+        std::function<void()> between; // after both removals, before they are undone
+    };
+    const shape shapes[] = {
+        {"its slot free", [] {}},
+        {"after a save that closes up the slots", [] { save_and_reopen_game(); }},
+        {"its slot used and freed again", place_and_undo_a_newcomer},
+        {"closed up, then a slot used and freed again",
+         [&] {
+             save_and_reopen_game();
+             place_and_undo_a_newcomer();
+         }},
+    };
+    struct removed {
+        const char* first;
+        const char* second;
+    };
+    const removed pairs[] = {{"1st Rifles", "2nd Rifles"}, {"1st Rifles", "Red Cuirassiers"},
+                             {"Red Cuirassiers", "1st Rifles"}};
+    for (const shape& sh : shapes)
+        for (const removed& pair : pairs)
+            for (const std::uint8_t hidden : {std::uint8_t{0}, std::uint8_t{2}}) {
+                SCOPED_TRACE(std::string(sh.what) + ", " + pair.first + " then " + pair.second + ", hidden " +
+                             std::to_string(hidden));
+                TearDown();
+                SetUp();
+                struct as_it_was {
+                    std::string name;
+                    std::int32_t class_index, location;
+                };
+                std::vector<as_it_was> before;
+                for (const char* name : {pair.first, pair.second}) {
+                    const std::int32_t p = piece(name);
+                    ASSERT_GE(p, 0);
+                    at(p).hidden = hidden;
+                    before.push_back({name, at(p).class_index, at(p).location});
+                }
+                int live_before = 0;
+                for (int i = 0; i < game->piece_end_index; ++i)
+                    live_before += at(i).location != location_free;
+                for (const as_it_was& b : before)
+                    ASSERT_TRUE(remove_piece_from_board(piece(b.name)));
+                sh.between();
+                scripted_responder answers;
+                undo_command(answers);
+                undo_command(answers);
+                for (int reopened = 0; reopened < 2; ++reopened) {
+                    SCOPED_TRACE(reopened ? "saved and opened again" : "undone");
+                    int live = 0;
+                    for (int i = 0; i < game->piece_end_index; ++i) {
+                        live += at(i).location != location_free;
+                        if (at(i).location != location_free) {
+                            EXPECT_NE(name_of(at(i).name), "Newcomer") << "no other piece stands for it";
+                        }
+                    }
+                    EXPECT_EQ(live, live_before);
+                    for (const as_it_was& b : before) {
+                        const std::int32_t p = piece(b.name);
+                        ASSERT_GE(p, 0) << b.name << " is back";
+                        EXPECT_EQ(at(p).class_index, b.class_index) << b.name;
+                        EXPECT_EQ(at(p).location, b.location) << b.name;
+                        EXPECT_EQ(at(p).hidden, hidden) << b.name;
+                        const class_struct& c = game->class_array[static_cast<std::size_t>(b.class_index)];
+                        EXPECT_TRUE(std::memcmp(at(p).value_types, c.value_types, sizeof c.value_types) == 0)
+                            << b.name << " has its class's value kinds";
+                    }
+                    save_and_reopen_game();
+                }
+            }
+}
+
 TEST_F(history_checks_test, undo_finds_a_removed_piece_where_the_earlier_records_look_after_a_reopen) {
     struct row {
         const char* what;
@@ -277,6 +364,7 @@ TEST_F(history_checks_test, the_replay_says_damage_where_there_is_damage_and_emp
         ASSERT_EQ(answers.shown().size(), 1u);
         EXPECT_EQ(answers.shown()[0].caption, r.caption);
         EXPECT_EQ(answers.shown()[0].text, r.text);
+        EXPECT_EQ(answers.shown()[0].icon, box_icon::information);
         EXPECT_EQ(game->piece_array.size(), pieces.size()) << "the game is as it was";
     }
 }

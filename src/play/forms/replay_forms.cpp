@@ -483,7 +483,7 @@ int view_replay() {
     if (contents == replay_contents::corrupt) {
         restore_replay_state(saved);
         message_box("Replay Error!", "Corruption in replay file.  Playback aborted.", box_buttons::ok,
-                    box_icon::stop);
+                    box_icon::information);
         return 0;
     }
     if (!set_replay_start_pieces(stream)) {
