@@ -92,10 +92,44 @@ std::int32_t stored_hex(std::int32_t v) {
     return v < 0 ? stored_minus_one : v;
 }
 
+// Section 8: the history, ending with its own 0xFE. A history that does not walk (damaged in
+// memory; one damaged in the file was cut when the game was read) is cut before its damage, here
+// and in the file, so that every action recorded after this save follows the sound ones
+// (`kept_records` tells how many records are kept; one damaged in its header starts anew): the
+// game is never refused for its history's sake. When the save closes up free slots (`new_index`
+// given), the file's history is renumbered to follow the pieces; the game in memory keeps its
+// slots and the history that fits them. False when no history could be made to fit the closed-up
+// pieces (memory).
+bool write_history_section(game_file_writer& f, const std::vector<std::int32_t>* new_index,
+                           std::optional<std::size_t>& kept_records) {
+    if (!walk_history(game->history_stream)) {
+        std::size_t records = 0;
+        if (auto sound = sound_history_part(game->history_stream, records))
+            game->history_stream = std::move(*sound);
+        else
+            clear_history();
+        kept_records = records;
+    }
+    byte_vector renumbered;
+    const byte_vector* stream = &game->history_stream;
+    if (new_index) {
+        byte_vector kept = game->history_stream;
+        const bool renumbered_ok = renumber_history_pieces(*new_index);
+        renumbered = std::move(game->history_stream);
+        game->history_stream = std::move(kept);
+        if (!renumbered_ok) return false;
+        stream = &renumbered;
+    }
+    const bool closed = !stream->empty() && stream->back() == marker_close;
+    f.w().num4(static_cast<std::int64_t>(stream->size()) + (closed ? 0 : 1));
+    f.raw(stream->data(), stream->size());
+    if (!closed) f.end();
+    f.end();
+    return true;
+}
+
 // False when no history could be made to fit the closed-up pieces (memory): a file whose history
-// names other pieces than its piece list must not be written. A history damaged past its header
-// is cut before the damage (`kept_records` then tells how many records the file keeps), one
-// damaged in its header is started anew: the game is never refused for its history's sake.
+// names other pieces than its piece list must not be written (see write_history_section).
 bool build_saved_game(byte_vector& out, progress_window& progress, std::optional<std::size_t>& kept_records) {
     const game_state& g = *game;
     const game_settings_struct& s = game_settings;
@@ -207,39 +241,8 @@ bool build_saved_game(byte_vector& out, progress_window& progress, std::optional
     }
 
     // 8: the history, ending with its own 0xFE.
-    {
-        byte_vector renumbered;
-        const byte_vector* stream = &g.history_stream;
-        if (closed_up) {
-            // Renumber a copy: the game in memory keeps its slots and the history that fits them.
-            byte_vector kept = game->history_stream;
-            bool renumbered_ok = renumber_history_pieces(new_index);
-            if (!renumbered_ok) {
-                // A damaged record stops the renumbering: the file keeps the sound ones before it.
-                std::size_t records = 0;
-                if (auto sound = sound_history_part(kept, records)) {
-                    game->history_stream = std::move(*sound);
-                    renumbered_ok = renumber_history_pieces(new_index);
-                }
-                if (!renumbered_ok) {
-                    records = 0;
-                    clear_history();
-                    renumbered_ok = renumber_history_pieces(new_index);
-                }
-                kept_records = records;
-            }
-            renumbered = std::move(game->history_stream);
-            game->history_stream = std::move(kept);
-            if (!renumbered_ok) return false;
-            stream = &renumbered;
-        }
-        bool closed = !stream->empty() && stream->back() == marker_close;
-        f.w().num4(static_cast<std::int64_t>(stream->size()) + (closed ? 0 : 1));
-        f.raw(stream->data(), stream->size());
-        if (!closed) f.end();
-        f.end();
-        progress.set_position(65);
-    }
+    if (!write_history_section(f, closed_up ? &new_index : nullptr, kept_records)) return false;
+    progress.set_position(65);
 
     // 9: pools (their owners go in the tail).
     std::size_t pool_end =
@@ -1138,6 +1141,33 @@ failure read_into(const byte_vector& file, loaded_game& lg, std::string& label) 
 }
 } // namespace
 
+namespace {
+// A history damaged in the file is said once, as the game is read: replay and undo stop at the
+// damage, and the history goes on from its last sound record, so that every action recorded from
+// now on is kept by every later save. What lies past the damage cannot be read; it is left out
+// at the next save.
+void cut_history_damaged_in_file() {
+    if (game->history_stream.empty() || walk_history(game->history_stream)) return;
+    std::size_t records = 0;
+    if (auto sound = sound_history_part(game->history_stream, records)) {
+        game->history_stream = std::move(*sound);
+        const std::string n = std::to_string(records);
+        message_box("History Damaged",
+                    "The history of this game is damaged after its first " + n +
+                        " actions.  Replay and undo stop there: what was recorded after the damage can "
+                        "not be read, and it is left out when the game is next saved.\n\rEvery action "
+                        "from now on is recorded and saved after those " + n + ".",
+                    box_buttons::ok, box_icon::exclamation);
+        return;
+    }
+    clear_history();
+    message_box("History Damaged",
+                "The history of this game is damaged at its start: it can not be replayed or undone, and "
+                "it starts anew.\n\rEvery action from now on is recorded and saved.",
+                box_buttons::ok, box_icon::exclamation);
+}
+} // namespace
+
 bool read_saved_game_bytes(const byte_vector& file) {
     progress_window progress;
     progress.open("Loading Game File", "Loading ZEL saved game file, please wait...");
@@ -1175,6 +1205,7 @@ bool read_saved_game_bytes(const byte_vector& file) {
     reset_command_state();
     clear_piece_marks();
     game_modified = 0;
+    cut_history_damaged_in_file();
 
     load_game_card_symbol_sets();
     return true;

@@ -1,6 +1,8 @@
 // The saved game file: hand-built files of every version, round trips, damaged files.
 #include "test_support.h"
 
+#include "data/history_records.h"
+
 #include "cards/card_set_files.h"
 
 #include "data/card_sets.h"
@@ -74,7 +76,10 @@ void dot(file_builder& f, int kind, int limit, int colour, int position, int siz
     f.bytes_of({colour, position, size, size + 1, size + 2});
 }
 
-const std::vector<std::uint8_t> hand_history = {0, 2, 0, 0, 0, 7, 0, 0, 0, 0, 250, 0, 3, 0xFD, 7, 1, 2, 0xFE};
+// A header of two pieces (class 0 on hex 7, class 0 on hex 0, both shown) and turn 3, then one
+// comment record as the writer makes it (player 4, kind 1, two characters).
+const std::vector<std::uint8_t> hand_history = {0, 2, 0, 0,   0, 7, 0,   0,   0,   0,   0,   0,
+                                                0, 3, 0xFD, 7, 4, 1, 0, 2, 'H', 'i', 0xFE};
 
 // A small game as the file tables lay it out: 2 classes (the second with a symbol above 30001),
 // 1 piece, 1 player, 1 pool, 1 facing set, 2 turn names, 2 terrain records.
@@ -724,7 +729,7 @@ TEST_F(saved_game_test, a_free_piece_slot_is_closed_up_and_the_game_in_memory_is
 TEST_F(saved_game_test, the_history_is_stored_as_it_stands_when_no_slot_is_free) {
     for (int i = 0; i < 3; ++i)
         game->piece_array[add_piece()].location = i;
-    append_history_record(3, 9);
+    ASSERT_GE(append_comment_record(1, "Hi"), 0);
     const byte_vector history = game->history_stream;
     ASSERT_TRUE(write_saved_game());
     const auto file = file_bytes(current_game_path);

@@ -98,7 +98,8 @@ TEST(saved_game_history, a_history_that_cannot_follow_the_closed_up_pieces_is_cu
     game_modified = 1;
     EXPECT_TRUE(write_saved_game());
     EXPECT_TRUE(responder.saw("History Damaged", "first 0 actions"));
-    EXPECT_EQ(game->history_stream, damaged) << "the game in memory keeps its history";
+    EXPECT_NE(game->history_stream, damaged);
+    EXPECT_TRUE(walk_history(game->history_stream)) << "the history in memory goes on after its sound records";
     const auto bytes = read_whole_file(current_game_path);
     ASSERT_TRUE(bytes);
     ASSERT_TRUE(read_saved_game_bytes(*bytes));

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -157,6 +158,66 @@ TEST_F(history_checks_test, an_action_whose_class_is_gone_since_a_replace_import
 
 // A removed piece comes back as its record holds it (name, class, hidden state, hex) whatever has
 // become of its slot, and stays so after the game is saved and opened again.
+// A history damaged in the file is said once, when the game is opened; every action recorded
+// after that is kept by every later save, whether it closes up slots or not, and replays.
+TEST_F(history_checks_test, a_history_damaged_in_the_file_is_said_at_the_open_and_nothing_recorded_after_is_lost) {
+    struct step {
+        const char* what;
+        std::function<void()> act;
+        int code;
+    };
+    const std::vector<step> steps = {
+        {"a die roll (no slot to close up)", [] {
+             const int three[] = {3};
+             ASSERT_GE(append_die_roll_record(6, three), 0);
+         },
+         history_code_die_roll},
+        {"a removal (the save closes up its slot)",
+         [this] { ASSERT_TRUE(remove_piece_from_board(piece("Blue HQ"))); }, history_code_remove_piece},
+        {"a move", [this] { move({piece("Red HQ")}, {hex(26, 11)}); }, history_code_move},
+    };
+    // The first action after the open, then the others, each saved and opened again.
+    for (std::size_t first = 0; first < steps.size(); ++first) {
+        SCOPED_TRACE(std::string("first ") + steps[first].what);
+        TearDown();
+        SetUp();
+        move({piece("Red Guns")}, {hex(21, 5)});
+        const int five[] = {5};
+        ASSERT_GE(append_die_roll_record(6, five), 0);
+        move({piece("Red Guns")}, {hex(20, 5)});
+        const std::string path = folder + "/Damaged.OPS";
+        ASSERT_TRUE(write_saved_game_file(path, false));
+        auto file = read_whole_file(path);
+        ASSERT_TRUE(file);
+        const byte_vector& history = game->history_stream;
+        const auto at = std::search(file->begin(), file->end(), history.begin(), history.end());
+        ASSERT_NE(at, file->end());
+        const auto records = walk_history(history);
+        ASSERT_TRUE(records && records->size() == 3);
+        (*file)[static_cast<std::size_t>(at - file->begin()) + (*records)[1].start + 1] = 0x7F; // the die roll's code
+        {
+            scripted_responder answers;
+            ASSERT_TRUE(read_saved_game_bytes(*file));
+            rebuild_hex_piece_counts();
+            EXPECT_EQ(answers.count("History Damaged"), 1);
+            EXPECT_TRUE(answers.saw("History Damaged", "after its first 1 actions"));
+            EXPECT_EQ(history_codes(), std::vector<int>{history_code_move}) << "replay and undo reach the sound part";
+        }
+        std::vector<int> expected = {history_code_move};
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            const step& s = steps[(first + k) % steps.size()];
+            SCOPED_TRACE(s.what);
+            s.act();
+            expected.push_back(s.code);
+            scripted_responder answers;
+            save_and_reopen_game();
+            EXPECT_FALSE(answers.saw("History Damaged")) << "said once";
+            EXPECT_EQ(history_codes(), expected);
+            EXPECT_NE(replay_stream_contents(game->history_stream), replay_contents::corrupt);
+        }
+    }
+}
+
 TEST_F(history_checks_test, an_undone_removal_brings_the_piece_back_as_it_was_in_every_slot_shape) {
     // A class-0 piece placed and taken back: it takes the first free slot and leaves it free again,
     // with its own name in it.

@@ -253,7 +253,8 @@ TEST_F(undo_test, a_damaged_last_record_is_refused_before_anything_is_asked_or_c
             EXPECT_EQ(w.position(), record);
         }
 
-        const byte_vector before = saved_bytes();
+        // (Not saved first: a save cuts a damaged history before its damage.)
+        const auto before = game_picture();
         const byte_vector history = stream;
         responder.clear();
         undo_last_action();
@@ -261,7 +262,7 @@ TEST_F(undo_test, a_damaged_last_record_is_refused_before_anything_is_asked_or_c
         EXPECT_FALSE(responder.saw("Last Action Information")) << "nothing asked";
         EXPECT_FALSE(responder.saw("Replay Empty"));
         EXPECT_EQ(stream, history);
-        EXPECT_EQ(saved_bytes(), before);
+        EXPECT_EQ(game_picture(), before);
     }
 }
 
