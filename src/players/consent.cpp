@@ -7,6 +7,8 @@
 #include "players/log_on.h"
 #include "players/visibility.h"
 
+#include <cstring>
+
 namespace {
 
 consent_scope* innermost = nullptr;
@@ -46,7 +48,9 @@ consent_scope::~consent_scope() {
 }
 
 bool player_consents(int player_index, const std::string& what) {
-    if (player_index == current_player || !player_has_password(player_index)) return true;
+    // The game master acts for every player.
+    if (player_index == current_player || viewer_is_game_master() || !player_has_password(player_index))
+        return true;
     consent_scope* scope = outermost();
     if (scope) {
         const auto known = scope->answers_.find(player_index);
@@ -59,7 +63,7 @@ bool player_consents(int player_index, const std::string& what) {
                         "'s password to go on, or Cancel.",
                     box_buttons::ok_cancel, box_icon::exclamation) == box_answer::ok) {
         edit_index = 1;
-        agreed = verify_player_password(player_index) == 1;
+        agreed = verify_player_password(player_index, true) == 1;
     }
     if (scope) scope->answers_[player_index] = agreed;
     return agreed;
@@ -91,6 +95,34 @@ bool owners_agree(const std::set<int>& owners, const std::function<std::string(i
 bool class_change_agreed(int class_index, const std::string& what) {
     const int owner = owner_of_class(class_index);
     return !owned_by_another_player(owner) || player_consents(owner, what);
+}
+
+namespace {
+bool same_class(const class_struct& a, const class_struct& b) {
+    return name_of(a.name) == name_of(b.name) && a.symbol == b.symbol && a.values == b.values &&
+           std::memcmp(a.value_types, b.value_types, sizeof a.value_types) == 0 && a.owner == b.owner &&
+           a.hidden_symbol == b.hidden_symbol && a.facing_set == b.facing_set;
+}
+} // namespace
+
+bool class_edit_agreed(int class_index, const class_struct& after) {
+    const auto& a = game->class_array;
+    if (class_index < 0 || static_cast<std::size_t>(class_index) + 1 >= a.size()) return true;
+    const class_struct& before = a[static_cast<std::size_t>(class_index)];
+    if (before.symbol == class_free || same_class(before, after)) return true;
+    const std::string whose = name_of(before.name) + " of " + owner_name(before.owner);
+    // The question says the change that matters most to him.
+    std::string what;
+    if (after.owner != before.owner) {
+        const std::string to = owner_name(after.owner);
+        what = "Giving the class " + whose + " to " + to + " shows its hidden pieces to " + to + ".";
+    } else if (after.hidden_symbol != before.hidden_symbol) {
+        what = "Changing the hidden symbol of the class " + whose +
+               " changes how its hidden pieces show to the other players.";
+    } else {
+        what = "Changing the class " + whose + ".";
+    }
+    return class_change_agreed(class_index, what);
 }
 
 std::vector<std::int32_t> pieces_agreed(const std::vector<std::int32_t>& pieces, const std::string& doing) {

@@ -5,6 +5,8 @@
 // password, all players and nobody agree at once.
 #pragma once
 
+#include "data/records.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -47,9 +49,13 @@ bool owned_by_another_player(int owner);
 // player agree at once; each is asked once, and the first refusal ends the asking.
 bool owners_agree(const std::set<int>& owners, const std::function<std::string(int owner)>& what);
 
-// Changes of a class that change what its owner hides or take it from him (its hidden symbol,
-// its owner, deleting it, a flip definition from it): the owner's consent.
+// Changes of a class that change what its owner hides or take it from him (deleting it, a flip
+// definition from it): the owner's consent.
 bool class_change_agreed(int class_index, const std::string& what);
+// An edit of a class (`after` is the class as it would be saved): a class is its owner's, so any
+// change of it by another player (its values, names, symbols, facing set, owner) needs his word.
+// A new class (an index that names none) and an edit that changes nothing ask nobody.
+bool class_edit_agreed(int class_index, const class_struct& after);
 
 // Editing, flipping or removing pieces (`doing` names the act: "Flipping", "Removing"...): ordinary
 // play on the pieces the viewer knows in full; for the others their owners are asked, each once

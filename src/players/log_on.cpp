@@ -54,26 +54,40 @@ bool password_matches(int player_index, const std::string& text) {
     return entered == upper_case_password(stored_password(*p));
 }
 
-int verify_player_password(int player_index) {
+std::string password_asked_of;
+
+int verify_player_password(int player_index, bool for_another) {
     if (!player_has_password(player_index)) {
         // A player without a password passes; an index that names no player never does.
         return player_record(player_index) ? 1 : 0;
     }
     const int mode = edit_index == 2 ? 2 : 1;
-    static const char* const ordinal[] = {"first", "second"};
+    static const char* const ordinal[] = {"first", "second", "third"};
+    const std::string whose = for_another ? player_display_name(player_index) : std::string();
+    // "That was your first incorrect response!", or for another player's password "That was the
+    // first incorrect response for Ann's password!".
+    const auto wrong_text = [&whose](int wrong) {
+        return whose.empty() ? std::string("That was your ") + ordinal[wrong] + " incorrect response!"
+                             : std::string("That was the ") + ordinal[wrong] + " incorrect response for " +
+                                   whose + "'s password!";
+    };
+    struct asked_of {
+        explicit asked_of(const std::string& name) { password_asked_of = name; }
+        ~asked_of() { password_asked_of.clear(); }
+    };
     for (int wrong = 0; wrong < 3; ++wrong) {
-        run_password_form(mode);
+        {
+            const asked_of naming(whose);
+            run_password_form(mode);
+        }
         if (form_result_text.empty()) return -1;
         if (password_matches(player_index, form_result_text)) return 1;
         if (wrong < 2) {
-            std::string text = std::string("That was your ") + ordinal[wrong] +
-                               " incorrect response!  \n\rDo you want to try again?  ";
-            if (message_box("Verification Failure", text, box_buttons::ok_cancel, box_icon::stop) !=
-                box_answer::ok)
+            if (message_box("Verification Failure", wrong_text(wrong) + "  \n\rDo you want to try again?  ",
+                            box_buttons::ok_cancel, box_icon::stop) != box_answer::ok)
                 return -1;
         } else {
-            message_box("Verification Failure",
-                        "That was your third incorrect response!  \n\rAccess denied, operation aborted.",
+            message_box("Verification Failure", wrong_text(wrong) + "  \n\rAccess denied, operation aborted.",
                         box_buttons::ok, box_icon::stop);
         }
     }

@@ -24,8 +24,13 @@ bool password_matches(int player_index, const std::string& text);
 bool player_has_password(int player_index);
 
 // 1 accepted (also when p has no password), 0 refused after three wrong answers, -1 cancelled.
-// The dialog mode is taken from edit_index (1 or 2; 0 is taken as 1).
-int verify_player_password(int player_index);
+// The dialog mode is taken from edit_index (1 or 2; 0 is taken as 1). `for_another`: the password
+// is asked of player p while another sits at the keyboard (his consent); the form and the
+// failure boxes name him.
+int verify_player_password(int player_index, bool for_another = false);
+// The player whose password the password dialog asks, when it is not the one at the keyboard's
+// (his name; empty: "your password").
+extern std::string password_asked_of;
 // Asks a new password. For a player record (p names one) the first 20 characters replace the
 // password (none when the entry was empty); for p < 0 the text is left in form_result_text.
 // Returns the number of characters.

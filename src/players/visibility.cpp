@@ -41,10 +41,6 @@ int viewer() {
     return player_record(current_player) ? current_player : -1;
 }
 
-bool viewer_is_game_master() {
-    const player_struct* v = player_record(current_player);
-    return v && (v->flags & player_flag_game_master);
-}
 
 std::uint8_t owner_flags(int owner) {
     const player_struct* o = player_record(owner);
@@ -196,4 +192,9 @@ bool class_pieces_all_known(int class_index) {
     // The most a piece of the class can hide: fully hidden on the board, or lying in a pool.
     return placed_piece_visibility(class_index, 2) == visibility_full &&
            pool_visibility(*c) == visibility_full;
+}
+
+bool viewer_is_game_master() {
+    const player_struct* v = player_record(current_player);
+    return v && (v->flags & player_flag_game_master);
 }

@@ -39,5 +39,7 @@ std::string player_display_name(int player_index);
 int players_in_game();
 // Player p's record when p names one (an index below the number of players), else null.
 const player_struct* player_record(int player_index);
+// Whether the player logged on is a game master (he sees every piece that is no card).
+bool viewer_is_game_master();
 // Whether viewer and owner are allied: each one's alliance entry must list the other.
 bool players_allied(int viewer, int owner);

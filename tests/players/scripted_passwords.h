@@ -12,6 +12,7 @@ class scripted_passwords {
 public:
     explicit scripted_passwords(const std::vector<std::string>& entries) : left_(entries.begin(), entries.end()) {
         password_form_hook = [this] {
+            asked_of_.push_back(password_asked_of);
             form_result_text.clear();
             if (left_.empty()) return;
             form_result_text = upper_case_password(left_.front());
@@ -23,7 +24,10 @@ public:
     scripted_passwords& operator=(const scripted_passwords&) = delete;
     // Whether every entry was asked for.
     bool all_taken() const { return left_.empty(); }
+    // Whose password each showing of the dialog asked for (empty: the one at the keyboard's).
+    const std::vector<std::string>& asked_of() const { return asked_of_; }
 
 private:
     std::deque<std::string> left_;
+    std::vector<std::string> asked_of_;
 };

@@ -161,6 +161,7 @@ protected:
 
     std::string folder;
     std::uint8_t saved_sort = 0, saved_ask_remove = 0, saved_auto_remove = 0;
+    scripted_responder* answers_in_use = nullptr;
 };
 
 void pick_class_in_picker(int class_index) {
@@ -243,6 +244,50 @@ std::vector<edit_path> paths_needing_consent() {
                  f.hidden_sym_list()->setCurrentIndex(hidden_symbol_row);
                  f.ok_button()->click();
              });
+         }},
+        {"class editor, a value of Ann's class", 2, [] {},
+         [](scripted_responder&, const std::string&) {
+             in_class_editor(blue_hq, [](new_class_form& f) {
+                 f.value_box(0)->setText("9");
+                 f.ok_button()->click();
+             });
+         }},
+        {"class editor, the name of Ann's class", 0, [] {},
+         [](scripted_responder&, const std::string&) {
+             in_class_editor(blue_hq, [](new_class_form& f) {
+                 f.namebox()->setText("Renamed HQ");
+                 f.ok_button()->click();
+             });
+         }},
+        {"class editor, owner and hidden symbol of Ann's class in one save", 2,
+         [] { game->player_array[ann].default_hidden_symbol = 30001; },
+         [](scripted_responder&, const std::string&) {
+             in_class_editor(blue_hq, [](new_class_form& f) {
+                 f.player_list()->setCurrentIndex(bob);
+                 f.hidden_sym_list()->setCurrentIndex(hidden_symbol_row);
+                 f.ok_button()->click();
+             });
+         }},
+        {"piece editor, Ann's piece seen in full to Bob's class and hidden", 0, [] {},
+         [](scripted_responder& r, const std::string&) {
+             r.answer_caption("Special Condition Warning", box_answer::ok);
+             r.answer_caption("Shoe Previous Message Again?", box_answer::yes);
+             when_modal<edit_unit_data_form>([](edit_unit_data_form& f) {
+                 f.classbox()->setCurrentIndex(sort_position_of_class(red_rifles));
+                 QTest::mouseClick(f.findChild<QLabel*>("label_9"), Qt::LeftButton);
+                 f.ok_button()->click();
+                 if (f.isVisible()) f.cancel_button()->click();
+             });
+             run_piece_editor(blue_hq_piece);
+         }},
+        {"piece editor, Ann's piece seen by its hidden symbol to Bob's class", 2, [] {},
+         [](scripted_responder&, const std::string&) {
+             when_modal<edit_unit_data_form>([](edit_unit_data_form& f) {
+                 f.classbox()->setCurrentIndex(sort_position_of_class(red_rifles));
+                 f.ok_button()->click();
+                 if (f.isVisible()) f.cancel_button()->click();
+             });
+             run_piece_editor(blue_hq_piece);
          }},
         {"class editor, owner of Ann's class", 2, [] {},
          [](scripted_responder&, const std::string&) {
@@ -363,9 +408,17 @@ TEST_F(consent_test, every_edit_of_anns_things_waits_for_her_word_and_a_refusal_
                 path.act(r, folder);
 
                 const bool agreed = a.how == answer::password || a.how == answer::no_password;
+                EXPECT_EQ(r.count("Player's Consent Needed"), a.how == answer::no_password ? 0 : 1)
+                    << "one question for the command";
                 EXPECT_EQ(r.saw("Player's Consent Needed", "Blue Commander must agree"),
                           a.how != answer::no_password);
                 EXPECT_TRUE(passwords.all_taken());
+                for (const std::string& whose : passwords.asked_of())
+                    EXPECT_EQ(whose, "Blue Commander") << "the password form names the one asked";
+                if (a.how == answer::wrong_passwords) {
+                    EXPECT_TRUE(r.saw("Verification Failure",
+                                      "That was the first incorrect response for Blue Commander's password!"));
+                }
                 if (agreed) {
                     EXPECT_TRUE(snapshot() != before) << "the edit was made";
                 } else {
@@ -399,15 +452,33 @@ TEST_F(consent_test, what_is_ordinary_play_or_cannot_be_seen_asks_nobody) {
                  f.ok_button()->click();
              });
          }},
-        {"Bob edits the values of Ann's class and keeps her hidden symbol of none", bob, 2, true,
+        {"the game master changes the hidden symbol of Ann's class", bob, 2, true,
          [] {
              in_class_editor(blue_hq, [](new_class_form& f) {
-                 f.value_box(0)->setText("9");
+                 f.hidden_sym_list()->setCurrentIndex(hidden_symbol_row);
                  f.ok_button()->click();
              });
-             EXPECT_EQ(game->class_array[blue_hq].hidden_symbol, 30001);
          },
-         [] { game->class_array[blue_hq].hidden_symbol = 30001; }},
+         [] {
+             game->player_array[bob].flags |= player_flag_game_master;
+             game->player_array[ann].default_hidden_symbol = 30001;
+         }},
+        {"the game master changes Ann's piece to his own class", bob, 0, true,
+         [] {
+             when_modal<edit_unit_data_form>([](edit_unit_data_form& f) {
+                 f.classbox()->setCurrentIndex(sort_position_of_class(red_rifles));
+                 f.ok_button()->click();
+                 if (f.isVisible()) f.cancel_button()->click();
+             });
+             run_piece_editor(blue_hq_piece);
+         },
+         [] { game->player_array[bob].flags |= player_flag_game_master; }},
+        {"the game master replaces the class list", bob, 2, true,
+         [this] {
+             scripted_responder& r = *answers_in_use;
+             import_classes_replacing({{"Guns", 31, {{1, -20}, {3, 1}}, 0, 30001, 0}}, folder, r);
+         },
+         [] { game->player_array[bob].flags |= player_flag_game_master; }},
         {"flipping every piece of a hex leaves out the one Bob is not shown", bob, 2, false,
          [] {
              ASSERT_EQ(get_piece_visibility(blue_hq_piece), visibility_none);
@@ -430,8 +501,10 @@ TEST_F(consent_test, what_is_ordinary_play_or_cannot_be_seen_asks_nobody) {
         r.prepare();
         const std::string before = snapshot();
         scripted_responder answers;
+        answers_in_use = &answers;
         scripted_passwords passwords({});
         r.act();
+        answers_in_use = nullptr;
         EXPECT_FALSE(answers.saw("Player's Consent Needed"));
         EXPECT_EQ(snapshot() != before, r.changes);
     }

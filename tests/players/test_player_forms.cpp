@@ -57,20 +57,27 @@ QStringList items(QComboBox* box) {
 TEST(password_form, modes_texts_and_results) {
     struct row {
         int mode;
+        const char* asked_of; // another player whose password is wanted (his consent)
         const char* title;
         const char* label;
         QLineEdit::EchoMode echo;
     };
     const row table[] = {
-        {0, "Enter Password", "Enter your new password (Max 20).  Passwords are NOT case-sensitive.",
+        {0, "", "Enter Password", "Enter your new password (Max 20).  Passwords are NOT case-sensitive.",
          QLineEdit::Password},
-        {1, "Password Verification", "Enter your password for verification:", QLineEdit::Password},
-        {2, "Password Verification", "Enter your old password for verification:", QLineEdit::Password},
+        {1, "", "Password Verification", "Enter your password for verification:", QLineEdit::Password},
+        {1, "Blue Commander of the Northern Army", "Password Verification",
+         "Enter Blue Commander of the Northern Army's password for verification:", QLineEdit::Password},
+        {2, "", "Password Verification", "Enter your old password for verification:", QLineEdit::Password},
     };
     for (const row& r : table) {
+        SCOPED_TRACE(r.label);
         edit_index = r.mode;
+        password_asked_of = r.asked_of;
         password_form f(nullptr);
         f.create_form();
+        f.show(); // its texts are looked at whole as it closes
+        password_asked_of.clear();
         auto& c = f.controls();
         EXPECT_EQ(f.windowTitle(), r.title);
         EXPECT_EQ(c.label_1->text(), r.label);

@@ -167,7 +167,9 @@ bool edit_unit_data_form::on_ok() {
         return true;
     }
     if (!session_.new_piece) {
-        // Another player's piece that would leave him, or whose hidden state would change: his word.
+        // Another player's piece that would leave him, or whose hidden state would change: his word,
+        // asked once for the whole edit.
+        const consent_scope one_question;
         const int stored_class = game->piece_array[static_cast<std::size_t>(session_.edited)].class_index;
         if (class_index != stored_class && !class_change_of_piece_agreed(session_.edited, class_index)) {
             classbox_->setCurrentIndex(sort_position_of_class(stored_class));
@@ -237,6 +239,8 @@ bool edit_unit_data_form::on_ok() {
 }
 
 int run_piece_editor(int index, int new_class) {
+    // One command: the owner asked when the editor opens is not asked again at its OK.
+    const consent_scope one_question;
     // A piece the editor does not know in full is shown to him only with its owner's word.
     if (index >= 0 && pieces_agreed({index}, "Editing").empty()) return -1;
     edit_unit_data_form f(dialog_parent(), index, new_class);

@@ -265,7 +265,15 @@ bool new_class_form::save(bool flash_and_message) {
     const std::int32_t new_hidden = hidden == hidden_row_at_load_         ? c.hidden_symbol
                                     : hidden == hidden_list_->count() - 1 ? 30000
                                                                           : hidden;
-    if (!secret_change_agreed(new_owner, new_hidden)) {
+    class_struct after = c;
+    set_name(after.name, name);
+    after.name[25] = 0;
+    after.symbol = symbox_->currentIndex();
+    after.hidden_symbol = new_hidden;
+    after.owner = static_cast<std::uint8_t>(new_owner);
+    after.facing_set = static_cast<std::uint8_t>(std::max(0, facing_->currentIndex()));
+    // Another player's class changes only with his word (one question for the whole save).
+    if (!class_edit_agreed(session_.edited, after)) {
         // Back to what the class holds, so that what is shown is what would be kept.
         player_list_->setCurrentIndex(c.owner < players_in_game() ? c.owner : player_list_->count() - 1);
         hidden_list_->setCurrentIndex(hidden_row_at_load_ >= 0 ? hidden_row_at_load_
@@ -274,12 +282,7 @@ bool new_class_form::save(bool flash_and_message) {
         return false;
     }
     std::memcpy(game->class_value_names, names, sizeof names);
-    set_name(c.name, name);
-    c.name[25] = 0;
-    c.symbol = symbox_->currentIndex();
-    c.hidden_symbol = new_hidden;
-    c.owner = static_cast<std::uint8_t>(new_owner);
-    c.facing_set = static_cast<std::uint8_t>(std::max(0, facing_->currentIndex()));
+    c = after;
     if (commit_class_edit(session_) < 0) {
         reject();
         return false;
@@ -301,29 +304,6 @@ bool new_class_form::save(bool flash_and_message) {
         }
         first_save_ = false;
     }
-    return true;
-}
-
-bool new_class_form::secret_change_agreed(int new_owner, std::int32_t new_hidden) const {
-    if (session_.edited < 0 || static_cast<std::size_t>(session_.edited) >= game->class_array.size())
-        return true;
-    const class_struct& stored = game->class_array[static_cast<std::size_t>(session_.edited)];
-    const int old_owner = stored.owner;
-    const std::string whose = name_of(stored.name) + " of " + player_display_name(old_owner);
-    // The pieces of a player's class are his: another owner would see his hidden ones.
-    if (old_owner != new_owner) {
-        const std::string to =
-            new_owner == owner_all_players ? std::string("all players") : player_display_name(new_owner);
-        if (!class_change_agreed(session_.edited, "Giving the class " + whose + " to " + to +
-                                                      " shows its hidden pieces to " + to + "."))
-            return false;
-    }
-    // The hidden symbol says whether and how his fully hidden pieces are drawn for the others.
-    if (stored.hidden_symbol != new_hidden &&
-        !class_change_agreed(session_.edited,
-                             "Changing the hidden symbol of the class " + whose +
-                                 " changes how its hidden pieces show to the other players."))
-        return false;
     return true;
 }
 

@@ -47,7 +47,6 @@ private:
     bool save(bool flash_and_message);
     // Whether the player who owns the edited class agrees to a new owner and a new hidden symbol
     // (a box and his password when he is another player than the one logged on).
-    bool secret_change_agreed(int new_owner, std::int32_t new_hidden) const;
     void pick_another(int preselect);
 
     int start_index_;

@@ -37,8 +37,10 @@ bool password_form::on_created() {
     ui_->textbox->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     if (mode == 1 || mode == 2) {
         setWindowTitle(QStringLiteral("Password Verification"));
-        ui_->label_1->setText(mode == 1 ? QStringLiteral("Enter your password for verification:")
-                                        : QStringLiteral("Enter your old password for verification:"));
+        ui_->label_1->setText(mode == 1 && !password_asked_of.empty()
+                                  ? to_qstring("Enter " + password_asked_of + "'s password for verification:")
+                              : mode == 1 ? QStringLiteral("Enter your password for verification:")
+                                          : QStringLiteral("Enter your old password for verification:"));
     }
     ui_->textbox->setFocus();
     return false;
