@@ -188,6 +188,17 @@ void in_class_editor(int class_index, std::function<void(new_class_form&)> chang
     run_new_class_form(class_index);
 }
 
+// The piece editor on Ann's Blue HQ: `change` sets the controls, then OK; a form left open by a
+// refusal is cancelled.
+void in_piece_editor(std::function<void(edit_unit_data_form&)> change) {
+    when_modal<edit_unit_data_form>([change](edit_unit_data_form& f) {
+        change(f);
+        f.ok_button()->click();
+        if (f.isVisible()) f.cancel_button()->click();
+    });
+    run_piece_editor(blue_hq_piece);
+}
+
 struct edit_path {
     const char* what;
     int hidden_state; // of Ann's Blue HQ
@@ -272,22 +283,16 @@ std::vector<edit_path> paths_needing_consent() {
          [](scripted_responder& r, const std::string&) {
              r.answer_caption("Special Condition Warning", box_answer::ok);
              r.answer_caption("Shoe Previous Message Again?", box_answer::yes);
-             when_modal<edit_unit_data_form>([](edit_unit_data_form& f) {
+             in_piece_editor([](edit_unit_data_form& f) {
                  f.classbox()->setCurrentIndex(sort_position_of_class(red_rifles));
                  QTest::mouseClick(f.findChild<QLabel*>("label_9"), Qt::LeftButton);
-                 f.ok_button()->click();
-                 if (f.isVisible()) f.cancel_button()->click();
              });
-             run_piece_editor(blue_hq_piece);
          }},
         {"piece editor, Ann's piece seen by its hidden symbol to Bob's class", 2, [] {},
          [](scripted_responder&, const std::string&) {
-             when_modal<edit_unit_data_form>([](edit_unit_data_form& f) {
+             in_piece_editor([](edit_unit_data_form& f) {
                  f.classbox()->setCurrentIndex(sort_position_of_class(red_rifles));
-                 f.ok_button()->click();
-                 if (f.isVisible()) f.cancel_button()->click();
              });
-             run_piece_editor(blue_hq_piece);
          }},
         {"class editor, owner of Ann's class", 2, [] {},
          [](scripted_responder&, const std::string&) {
@@ -312,23 +317,17 @@ std::vector<edit_path> paths_needing_consent() {
          }},
         {"piece editor, Ann's piece to Bob's class", 0, [] {},
          [](scripted_responder&, const std::string&) {
-             when_modal<edit_unit_data_form>([](edit_unit_data_form& f) {
+             in_piece_editor([](edit_unit_data_form& f) {
                  f.classbox()->setCurrentIndex(sort_position_of_class(red_rifles));
-                 f.ok_button()->click();
-                 if (f.isVisible()) f.cancel_button()->click();
              });
-             run_piece_editor(blue_hq_piece);
          }},
         {"piece editor, hiding Ann's piece", 0, [] {},
          [](scripted_responder& r, const std::string&) {
              r.answer_caption("Special Condition Warning", box_answer::ok);
              r.answer_caption("Shoe Previous Message Again?", box_answer::yes);
-             when_modal<edit_unit_data_form>([](edit_unit_data_form& f) {
+             in_piece_editor([](edit_unit_data_form& f) {
                  QTest::mouseClick(f.findChild<QLabel*>("label_9"), Qt::LeftButton);
-                 f.ok_button()->click();
-                 if (f.isVisible()) f.cancel_button()->click();
              });
-             run_piece_editor(blue_hq_piece);
          }},
         {"piece actions form, removing Ann's piece seen by its hidden symbol", 2, [] {},
          [](scripted_responder&, const std::string&) { act_on_piece(blue_hq_piece, "remove_unit_button"); }},
@@ -465,12 +464,9 @@ TEST_F(consent_test, what_is_ordinary_play_or_cannot_be_seen_asks_nobody) {
          }},
         {"the game master changes Ann's piece to his own class", bob, 0, true,
          [] {
-             when_modal<edit_unit_data_form>([](edit_unit_data_form& f) {
+             in_piece_editor([](edit_unit_data_form& f) {
                  f.classbox()->setCurrentIndex(sort_position_of_class(red_rifles));
-                 f.ok_button()->click();
-                 if (f.isVisible()) f.cancel_button()->click();
              });
-             run_piece_editor(blue_hq_piece);
          },
          [] { game->player_array[bob].flags |= player_flag_game_master; }},
         {"the game master replaces the class list", bob, 2, true,
