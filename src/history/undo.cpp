@@ -13,6 +13,7 @@
 #include <set>
 
 std::function<void(std::size_t)> undo_view_hook;
+std::function<bool(const undo_target&)> undo_agreed_hook;
 
 namespace {
 
@@ -497,5 +498,6 @@ void undo_last_action() {
                         box_icon::question) != box_answer::yes)
             return;
     }
+    if (undo_agreed_hook && !undo_agreed_hook(*target)) return;
     undo_action(*target);
 }

@@ -43,3 +43,6 @@ void undo_action(const undo_target& target);
 // first through `undo_view_hook`, given the offset of the record), and undoes it.
 void undo_last_action();
 extern std::function<void(std::size_t record_start)> undo_view_hook;
+// Asked once the user has confirmed the undo: whether it may be made (an action on another
+// player's things needs his word as the same edit made forward would). Unset: every undo may.
+extern std::function<bool(const undo_target& target)> undo_agreed_hook;

@@ -6,6 +6,8 @@
 #include "platform/boxes.h"
 #include "players/log_on.h"
 #include "players/visibility.h"
+#include "history/replay.h"
+#include "history/undo.h"
 
 #include <cstring>
 
@@ -169,4 +171,57 @@ bool hidden_state_change_agreed(std::int32_t piece) {
            player_consents(owner, "Changing whether " + player_display_name(owner) +
                                       "'s piece is hidden changes what " + player_display_name(owner) +
                                       " hides.");
+}
+
+bool undo_agreed(const undo_target& target) {
+    std::vector<history_record> records{target.record};
+    records.insert(records.end(), target.group_pieces.begin(), target.group_pieces.end());
+    // Each owner's pieces the one undoing does not know in full, and the classes it changes.
+    std::map<int, int> unseen;
+    std::vector<std::pair<std::int32_t, int>> leaving; // piece, the class it goes back to
+    std::set<int> classes;
+    for (const history_record& r : records) {
+        record_fields f;
+        if (!read_record_fields(game->history_stream, r, f)) continue;
+        std::vector<std::int64_t> pieces;
+        switch (r.code) {
+        case history_code_add_piece:
+            pieces = {f.number("piece")};
+            break;
+        case history_code_change_class:
+            pieces = {f.number("piece")};
+            leaving.push_back({static_cast<std::int32_t>(f.number("piece")), static_cast<int>(f.number("old class"))});
+            break;
+        case history_code_change_value:
+            if (f.number("kind") == 'U' || f.number("kind") == 'u')
+                pieces = {f.number("index")};
+            else
+                classes.insert(static_cast<int>(f.number("index")));
+            break;
+        default:
+            break;
+        }
+        for (std::int64_t p : pieces)
+            if (p >= 0 && p <= INT32_MAX && live_piece(static_cast<std::int32_t>(p)) &&
+                get_piece_visibility(static_cast<int>(p)) < visibility_full)
+                ++unseen[owner_of_piece(static_cast<std::int32_t>(p))];
+    }
+    consent_scope scope;
+    for (const auto& [owner, n] : unseen)
+        if (owned_by_another_player(owner) &&
+            !player_consents(owner, "Undoing this action changes " +
+                                        (n == 1 ? std::string("a piece") : std::to_string(n) + " pieces") + " of " +
+                                        player_display_name(owner) + "'s that you do not see in full."))
+            return false;
+    for (const auto& [piece, old_class] : leaving)
+        if (!class_change_of_piece_agreed(piece, old_class)) return false;
+    for (int c : classes)
+        if (!class_change_agreed(c, "Undoing this action changes the class " + class_name(c) + " of " +
+                                        owner_name(owner_of_class(c)) + "."))
+            return false;
+    return true;
+}
+
+void install_consent_hooks() {
+    undo_agreed_hook = undo_agreed;
 }

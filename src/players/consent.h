@@ -68,3 +68,12 @@ std::vector<std::int32_t> pieces_agreed(const std::vector<std::int32_t>& pieces,
 bool class_change_of_piece_agreed(std::int32_t piece, int new_class);
 // Changing the hidden state of another player's piece changes what he hides: his consent.
 bool hidden_state_change_agreed(std::int32_t piece);
+
+struct undo_target;
+// Undoing a recorded action needs another player's word where the same edit made forward would:
+// his pieces not known in full flipped back, deleted (a placement taken back) or given back their
+// old values, a piece of his leaving him for another owner's class, his class's values. (Moves and
+// combats are ordinary play.) Each owner is asked once; the question names no piece.
+bool undo_agreed(const undo_target& target);
+// Sets the hooks through which the lower layers ask for consent (undo).
+void install_consent_hooks();

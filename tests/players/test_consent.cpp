@@ -26,6 +26,9 @@
 #include "data/map_file.h"
 #include "data/options.h"
 #include "data/saved_game.h"
+#include "history/undo.h"
+#include "players/consent.h"
+#include "play/placement.h"
 #include "platform/files.h"
 #include "play/forms/edit_pool_form.h"
 #include "play/forms/unitactions.h"
@@ -138,6 +141,7 @@ protected:
         ask_remove_to_pool = auto_remove_to_pool = 0;
         install_class_form_hooks();
         install_flip_hooks();
+        install_consent_hooks();
         remove_pieces_hook = [](std::span<const std::int32_t> pieces) {
             remove_pieces_from_board(std::vector<std::int32_t>(pieces.begin(), pieces.end()));
         };
@@ -150,6 +154,8 @@ protected:
         edit_flip_def_hook = nullptr;
         flip_pieces_hook = nullptr;
         remove_pieces_hook = nullptr;
+        undo_agreed_hook = nullptr;
+        placement_list.clear();
         sort_classes_alphabetically = saved_sort;
         ask_remove_to_pool = saved_ask_remove;
         auto_remove_to_pool = saved_auto_remove;
@@ -197,6 +203,12 @@ void in_piece_editor(std::function<void(edit_unit_data_form&)> change) {
         if (f.isVisible()) f.cancel_button()->click();
     });
     run_piece_editor(blue_hq_piece);
+}
+
+// The Undo command, answered "No: undo now".
+void undo_as(scripted_responder& r) {
+    r.answer_caption("Last Action Information", box_answer::no);
+    undo_last_action();
 }
 
 struct edit_path {
@@ -294,6 +306,32 @@ std::vector<edit_path> paths_needing_consent() {
                  f.classbox()->setCurrentIndex(sort_position_of_class(red_rifles));
              });
          }},
+        {"undo of Ann's flip of her fully hidden piece", 2,
+         [] {
+             current_player = ann;
+             ASSERT_TRUE(change_piece_class_once(blue_hq_piece, blue_battery));
+         },
+         [](scripted_responder& r, const std::string&) { undo_as(r); }},
+        {"undo of Ann's placement of a piece hidden when placed", 0,
+         [] {
+             current_player = ann;
+             game->player_array[ann].flags |= player_flag_hidden_when_placed;
+             placement_list = {{1, blue_hq, 0}};
+             ASSERT_EQ(create_placement_pieces(0, false), 1);
+         },
+         [](scripted_responder& r, const std::string&) { undo_as(r); }},
+        {"undo of Ann's change of a value of her hidden piece", 1,
+         [] {
+             current_player = ann;
+             piece_struct& p = piece(blue_hq_piece);
+             const auto old = p.values[0];
+             const std::uint8_t old_type = p.value_types[0];
+             const std::uint8_t now[4] = {0, 0, 0, 42};
+             std::memcpy(p.values[0].data(), now, 4);
+             p.value_types[0] = 1;
+             ASSERT_GE(append_value_change_record('U', 0, old.data(), old_type, now, 1, blue_hq_piece), 0);
+         },
+         [](scripted_responder& r, const std::string&) { undo_as(r); }},
         {"class editor, owner of Ann's class", 2, [] {},
          [](scripted_responder&, const std::string&) {
              in_class_editor(blue_hq, [](new_class_form& f) {
