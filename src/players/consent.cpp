@@ -222,6 +222,17 @@ bool undo_agreed(const undo_target& target) {
     return true;
 }
 
+bool card_pools_agreed(const std::vector<int>& pools, const std::string& doing) {
+    std::set<int> owners;
+    for (int p : pools)
+        if (p >= 0 && static_cast<std::size_t>(p) < game->pool_array.size() &&
+            game->pool_array[static_cast<std::size_t>(p)].piece_count != class_end)
+            owners.insert(game->pool_array[static_cast<std::size_t>(p)].owner);
+    return owners_agree(owners, [&doing](int owner) {
+        return doing + " acts on the cards of " + player_display_name(owner) + ".";
+    });
+}
+
 void install_consent_hooks() {
     undo_agreed_hook = undo_agreed;
 }

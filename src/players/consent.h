@@ -69,6 +69,11 @@ bool class_change_of_piece_agreed(std::int32_t piece, int new_class);
 // Changing the hidden state of another player's piece changes what he hides: his consent.
 bool hidden_state_change_agreed(std::int32_t piece);
 
+// A command on card hands or decks (`pools`) that reads, takes, orders, changes or destroys the
+// cards of another player's hand or deck: each owner is asked once (`doing` names the command).
+// Pools of all players or of none, and the player's own, ask nobody.
+bool card_pools_agreed(const std::vector<int>& pools, const std::string& doing);
+
 struct undo_target;
 // Undoing a recorded action needs another player's word where the same edit made forward would:
 // his pieces not known in full flipped back, deleted (a placement taken back) or given back their

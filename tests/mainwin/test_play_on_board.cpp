@@ -50,6 +50,8 @@
 #include "play/movement.h"
 #include "play/pools.h"
 #include "players/modal_driver.h"
+#include "players/scripted_passwords.h"
+#include "data/current_player.h"
 #include "mainwin/forms/find_map_loc_form.h"
 #include <QComboBox>
 #include <QRadioButton>
@@ -810,6 +812,121 @@ TEST_F(play_on_board_test, a_deck_is_made_played_from_dealt_to_a_hand_and_its_ca
 namespace {
 
 using namespace card_files;
+
+// Everything of the card records and the history, as text.
+std::string card_snapshot() {
+    std::string s;
+    auto bytes = [&s](const auto& field) { s.append(reinterpret_cast<const char*>(&field), sizeof field); };
+    for (const pool_struct& p : game->pool_array) {
+        bytes(p.name);
+        bytes(p.type);
+        bytes(p.owner);
+        bytes(p.piece_count);
+    }
+    for (const piece_struct& p : game->piece_array) {
+        bytes(p.class_index);
+        bytes(p.location);
+        bytes(p.hidden);
+        bytes(p.flags);
+    }
+    return s + std::string(game->history_stream.begin(), game->history_stream.end());
+}
+
+// Ann's hand and deck are hers: every command of their windows that reads, takes, orders or
+// destroys her cards waits for her word when another player or a visitor gives it, is asked once,
+// and a refusal leaves every record and the history as they were.
+TEST_F(play_on_board_test, the_commands_of_anns_hand_and_deck_windows_wait_for_her_word) {
+    constexpr int ann = 0, bob = 1;
+    const std::string card_base = without_extension(current_game_path) + "-C1";
+    write_card_set(card_base, card_set({"Back", "Ace", "King", "Queen"}));
+    const auto pick_open_hand = [] {
+        when_modal<generic_list_form>([](generic_list_form& f) {
+            const auto found = f.list()->findItems("Open", Qt::MatchStartsWith);
+            if (!found.isEmpty()) f.list()->setCurrentItem(found.front());
+            f.ok_button()->click();
+        });
+    };
+    struct row {
+        const char* what;
+        bool in_hand_window; // else the deck's
+        std::function<void(card_pool_window&)> act;
+    };
+    const row rows[] = {
+        {"giving a card of her hand to an open hand", true,
+         [&](card_pool_window& w) {
+             pick_open_hand();
+             w.button("give_card_to_other_hand")->click();
+         }},
+        {"playing a card of her hand face up", true,
+         [this](card_pool_window& w) {
+             w.faceup()->setChecked(true);
+             w.button("play_card_to_board")->click();
+             QCoreApplication::processEvents();
+             if (operation_mode == op_mode::card_from_hand) click(hex(6, 6));
+         }},
+        {"returning a card of her hand to the deck", true,
+         [](card_pool_window& w) { w.button("return_card_to_deck")->click(); }},
+        {"deleting her hand", true,
+         [this](card_pool_window& w) {
+             responder.answer_caption("Confirm Deletion", box_answer::yes);
+             responder.answer_caption("Confirm Deletion Again", box_answer::yes);
+             w.button("delete_hand")->click();
+         }},
+        {"shuffling her deck", false, [](card_pool_window& w) { w.button("shuffle")->click(); }},
+        {"playing her deck's top card face up", false,
+         [this](card_pool_window& w) {
+             w.faceup()->setChecked(true);
+             w.button("play_top_card")->click();
+             QCoreApplication::processEvents();
+             if (operation_mode == op_mode::card_from_deck) click(hex(6, 6));
+         }},
+        {"deleting her deck's cards", false,
+         [this](card_pool_window& w) {
+             responder.answer_caption("Confirm Deletion", box_answer::yes);
+             w.button("delete_cards")->click();
+         }},
+    };
+    for (const row& r : rows)
+        for (const int viewer : {bob, -1})
+            for (const bool agrees : {true, false}) {
+                SCOPED_TRACE(std::string(r.what) + (viewer == bob ? ", Bob" : ", a visitor") +
+                             (agrees ? ", her password" : ", Cancel"));
+                TearDown();
+                SetUp();
+                ASSERT_TRUE(load_card_symbol_set(1));
+                const int deck = add_card_pool(pool_type_deck, "Her Deck", ann);
+                ASSERT_TRUE(fill_deck(0, deck, 1, card_start::known_to_player));
+                game->pool_array[static_cast<std::size_t>(deck)].owner = ann;
+                const int hers = add_card_pool(pool_type_hand, "Her Hand", ann);
+                add_card_pool(pool_type_hand, "Open Hand", owner_all_players);
+                ASSERT_TRUE(move_card_to_pool(pool_cards(deck).front(), hers));
+                recount_pool_cards(deck);
+                recount_pool_cards(hers);
+                clear_history();
+                auto& pw = game->player_array[ann].password;
+                std::memset(pw, 0, sizeof pw);
+                std::memcpy(pw, "ANN", 3);
+                current_player = viewer;
+                if (r.in_hand_window)
+                    open_hand_window(0);
+                else
+                    open_deck_window(0);
+                auto* window =
+                    qobject_cast<card_pool_window*>(r.in_hand_window ? hand_windows[0].data() : deck_windows[0].data());
+                ASSERT_TRUE(window);
+                if (auto* hand = qobject_cast<card_hand_form*>(window)) hand->cardlist()->setCurrentRow(0);
+                const std::string before = card_snapshot();
+
+                responder.clear();
+                responder.answer_caption("Player's Consent Needed", agrees ? box_answer::ok : box_answer::cancel);
+                scripted_passwords passwords(agrees ? std::vector<std::string>{"ann"} : std::vector<std::string>{});
+                r.act(*window);
+                EXPECT_EQ(responder.count("Player's Consent Needed", "Blue Commander must agree"), 1);
+                EXPECT_EQ(card_snapshot() != before, agrees);
+                operation_mode = op_mode::normal;
+                close_card_windows();
+            }
+}
 
 TEST_F(play_on_board_test, a_hand_window_takes_gives_returns_and_plays_its_cards) {
     // A deck of three known cards beside the game, and two hands.

@@ -1,5 +1,7 @@
 // A deck's window.
 #include "card_forms.h"
+
+#include "players/consent.h"
 #include "card_form_helpers.h"
 
 #include "cards/cards.h"
@@ -62,8 +64,13 @@ void card_pool_window::add_buttons(QVBoxLayout* layout, std::initializer_list<bu
     layout->addWidget(faceup_);
 }
 
+bool card_pool_window::owners_allow(const std::vector<int>& pools, const std::string& doing) {
+    return card_pools_agreed(pools, doing);
+}
+
 void card_pool_window::wire_shared_buttons(const char* rename_button, int slot) {
     set_event_handlers(button(rename_button), {{ClickEvent, [this](QObject*, event_data&) {
+                                                   if (!owners_allow({pool()}, "Renaming")) return true;
                                                    rename_card_pool(pool());
                                                    refresh();
                                                    return true;
@@ -71,6 +78,8 @@ void card_pool_window::wire_shared_buttons(const char* rename_button, int slot) 
     // The main window gathers the cards (user event 10 for a deck, 11 for a hand), then shows
     // this window again.
     set_event_handlers(button("pick_up_all"), {{ClickEvent, [this, slot](QObject*, event_data&) {
+                                                    if (!owners_allow({pool()}, "Picking up the cards on the board"))
+                                                        return true;
                                                     pending_card_pool = pool();
                                                     pending_card_windows[slot] = this;
                                                     post_to_main_window(10 + slot);
@@ -106,11 +115,13 @@ deck_form::deck_form(QWidget* parent, int deck_number) : card_pool_window(parent
                 },
                 4);
     set_event_handlers(button("sort_cards"), {{ClickEvent, [this](QObject*, event_data&) {
+                                                   if (!owners_allow({pool()}, "Sorting the deck")) return true;
                                                    run_set_card_order_in_deck_form(deck_, pool());
                                                    refresh();
                                                    return true;
                                                }}});
     set_event_handlers(button("shuffle"), {{ClickEvent, [this](QObject*, event_data&) {
+                                                if (!owners_allow({pool()}, "Shuffling the deck")) return true;
                                                 shuffle_deck(pool());
                                                 refresh();
                                                 return true;
@@ -123,6 +134,8 @@ deck_form::deck_form(QWidget* parent, int deck_number) : card_pool_window(parent
                                                                          "from being accessed.  Operation aborted.");
                                                           return true;
                                                       }
+                                                      if (!owners_allow({pool()}, "Playing the top card of the deck"))
+                                                          return true;
                                                       refresh();
                                                       game->piece_array[static_cast<std::size_t>(cards.front())].hidden =
                                                           faceup()->isChecked() ? 0 : 2;
@@ -141,18 +154,21 @@ deck_form::deck_form(QWidget* parent, int deck_number) : card_pool_window(parent
                                                                      "use UNDO  \n\rto bring them back).  \n\r\n\rAre you sure "
                                                                      "you want to delete the cards in this deck?",
                                                                      box_buttons::yes_no, box_icon::exclamation) ==
-                                                         box_answer::yes)
+                                                             box_answer::yes &&
+                                                         owners_allow({pool()}, "Deleting the cards of the deck"))
                                                          delete_pool_cards(pool());
                                                      refresh();
                                                      return true;
                                                  }}});
     wire_shared_buttons("rename_this_deck", 0);
     set_event_handlers(button("deal"), {{ClickEvent, [this](QObject*, event_data&) {
+                                             if (!owners_allow({pool()}, "Dealing from the deck")) return true;
                                              run_deal_cards_form(deck_, pool());
                                              refresh();
                                              return true;
                                          }}});
     set_event_handlers(button("add_new_cards"), {{ClickEvent, [this](QObject*, event_data&) {
+                                                      if (!owners_allow({pool()}, "Adding cards to the deck")) return true;
                                                       run_set_num_cards_to_add_form(deck_, pool());
                                                       refresh();
                                                       return true;
