@@ -903,9 +903,7 @@ TEST_F(play_on_board_test, the_commands_of_anns_hand_and_deck_windows_wait_for_h
                 recount_pool_cards(deck);
                 recount_pool_cards(hers);
                 clear_history();
-                auto& pw = game->player_array[ann].password;
-                std::memset(pw, 0, sizeof pw);
-                std::memcpy(pw, "ANN", 3);
+                set_password(ann, "ANN");
                 current_player = viewer;
                 if (r.in_hand_window)
                     open_hand_window(0);

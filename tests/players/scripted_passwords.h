@@ -2,7 +2,10 @@
 #pragma once
 
 #include "data/dialog_globals.h"
+#include "data/records.h"
 #include "players/log_on.h"
+
+#include <cstring>
 
 #include <deque>
 #include <string>
@@ -31,3 +34,10 @@ private:
     std::deque<std::string> left_;
     std::vector<std::string> asked_of_;
 };
+
+// Sets a player's stored password ("" for none).
+inline void set_password(int player, const char* text) {
+    auto& pw = game->player_array[static_cast<std::size_t>(player)].password;
+    std::memset(pw, 0, sizeof pw);
+    std::memcpy(pw, text, std::strlen(text));
+}

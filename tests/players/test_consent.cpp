@@ -62,11 +62,6 @@ constexpr int hidden_symbol_row = 0;         // a real symbol in the class edito
 // How the one asked answers for Ann.
 enum class answer { password, wrong_passwords, cancel_box, cancel_password, no_password };
 
-void set_password(int player, const char* text) {
-    auto& pw = game->player_array[static_cast<std::size_t>(player)].password;
-    std::memset(pw, 0, sizeof pw);
-    std::memcpy(pw, text, std::strlen(text));
-}
 piece_struct& piece(int p) {
     return game->piece_array[static_cast<std::size_t>(p)];
 }
