@@ -426,6 +426,9 @@ TEST_F(consent_test, every_edit_of_anns_things_waits_for_her_word_and_a_refusal_
                 set_password(ann, a.how == answer::no_password ? "" : "ANN");
                 set_password(bob, ""); // a visitor would need his word too where Bob owns things
                 current_player = viewer;
+                // (A name of the piece's own, apart from its class's.)
+                set_name(piece(blue_hq_piece).name, "Ann's Secret Staff");
+                const std::string hidden_name = "Secret Staff";
                 const int seen_before = get_piece_visibility(blue_hq_piece);
                 const std::string before = snapshot();
 
@@ -440,6 +443,11 @@ TEST_F(consent_test, every_edit_of_anns_things_waits_for_her_word_and_a_refusal_
                 path.act(r, folder);
 
                 const bool agreed = a.how == answer::password || a.how == answer::no_password;
+                // A piece he does not know in full is not named to him.
+                if (seen_before < visibility_full) {
+                    for (const shown_dialog& d : r.shown())
+                        EXPECT_EQ(d.text.find(hidden_name), std::string::npos) << d.text;
+                }
                 EXPECT_EQ(r.count("Player's Consent Needed"), a.how == answer::no_password ? 0 : 1)
                     << "one question for the command";
                 EXPECT_EQ(r.saw("Player's Consent Needed", "Blue Commander must agree"),
@@ -536,6 +544,112 @@ TEST_F(consent_test, what_is_ordinary_play_or_cannot_be_seen_asks_nobody) {
         answers_in_use = nullptr;
         EXPECT_FALSE(answers.saw("Player's Consent Needed"));
         EXPECT_EQ(snapshot() != before, r.changes);
+    }
+}
+
+// Ann's word for her pieces Bob sees by their symbol never reaches a piece of hers he is not shown
+// at all: removing or flipping every piece of the hex leaves that one as it was.
+TEST_F(consent_test, an_owners_word_for_his_half_seen_pieces_never_reaches_those_not_shown) {
+    constexpr int blue_battery_piece = 3; // Ann's, put at Blue HQ's hex
+    struct row {
+        const char* what;
+        std::function<void()> act;
+    };
+    const row rows[] = {
+        {"removing both", [] { remove_pieces_from_board({blue_hq_piece, blue_battery_piece}); }},
+        {"flipping both",
+         [] {
+             const std::int32_t both[] = {blue_hq_piece, blue_battery_piece};
+             flip_pieces_hook(both, true);
+         }},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TearDown();
+        SetUp();
+        game->player_array[ann].default_hidden_symbol = 30001;
+        game->class_array[blue_battery].hidden_symbol = 30000; // the owner's default: none
+        game->flip_array = {flip_struct{blue_hq, blue_battery}, flip_struct{blue_battery, blue_hq}, flip_struct{}};
+        piece(blue_battery_piece).location = piece(blue_hq_piece).location;
+        piece(blue_battery_piece).hidden = 2;
+        piece(blue_hq_piece).hidden = 1;
+        rebuild_hex_piece_counts();
+        set_password(ann, "ANN");
+        current_player = bob;
+        ASSERT_EQ(get_piece_visibility(blue_hq_piece), visibility_info_hidden);
+        ASSERT_EQ(get_piece_visibility(blue_battery_piece), visibility_none);
+        const piece_struct unseen_before = piece(blue_battery_piece);
+        const piece_struct seen_before = piece(blue_hq_piece);
+        scripted_responder answers;
+        answers.answer_caption("Player's Consent Needed", box_answer::ok);
+        scripted_passwords passwords({"ann"});
+        r.act();
+        EXPECT_EQ(answers.count("Player's Consent Needed", "a piece of Blue Commander's"), 1)
+            << "asked for the one he sees, not for two";
+        EXPECT_TRUE(piece(blue_hq_piece).location != seen_before.location ||
+                    piece(blue_hq_piece).class_index != seen_before.class_index)
+            << "the piece he sees was changed";
+        EXPECT_EQ(piece(blue_battery_piece).location, unseen_before.location);
+        EXPECT_EQ(piece(blue_battery_piece).class_index, unseen_before.class_index);
+    }
+}
+
+// Replacing the class list takes every owner's classes, the first one's too, and its report counts
+// only the pieces the one replacing knew in full.
+TEST_F(consent_test, replacing_the_class_list_asks_the_owner_of_the_first_class_and_counts_only_known_pieces) {
+    for (std::size_t i = 1; i < game->class_array.size(); ++i)
+        if (game->class_array[i].symbol != class_end) game->class_array[i].owner = owner_all_players;
+    game->class_array[0].owner = ann;
+    set_password(ann, "ANN");
+    current_player = bob;
+    piece(0).hidden = 2; // Ann's 1st Rifles, class 0
+    {
+        const std::string before = snapshot();
+        scripted_responder answers;
+        answers.answer_caption("Player's Consent Needed", box_answer::cancel);
+        scripted_passwords passwords({});
+        import_classes_replacing({{"Guns", 3, {{1, -20}, {3, 1}}, 0, 30001, 0}}, folder, answers);
+        EXPECT_TRUE(answers.saw("Player's Consent Needed", "Blue Commander must agree"));
+        EXPECT_TRUE(snapshot() == before);
+    }
+    // Ann's pieces of her other classes are hidden from Bob: not counted.
+    game->class_array[1].owner = ann;
+    piece(2).hidden = 2; // Blue Lancers, class 1
+    int known_moved = 0;
+    for (int i = 0; i < game->piece_end_index; ++i)
+        if (piece(i).location != location_free && piece(i).class_index >= 1 &&
+            get_piece_visibility(i) == visibility_full)
+            ++known_moved;
+    scripted_responder answers;
+    answers.answer_caption("Player's Consent Needed", box_answer::ok);
+    scripted_passwords passwords({"ann"});
+    import_classes_replacing({{"Guns", 3, {{1, -20}, {3, 1}}, 0, 30001, 0}}, folder, answers);
+    EXPECT_TRUE(answers.saw("Import Completed.", "\n\r" + std::to_string(known_moved) +
+                                                     " pieces of classes no longer defined now belong to the first "
+                                                     "class (pieces hidden from you are not counted)."));
+}
+
+// The piece editor shows a piece Bob does not know in full only once its owner agreed.
+TEST_F(consent_test, the_piece_editor_opens_on_a_piece_not_known_in_full_only_with_the_owners_word) {
+    for (const bool agrees : {false, true}) {
+        SCOPED_TRACE(agrees ? "her password" : "Cancel");
+        TearDown();
+        SetUp();
+        piece(blue_hq_piece).hidden = 1;
+        set_password(ann, "ANN");
+        current_player = bob;
+        ASSERT_EQ(get_piece_visibility(blue_hq_piece), visibility_info_hidden);
+        bool shown = false;
+        when_modal<edit_unit_data_form>([&shown](edit_unit_data_form& f) {
+            shown = true;
+            f.cancel_button()->click();
+        });
+        scripted_responder answers;
+        answers.answer_caption("Player's Consent Needed", agrees ? box_answer::ok : box_answer::cancel);
+        scripted_passwords passwords(agrees ? std::vector<std::string>{"ann"} : std::vector<std::string>{});
+        run_piece_editor(blue_hq_piece);
+        EXPECT_EQ(shown, agrees);
+        drop_waiting_modal_watchers();
     }
 }
 
