@@ -1,5 +1,7 @@
 #include "piece_actions.h"
 
+#include "players/consent.h"
+
 #include "piece_order.h"
 
 #include "data/command_state.h"
@@ -119,17 +121,6 @@ std::vector<int> action_column_widths(int w, bool facing_shown, std::vector<int>
     }
     widths[n - 1] = static_cast<int>(std::max<long long>(0, w - 18 - used));
     return widths;
-}
-
-bool may_change_hidden_state(std::int32_t piece) {
-    if (piece < 0 || static_cast<std::size_t>(piece) >= game->piece_array.size()) return false;
-    const int c = game->piece_array[static_cast<std::size_t>(piece)].class_index;
-    if (c < 0 || static_cast<std::size_t>(c) >= game->class_array.size()) return false;
-    const int owner = game->class_array[static_cast<std::size_t>(c)].owner;
-    const player_struct* owner_record = owner < owner_all_players ? player_record(owner) : nullptr;
-    if (!owner_record || owner_record->flags == 0) return false;
-    const player_struct* me = current_player >= 0 ? player_record(current_player) : nullptr;
-    return owner == current_player || (me && (me->flags & player_flag_game_master));
 }
 
 bool change_hidden_state(std::int32_t piece, int state) {

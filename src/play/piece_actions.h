@@ -34,9 +34,6 @@ action_buttons compute_action_buttons(const std::vector<action_row>& rows, const
 // their place when they fit; the last column takes what is left of w - 18.
 std::vector<int> action_column_widths(int w, bool facing_shown, std::vector<int>& remembered);
 
-// Whether the current player may change the hidden state of a piece: its class is owned by a
-// single player who keeps player flags, and that player is logged on or a game master is.
-bool may_change_hidden_state(std::int32_t piece);
 // Sets the hidden state and records the change (code 13); false when not allowed or unchanged.
 bool change_hidden_state(std::int32_t piece, int state);
 

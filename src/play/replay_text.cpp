@@ -23,7 +23,7 @@ std::string player_text(std::int64_t player) {
                : "Visitor";
 }
 
-std::string owner_of_piece(std::int64_t piece) {
+std::string owner_name_of_piece(std::int64_t piece) {
     const piece_struct* p = piece_record(static_cast<int>(piece));
     const class_struct* c = p ? class_record(p->class_index) : nullptr;
     return c ? player_text(c->owner) : "Visitor";
@@ -61,7 +61,7 @@ replay_display describe_move(const record_fields& f) {
     const std::size_t n = pieces.size();
     if (pieces.empty() || !can_view_piece(pieces.front())) {
         return paused("Hidden Pieces Moving",
-                      {"Player: " + owner_of_piece(pieces.empty() ? -1 : pieces.front()),
+                      {"Player: " + owner_name_of_piece(pieces.empty() ? -1 : pieces.front()),
                        " Moving " + std::to_string(n) + " Pieces", "Movement path not shown."});
     }
     const piece_struct* first = piece_record(static_cast<int>(pieces.front()));
@@ -205,7 +205,7 @@ replay_display describe_replay_record(const byte_vector& stream, const history_r
         return paused(
             "Piece Hidden Status Changed",
             {"Player: " + player_text(f.number("player")) + " changed " +
-                 piece_words(f.number("piece"), "", owner_of_piece(f.number("piece"))),
+                 piece_words(f.number("piece"), "", owner_name_of_piece(f.number("piece"))),
              "From:" + hidden_text(f.number("old hidden")) + "  To: " + hidden_text(f.number("new hidden"))});
     case history_code_los_reveal:
     case history_code_range_reveal:

@@ -164,8 +164,20 @@ bool class_change_of_piece_agreed(std::int32_t piece, int new_class) {
                                       owner_name(new_owner) + ".");
 }
 
+bool may_change_hidden_state(std::int32_t piece) {
+    if (piece < 0 || static_cast<std::size_t>(piece) >= game->piece_array.size()) return false;
+    const int c = game->piece_array[static_cast<std::size_t>(piece)].class_index;
+    if (c < 0 || static_cast<std::size_t>(c) >= game->class_array.size()) return false;
+    const int owner = game->class_array[static_cast<std::size_t>(c)].owner;
+    const player_struct* owner_record = owner < owner_all_players ? player_record(owner) : nullptr;
+    if (!owner_record || owner_record->flags == 0) return false;
+    const player_struct* me = current_player >= 0 ? player_record(current_player) : nullptr;
+    return owner == current_player || (me && (me->flags & player_flag_game_master));
+}
+
 bool hidden_state_change_agreed(std::int32_t piece) {
     if (!live_piece(piece)) return false;
+    if (may_change_hidden_state(piece)) return true;
     const int owner = owner_of_piece(piece);
     return !owned_by_another_player(owner) ||
            player_consents(owner, "Changing whether " + player_display_name(owner) +

@@ -66,7 +66,11 @@ std::vector<std::int32_t> pieces_agreed(const std::vector<std::int32_t>& pieces,
 // A piece going to another class: when it is another player's and the new class has another
 // owner, the piece leaves him and he must agree.
 bool class_change_of_piece_agreed(std::int32_t piece, int new_class);
-// Changing the hidden state of another player's piece changes what he hides: his consent.
+// Whether the player logged on sets a piece's hidden state without asking anybody: the owner of
+// its class (a single player who uses any of the hidden-piece settings), or a game master.
+bool may_change_hidden_state(std::int32_t piece);
+// Changing the hidden state of a piece: unasked where may_change_hidden_state allows, else
+// (another player's piece) it changes what he hides: his consent.
 bool hidden_state_change_agreed(std::int32_t piece);
 
 // A command on card hands or decks (`pools`) that reads, takes, orders, changes or destroys the

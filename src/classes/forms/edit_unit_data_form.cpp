@@ -176,8 +176,7 @@ bool edit_unit_data_form::on_ok() {
             return true;
         }
         // The owner and a game master may change it, as from the piece actions form.
-        if (p.hidden != session_.old_hidden && !may_change_hidden_state(session_.edited) &&
-            !hidden_state_change_agreed(session_.edited)) {
+        if (p.hidden != session_.old_hidden && !hidden_state_change_agreed(session_.edited)) {
             p.hidden = session_.old_hidden;
             label_9_->setText(mixed_to_qstring(hidden_state_line(p.hidden)));
             return true;

@@ -15,6 +15,7 @@
 #include "platform/screen_area.h"
 #include "play/forms/additional_instruction_form.h"
 #include "play/movement.h"
+#include "players/consent.h"
 #include "players/visibility.h"
 
 #include <QCheckBox>

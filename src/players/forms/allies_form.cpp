@@ -127,7 +127,7 @@ bool allies_form::on_double_click(QListWidget* list, const std::vector<int>& row
         const std::string what = "Allying " + player_display_name(selected_) + " with " +
                                  player_display_name(other) +
                                  " shows each of them the other's hidden pieces.";
-        if (!player_consents(selected_, what) || !player_consents(other, what)) return true;
+        if (!owners_agree({selected_, other}, [&what](int) { return what; })) return true;
     }
     set_alliance(selected_, other, allied);
     fill_lists();
