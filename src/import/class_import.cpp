@@ -237,7 +237,7 @@ int apply_class_import(const std::vector<class_struct>& classes, bool replace) {
     std::vector<bool> known;
     if (replace)
         for (std::size_t i = 0; i < game->piece_array.size(); ++i)
-            known.push_back(get_piece_visibility(static_cast<int>(i)) == visibility_full);
+            known.push_back(piece_known_in_full(static_cast<int>(i)));
     if (replace) {
         class_struct end;
         end.symbol = class_end;

@@ -238,8 +238,7 @@ bool owners_agree_to_pool_deletion(int pool) {
     std::set<int> owners;
     const int end = piece_end();
     for (int i = 0; i < end; ++i)
-        if (in_pool(game->piece_array[static_cast<std::size_t>(i)], pool) &&
-            get_pool_piece_visibility(i) < visibility_info_hidden)
+        if (in_pool(game->piece_array[static_cast<std::size_t>(i)], pool) && !piece_known_in_full(i))
             owners.insert(owner_of_piece(i));
     const std::string pool_name = name_of(game->pool_array[static_cast<std::size_t>(pool)].name);
     return owners_agree(owners, [&pool_name](int owner) {

@@ -131,8 +131,7 @@ std::vector<std::int32_t> pieces_agreed(const std::vector<std::int32_t>& pieces,
     // How many of each owner's pieces the viewer does not know in full.
     std::map<int, int> unseen;
     for (std::int32_t p : pieces)
-        if (live_piece(p) && get_piece_visibility(p) != visibility_none &&
-            get_piece_visibility(p) < visibility_full)
+        if (live_piece(p) && get_piece_visibility(p) != visibility_none && !piece_known_in_full(p))
             ++unseen[owner_of_piece(p)];
     consent_scope scope;
     std::map<int, bool> agreed;
@@ -145,7 +144,7 @@ std::vector<std::int32_t> pieces_agreed(const std::vector<std::int32_t>& pieces,
     std::vector<std::int32_t> out;
     // A piece he is not shown at all is left out without a word: asking would tell him it is there.
     for (std::int32_t p : pieces)
-        if (live_piece(p) && (get_piece_visibility(p) == visibility_full ||
+        if (live_piece(p) && (piece_known_in_full(p) ||
                               (get_piece_visibility(p) != visibility_none && agreed[owner_of_piece(p)])))
             out.push_back(p);
     return out;
@@ -215,7 +214,7 @@ bool undo_agreed(const undo_target& target) {
         }
         for (std::int64_t p : pieces)
             if (p >= 0 && p <= INT32_MAX && live_piece(static_cast<std::int32_t>(p)) &&
-                get_piece_visibility(static_cast<int>(p)) < visibility_full)
+                !piece_known_in_full(static_cast<int>(p)))
                 ++unseen[owner_of_piece(static_cast<std::int32_t>(p))];
     }
     consent_scope scope;

@@ -198,3 +198,12 @@ bool viewer_is_game_master() {
     const player_struct* v = player_record(current_player);
     return v && (v->flags & player_flag_game_master);
 }
+
+bool piece_known_in_full(int piece_index) {
+    const auto& a = game->piece_array;
+    if (piece_index < 0 || static_cast<std::size_t>(piece_index) >= a.size()) return false;
+    const piece_struct& p = a[static_cast<std::size_t>(piece_index)];
+    if (p.in_pool() && p.value_types[0] != value_type_card)
+        return get_pool_piece_visibility(piece_index) == visibility_full;
+    return get_piece_visibility(piece_index) == visibility_full;
+}

@@ -39,6 +39,10 @@ std::string player_display_name(int player_index);
 int players_in_game();
 // Player p's record when p names one (an index below the number of players), else null.
 const player_struct* player_record(int player_index);
+// Whether the viewer knows a piece in full (symbol, name and values): as get_piece_visibility
+// rates it, or for a piece lying in a force pool as get_pool_piece_visibility does. The one test
+// of "a piece the viewer does not know" wherever an edit asks its owner.
+bool piece_known_in_full(int piece_index);
 // Whether the player logged on is a game master (he sees every piece that is no card).
 bool viewer_is_game_master();
 // Whether viewer and owner are allied: each one's alliance entry must list the other.

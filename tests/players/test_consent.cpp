@@ -617,8 +617,7 @@ TEST_F(consent_test, replacing_the_class_list_asks_the_owner_of_the_first_class_
     piece(2).hidden = 2; // Blue Lancers, class 1
     int known_moved = 0;
     for (int i = 0; i < game->piece_end_index; ++i)
-        if (piece(i).location != location_free && piece(i).class_index >= 1 &&
-            get_piece_visibility(i) == visibility_full)
+        if (piece(i).location != location_free && piece(i).class_index >= 1 && piece_known_in_full(i))
             ++known_moved;
     scripted_responder answers;
     answers.answer_caption("Player's Consent Needed", box_answer::ok);
