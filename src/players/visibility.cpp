@@ -1,5 +1,7 @@
 #include "visibility.h"
 
+#include "data/symbols.h"
+
 #include "data/alliances.h"
 #include "data/board.h"
 #include "data/card_backs.h"
@@ -167,6 +169,22 @@ std::string piece_name_as_seen(int piece_index) {
     const class_struct* c = class_at(p.class_index);
     const std::string class_name = c ? name_of(c->name) : std::string();
     return (v == visibility_full ? name_of(p.name) : std::string("Unknown Piece")) + "  " + class_name;
+}
+
+std::optional<std::string> piece_list_label_as_seen(int piece_index) {
+    const int v = get_piece_visibility(piece_index);
+    if (v == visibility_none) return std::nullopt;
+    const piece_struct& p = *piece_at(piece_index);
+    if (v == visibility_hidden) {
+        // Seen by its back or hidden symbol only: never in a pool, and only with a symbol to name.
+        if (p.in_pool()) return std::nullopt;
+        if (p.is_card()) return piece_name_as_seen(piece_index);
+        const symbol_struct* s = symbols->piece_symbol(get_piece_display_symbol(piece_index));
+        if (!s) return std::nullopt;
+        return "Generic " + name_of(s->name);
+    }
+    // A piece whose class alone is known is named by its class.
+    return piece_name_as_seen(piece_index);
 }
 
 int placed_piece_visibility(int class_index, int hidden_state) {

@@ -4,6 +4,7 @@
 
 #include "data/records.h"
 
+#include <optional>
 #include <string>
 
 // Visibility codes.
@@ -25,6 +26,11 @@ int get_piece_display_symbol(int piece_index);
 // when everything is known; "Unknown Piece  class" when only the class is; "Unknown/Hidden Piece"
 // ("Card (Face Down)" for a card) when only the hidden symbol is; empty when it is not shown.
 std::string piece_name_as_seen(int piece_index);
+// How a list of pieces (the printed piece list) names a piece for the viewer, or nothing when the
+// list leaves it out: a face-down card "Card (Face Down)" (in a pool: left out); a piece seen only
+// by its hidden symbol "Generic " and the symbol's name (in a pool, or without a symbol: left
+// out); else as piece_name_as_seen. Nothing for a piece not shown.
+std::optional<std::string> piece_list_label_as_seen(int piece_index);
 // The code a piece of this class would have on the map in this hidden state, for records that
 // name pieces not yet placed; 0 for an index that names no class.
 int placed_piece_visibility(int class_index, int hidden_state);

@@ -1,5 +1,7 @@
 #include "lists.h"
 
+#include <optional>
+
 #include "data/board.h"
 #include "data/current_player.h"
 #include "data/game_file.h"
@@ -71,22 +73,10 @@ std::vector<std::string> piece_list_lines(const piece_list_filters& filters) {
         if (!c) continue;
         const int v = get_piece_visibility(i);
         if (v < 1 || !taken(p, *c, filters)) continue;
-        std::string first;
-        if (v == 1 && p.is_card()) {
-            // A face-down card: a card, as the panel calls it; its back is of its deck's set,
-            // and its class says nothing of who holds it.
-            if (p.in_pool()) continue;
-            first = piece_name_as_seen(i);
-        } else if (v == 1) {
-            // Seen only by its hidden symbol: never in a pool, and only with a symbol to name.
-            if (p.in_pool()) continue;
-            const symbol_struct* s = symbols->piece_symbol(get_piece_display_symbol(i));
-            if (!s) continue;
-            first = "Generic " + name_of(s->name);
-        } else {
-            // A piece whose class alone is known is listed by its class.
-            first = piece_name_as_seen(i);
-        }
+        const std::optional<std::string> label = piece_list_label_as_seen(i);
+        if (!label) continue;
+        std::string first = *label;
+        // A face-down card's class says nothing of who holds it.
         if (!(v == 1 && p.is_card())) first += owner_text(c->owner);
         std::string second = "Location: ";
         if (p.in_pool()) {
