@@ -16,6 +16,13 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
 
 [ -x "$prefix/bin/zel2play" ] || fail "no bin/zel2play"
+
+# A staged install writes under its stage only: nothing at the prefix it names.
+DESTDIR="$work/stage" cmake --install "$build" --prefix "$work/live" > "$work/stage.log" 2>&1 ||
+    { cat "$work/stage.log"; fail "staged cmake --install"; }
+[ -x "$work/stage$work/live/bin/zel2play" ] || fail "nothing staged"
+[ ! -e "$work/live" ] || { find "$work/live"; fail "a staged install wrote outside its stage"; }
+grep -qi warning "$work/stage.log" && { cat "$work/stage.log"; fail "a staged install warned"; }
 for f in "share/zel2play/user-guide.html" "share/zel2play/first time help.rtf" \
          "share/applications/zel2play.desktop" "share/icons/hicolor/scalable/apps/zel2play.svg" \
          "share/mime/packages/zel2play.xml"; do
