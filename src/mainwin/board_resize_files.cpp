@@ -87,6 +87,8 @@ std::string fingerprint_of_file(const std::string& path) {
 
 // Whether a file starts with these bytes (a game or a map/board file of this program's own).
 bool starts_with(const std::string& path, std::initializer_list<std::uint8_t> head) {
+    // (A pipe under the name would block the open: regular files only.)
+    if (!path_is_readable_file(path)) return false;
     std::ifstream in(path, std::ios::binary);
     for (const std::uint8_t expected : head) {
         char c = 0;
@@ -115,7 +117,7 @@ bool is_fingerprint(const std::string& t) {
 }
 
 // The note as this program writes it; nullopt for anything else (empty, cut short, too long,
-// another layout, unreadable).
+// another layout, unreadable). Called only for a regular file (file_exists).
 std::optional<resize_note> read_note(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return std::nullopt;

@@ -20,6 +20,7 @@
 #include "platform/canvas.h"
 #include "platform/files.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1246,6 +1247,20 @@ TEST_F(play_on_board_test, a_hostile_or_damaged_resize_note_writes_nothing_it_na
         EXPECT_EQ(read_whole_file(precious), precious_bytes);
         EXPECT_EQ(read_whole_file(other_map), other_map_bytes);
     }
+    // A pipe under a backup's name is no backup: the open neither hangs on it nor copies from it.
+    ASSERT_TRUE(write_file_atomic(note_path, byte_vector{'j', 'u', 'n', 'k'}));
+    ASSERT_TRUE(write_file_atomic(backup_path(game_path), game_backup));
+    remove_file(backup_path(map_path));
+    ASSERT_EQ(::mkfifo(backup_path(map_path).c_str(), 0600), 0);
+    const int code = run_with_time_limit(20, [&] {
+        scripted_responder answers;
+        answers.answer(box_answer::yes); // put back what can be, or open the game as it is
+        EXPECT_TRUE(resize_interrupted_check(game_path));
+        return 0;
+    });
+    EXPECT_EQ(code, 0) << "the open did not hang";
+    EXPECT_EQ(read_whole_file(game_path), *game_old);
+    EXPECT_EQ(read_whole_file(map_path), *map_old);
     ASSERT_TRUE(write_file_atomic(game_path, *game_old));
     ASSERT_TRUE(write_file_atomic(map_path, *map_old));
     for (const std::string& p : {backup_path(game_path), backup_path(map_path), note_path, precious, evil, other_map})

@@ -141,8 +141,6 @@ protected:
     void add_buttons(QVBoxLayout* layout, std::initializer_list<button_row> rows, int per_row);
     // Rename and Pick Up All; `slot` 0 for a deck's window, 1 for a hand's.
     void wire_shared_buttons(const char* rename_button, int slot);
-    // Whether the owners of these hands or decks who are other players agree to the command.
-    static bool owners_allow(const std::vector<int>& pools, const std::string& doing);
     virtual int pool() const = 0;
 
 private:

@@ -30,6 +30,7 @@
 #include "play/movement.h"
 #include "play/piece_order.h"
 #include "play/pools.h"
+#include "players/consent.h"
 #include "players/visibility.h"
 
 #include <QCheckBox>
@@ -73,14 +74,14 @@ card_hand_form::card_hand_form(QWidget* parent, int hand_number)
                 },
                 5);
     set_event_handlers(button("sort_cards_in_hand"), {{ClickEvent, [this](QObject*, event_data&) {
-                                                           if (!owners_allow({pool()}, "Sorting the hand")) return true;
+                                                           if (!card_pools_agreed({pool()}, "Sorting the hand")) return true;
                                                            run_set_card_order_in_hand_form(hand_, pool());
                                                            refresh();
                                                            return true;
                                                        }}});
     auto play = [this] {
         const int card = selected_card();
-        if (card < 0 || !owners_allow({pool()}, "Playing a card from the hand")) return;
+        if (card < 0 || !card_pools_agreed({pool()}, "Playing a card from the hand")) return;
         game->piece_array[static_cast<std::size_t>(card)].hidden = faceup()->isChecked() ? 0 : 2;
         pending_card = card;
         pending_card_windows[1] = this;
@@ -107,7 +108,7 @@ card_hand_form::card_hand_form(QWidget* parent, int hand_number)
                                                                     show_error_box("No Deck", "There is no deck to return the card to.");
                                                                 return true;
                                                             }
-                                                            if (!owners_allow({pool(), deck}, "Returning a card to a deck"))
+                                                            if (!card_pools_agreed({pool(), deck}, "Returning a card to a deck"))
                                                                 return true;
                                                             const int known = get_piece_visibility(card) == visibility_full ? 1 : 0;
                                                             const int hand = pool();
@@ -121,7 +122,7 @@ card_hand_form::card_hand_form(QWidget* parent, int hand_number)
                                                             const int card = run_generic_list_form(4, &position);
                                                             if (card < 0) return true;
                                                             const int deck = game->piece_array[static_cast<std::size_t>(card)].location;
-                                                            if (!owners_allow({pool(), deck}, "Taking a card from a deck"))
+                                                            if (!card_pools_agreed({pool(), deck}, "Taking a card from a deck"))
                                                                 return true;
                                                             const int known = get_piece_visibility(card) == visibility_full ? 1 : 0;
                                                             move_card_to_pool(card, pool());
@@ -135,7 +136,7 @@ card_hand_form::card_hand_form(QWidget* parent, int hand_number)
                                                                 int position = 0;
                                                                 const int other = run_generic_list_form(1, &position);
                                                                 if (other < 0 || other == pool()) return true;
-                                                                if (!owners_allow({pool(), other}, "Giving a card to another hand"))
+                                                                if (!card_pools_agreed({pool(), other}, "Giving a card to another hand"))
                                                                     return true;
                                                                 const int known = get_piece_visibility(card) == visibility_full ? 1 : 0;
                                                                 move_card_to_pool(card, other);
@@ -150,7 +151,7 @@ card_hand_form::card_hand_form(QWidget* parent, int hand_number)
                                                                   const int other =
                                                                       game->piece_array[static_cast<std::size_t>(card)].location;
                                                                   if (other == pool()) return true;
-                                                                  if (!owners_allow({pool(), other}, "Taking a card from another hand"))
+                                                                  if (!card_pools_agreed({pool(), other}, "Taking a card from another hand"))
                                                                       return true;
                                                                   const int known = get_piece_visibility(card) == visibility_full ? 1 : 0;
                                                                   move_card_to_pool(card, pool());
@@ -173,7 +174,7 @@ card_hand_form::card_hand_form(QWidget* parent, int hand_number)
                                                                     box_buttons::yes_no, box_icon::exclamation) != box_answer::yes)
                                                         return true;
                                                     const int p = pool();
-                                                    if (p < 0 || !owners_allow({p}, "Deleting the hand")) return true;
+                                                    if (p < 0 || !card_pools_agreed({p}, "Deleting the hand")) return true;
                                                     delete_pool_cards(p);
                                                     auto& pools = game->pool_array;
                                                     pools.erase(pools.begin() + p);

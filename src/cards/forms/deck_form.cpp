@@ -1,7 +1,5 @@
 // A deck's window.
 #include "card_forms.h"
-
-#include "players/consent.h"
 #include "card_form_helpers.h"
 
 #include "cards/cards.h"
@@ -12,6 +10,7 @@
 #include "data/message_boxes.h"
 #include "data/options.h"
 #include "data/records.h"
+#include "players/consent.h"
 #include "mainwin/forms/edit_text_form.h"
 #include "mainwin/forms/main_form.h"
 #include "mainwin/forms/symbol_box.h"
@@ -64,13 +63,9 @@ void card_pool_window::add_buttons(QVBoxLayout* layout, std::initializer_list<bu
     layout->addWidget(faceup_);
 }
 
-bool card_pool_window::owners_allow(const std::vector<int>& pools, const std::string& doing) {
-    return card_pools_agreed(pools, doing);
-}
-
 void card_pool_window::wire_shared_buttons(const char* rename_button, int slot) {
     set_event_handlers(button(rename_button), {{ClickEvent, [this](QObject*, event_data&) {
-                                                   if (!owners_allow({pool()}, "Renaming")) return true;
+                                                   if (!card_pools_agreed({pool()}, "Renaming")) return true;
                                                    rename_card_pool(pool());
                                                    refresh();
                                                    return true;
@@ -78,7 +73,7 @@ void card_pool_window::wire_shared_buttons(const char* rename_button, int slot) 
     // The main window gathers the cards (user event 10 for a deck, 11 for a hand), then shows
     // this window again.
     set_event_handlers(button("pick_up_all"), {{ClickEvent, [this, slot](QObject*, event_data&) {
-                                                    if (!owners_allow({pool()}, "Picking up the cards on the board"))
+                                                    if (!card_pools_agreed({pool()}, "Picking up the cards on the board"))
                                                         return true;
                                                     pending_card_pool = pool();
                                                     pending_card_windows[slot] = this;
@@ -115,13 +110,13 @@ deck_form::deck_form(QWidget* parent, int deck_number) : card_pool_window(parent
                 },
                 4);
     set_event_handlers(button("sort_cards"), {{ClickEvent, [this](QObject*, event_data&) {
-                                                   if (!owners_allow({pool()}, "Sorting the deck")) return true;
+                                                   if (!card_pools_agreed({pool()}, "Sorting the deck")) return true;
                                                    run_set_card_order_in_deck_form(deck_, pool());
                                                    refresh();
                                                    return true;
                                                }}});
     set_event_handlers(button("shuffle"), {{ClickEvent, [this](QObject*, event_data&) {
-                                                if (!owners_allow({pool()}, "Shuffling the deck")) return true;
+                                                if (!card_pools_agreed({pool()}, "Shuffling the deck")) return true;
                                                 shuffle_deck(pool());
                                                 refresh();
                                                 return true;
@@ -134,7 +129,7 @@ deck_form::deck_form(QWidget* parent, int deck_number) : card_pool_window(parent
                                                                          "from being accessed.  Operation aborted.");
                                                           return true;
                                                       }
-                                                      if (!owners_allow({pool()}, "Playing the top card of the deck"))
+                                                      if (!card_pools_agreed({pool()}, "Playing the top card of the deck"))
                                                           return true;
                                                       refresh();
                                                       game->piece_array[static_cast<std::size_t>(cards.front())].hidden =
@@ -155,20 +150,20 @@ deck_form::deck_form(QWidget* parent, int deck_number) : card_pool_window(parent
                                                                      "you want to delete the cards in this deck?",
                                                                      box_buttons::yes_no, box_icon::exclamation) ==
                                                              box_answer::yes &&
-                                                         owners_allow({pool()}, "Deleting the cards of the deck"))
+                                                         card_pools_agreed({pool()}, "Deleting the cards of the deck"))
                                                          delete_pool_cards(pool());
                                                      refresh();
                                                      return true;
                                                  }}});
     wire_shared_buttons("rename_this_deck", 0);
     set_event_handlers(button("deal"), {{ClickEvent, [this](QObject*, event_data&) {
-                                             if (!owners_allow({pool()}, "Dealing from the deck")) return true;
+                                             if (!card_pools_agreed({pool()}, "Dealing from the deck")) return true;
                                              run_deal_cards_form(deck_, pool());
                                              refresh();
                                              return true;
                                          }}});
     set_event_handlers(button("add_new_cards"), {{ClickEvent, [this](QObject*, event_data&) {
-                                                      if (!owners_allow({pool()}, "Adding cards to the deck")) return true;
+                                                      if (!card_pools_agreed({pool()}, "Adding cards to the deck")) return true;
                                                       run_set_num_cards_to_add_form(deck_, pool());
                                                       refresh();
                                                       return true;
