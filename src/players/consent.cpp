@@ -190,7 +190,7 @@ bool undo_agreed(const undo_target& target) {
     // Each owner's pieces the one undoing does not know in full, and the classes it changes.
     std::map<int, int> unseen;
     std::vector<std::pair<std::int32_t, int>> leaving; // piece, the class it goes back to
-    std::set<int> classes;
+    std::set<int> classes, restored;
     for (const history_record& r : records) {
         record_fields f;
         if (!read_record_fields(game->history_stream, r, f)) continue;
@@ -208,6 +208,18 @@ bool undo_agreed(const undo_target& target) {
                 pieces = {f.number("index")};
             else
                 classes.insert(static_cast<int>(f.number("index")));
+            break;
+        case history_code_remove_piece_v1:
+        case history_code_remove_piece: {
+            // The piece comes back onto the board (or out of its owner's pool) as it was.
+            const std::int64_t c = f.number("class");
+            if (c >= 0 && c <= INT32_MAX &&
+                !returning_piece_known_in_full(static_cast<int>(c), static_cast<int>(f.number("hidden"))))
+                ++unseen[owner_of_class(static_cast<int>(c))];
+            break;
+        }
+        case history_code_delete_class:
+            restored.insert(static_cast<int>(f.number("class")));
             break;
         default:
             break;
@@ -230,6 +242,15 @@ bool undo_agreed(const undo_target& target) {
         if (!class_change_agreed(c, "Undoing this action changes the class " + class_name(c) + " of " +
                                         owner_name(owner_of_class(c)) + "."))
             return false;
+    // A deleted class comes back to the one who owned it.
+    for (int c : restored)
+        if (c >= 0 && static_cast<std::size_t>(c) + 1 < game->class_array.size()) {
+            const int owner = game->class_array[static_cast<std::size_t>(c)].owner;
+            if (owned_by_another_player(owner) &&
+                !player_consents(owner, "Undoing this action brings back the class " + class_name(c) + " of " +
+                                            player_display_name(owner) + "."))
+                return false;
+        }
     return true;
 }
 

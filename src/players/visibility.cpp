@@ -217,6 +217,15 @@ bool viewer_is_game_master() {
     return v && (v->flags & player_flag_game_master);
 }
 
+bool returning_piece_known_in_full(int class_index, int hidden) {
+    const class_struct* c = class_at(class_index);
+    if (!c) return true;
+    piece_struct p{};
+    p.class_index = class_index;
+    p.hidden = static_cast<std::uint8_t>(hidden);
+    return board_visibility(p, *c) == visibility_full;
+}
+
 bool piece_known_in_full(int piece_index) {
     const auto& a = game->piece_array;
     if (piece_index < 0 || static_cast<std::size_t>(piece_index) >= a.size()) return false;

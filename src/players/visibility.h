@@ -49,6 +49,9 @@ const player_struct* player_record(int player_index);
 // rates it, or for a piece lying in a force pool as get_pool_piece_visibility does. The one test
 // of "a piece the viewer does not know" wherever an edit asks its owner.
 bool piece_known_in_full(int piece_index);
+// Whether the viewer would know in full a piece of the class coming back onto the board in the
+// hidden state given (a removal taken back).
+bool returning_piece_known_in_full(int class_index, int hidden);
 // Whether the player logged on is a game master (he sees every piece that is no card).
 bool viewer_is_game_master();
 // Whether viewer and owner are allied: each one's alliance entry must list the other.

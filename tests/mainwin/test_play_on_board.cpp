@@ -833,95 +833,197 @@ std::string card_snapshot() {
     return s + std::string(game->history_stream.begin(), game->history_stream.end());
 }
 
-// Ann's hand and deck are hers: every command of their windows that reads, takes, orders or
-// destroys her cards waits for her word when another player or a visitor gives it, is asked once,
-// and a refusal leaves every record and the history as they were.
+// Ann's hand and deck are hers: every command of their windows (and of an open hand's window
+// that reaches into them) that reads, takes, orders, renames, fills or destroys her cards waits
+// for her word when another player or a visitor gives it, is asked once and names no card, and a
+// refusal leaves every record and the history as they were.
 TEST_F(play_on_board_test, the_commands_of_anns_hand_and_deck_windows_wait_for_her_word) {
     constexpr int ann = 0, bob = 1;
     const std::string card_base = without_extension(current_game_path) + "-C1";
     write_card_set(card_base, card_set({"Back", "Ace", "King", "Queen"}));
-    const auto pick_open_hand = [] {
-        when_modal<generic_list_form>([](generic_list_form& f) {
-            const auto found = f.list()->findItems("Open", Qt::MatchStartsWith);
+    // A picker of hands or decks: the line starting with `line`, then (when it goes on to a
+    // pool's cards) the first card.
+    const auto pick = [](const char* line) {
+        when_modal<generic_list_form>([line](generic_list_form& f) {
+            const auto found = f.list()->findItems(line, Qt::MatchStartsWith);
             if (!found.isEmpty()) f.list()->setCurrentItem(found.front());
             f.ok_button()->click();
+            if (f.isVisible() && f.windowTitle().startsWith("Select Card")) {
+                f.list()->setCurrentRow(0);
+                f.ok_button()->click();
+            }
+            if (f.isVisible()) f.cancel()->click();
         });
     };
+    enum class window_of { her_hand, open_hand, her_deck };
     struct row {
         const char* what;
-        bool in_hand_window; // else the deck's
+        window_of window;
         std::function<void(card_pool_window&)> act;
     };
+    const auto rename = [](card_pool_window& w, const char* button) {
+        when_modal<edit_text_form>([](edit_text_form& f) {
+            f.text_box()->setText("Renamed");
+            f.ok_button()->click();
+        });
+        w.button(button)->click();
+        drop_waiting_modal_watchers();
+    };
+    const auto pick_up_all = [](card_pool_window& w) {
+        w.button("pick_up_all")->click();
+        QCoreApplication::processEvents();
+    };
     const row rows[] = {
-        {"giving a card of her hand to an open hand", true,
+        {"giving a card of her hand to an open hand", window_of::her_hand,
          [&](card_pool_window& w) {
-             pick_open_hand();
+             pick("Open");
              w.button("give_card_to_other_hand")->click();
          }},
-        {"playing a card of her hand face up", true,
+        {"playing a card of her hand face up", window_of::her_hand,
          [this](card_pool_window& w) {
              w.faceup()->setChecked(true);
              w.button("play_card_to_board")->click();
              QCoreApplication::processEvents();
              if (operation_mode == op_mode::card_from_hand) click(hex(6, 6));
          }},
-        {"returning a card of her hand to the deck", true,
+        {"returning a card of her hand to the deck", window_of::her_hand,
          [](card_pool_window& w) { w.button("return_card_to_deck")->click(); }},
-        {"deleting her hand", true,
+        {"sorting her hand", window_of::her_hand,
+         [](card_pool_window& w) {
+             when_modal<set_card_order_in_hand_form>([](set_card_order_in_hand_form& f) {
+                 f.oldlist()->setCurrentRow(1);
+                 emit f.oldlist()->itemDoubleClicked(f.oldlist()->item(1));
+                 f.save_button()->click();
+             });
+             w.button("sort_cards_in_hand")->click();
+             drop_waiting_modal_watchers();
+         }},
+        {"renaming her hand", window_of::her_hand, [&](card_pool_window& w) { rename(w, "rename_hand"); }},
+        {"picking up the board's cards into her hand", window_of::her_hand, pick_up_all},
+        {"deleting her hand", window_of::her_hand,
          [this](card_pool_window& w) {
              responder.answer_caption("Confirm Deletion", box_answer::yes);
              responder.answer_caption("Confirm Deletion Again", box_answer::yes);
              w.button("delete_hand")->click();
          }},
-        {"shuffling her deck", false, [](card_pool_window& w) { w.button("shuffle")->click(); }},
-        {"playing her deck's top card face up", false,
+        {"taking a card from her hand into an open hand", window_of::open_hand,
+         [&](card_pool_window& w) {
+             pick("Her Hand");
+             w.button("take_card_from_other_hand")->click();
+         }},
+        {"taking a card from her deck into an open hand", window_of::open_hand,
+         [&](card_pool_window& w) {
+             pick("Her Deck");
+             w.button("take_card_from_deck")->click();
+         }},
+        {"dealing from her deck, into her hand among others", window_of::her_deck,
+         [](card_pool_window& w) {
+             when_modal<deal_cards_form>([](deal_cards_form& f) {
+                 f.num_to_deal()->setValue(1);
+                 f.deal_now()->click();
+                 if (f.isVisible()) f.cancel()->click();
+             });
+             w.button("deal")->click();
+             drop_waiting_modal_watchers();
+         }},
+        {"shuffling her deck", window_of::her_deck, [](card_pool_window& w) { w.button("shuffle")->click(); }},
+        {"sorting her deck", window_of::her_deck,
+         [](card_pool_window& w) {
+             when_modal<set_card_order_in_deck_form>([](set_card_order_in_deck_form& f) {
+                 f.oldlist()->setCurrentRow(1);
+                 emit f.oldlist()->itemDoubleClicked(f.oldlist()->item(1));
+                 f.save_button()->click();
+             });
+             w.button("sort_cards")->click();
+             drop_waiting_modal_watchers();
+         }},
+        {"renaming her deck", window_of::her_deck, [&](card_pool_window& w) { rename(w, "rename_this_deck"); }},
+        {"picking up the board's cards into her deck", window_of::her_deck, pick_up_all},
+        {"adding cards to her deck", window_of::her_deck,
+         [](card_pool_window& w) {
+             when_modal<set_num_cards_to_add_form>([](set_num_cards_to_add_form& f) { f.mainok()->click(); });
+             w.button("add_new_cards")->click();
+             drop_waiting_modal_watchers();
+         }},
+        {"playing her deck's top card face up", window_of::her_deck,
          [this](card_pool_window& w) {
              w.faceup()->setChecked(true);
              w.button("play_top_card")->click();
              QCoreApplication::processEvents();
              if (operation_mode == op_mode::card_from_deck) click(hex(6, 6));
          }},
-        {"deleting her deck's cards", false,
+        {"deleting her deck's cards", window_of::her_deck,
          [this](card_pool_window& w) {
              responder.answer_caption("Confirm Deletion", box_answer::yes);
              w.button("delete_cards")->click();
          }},
     };
+    // (Bob as the game master acts for every player: nobody is asked.)
+    enum class answer { password, wrong_passwords, cancel_box, no_password, game_master };
+    const std::pair<const char*, answer> answers[] = {
+        {"her password", answer::password},
+        {"three wrong passwords", answer::wrong_passwords},
+        {"Cancel", answer::cancel_box},
+        {"Ann without a password", answer::no_password},
+        {"Bob the game master", answer::game_master},
+    };
     for (const row& r : rows)
         for (const int viewer : {bob, -1})
-            for (const bool agrees : {true, false}) {
-                SCOPED_TRACE(std::string(r.what) + (viewer == bob ? ", Bob" : ", a visitor") +
-                             (agrees ? ", her password" : ", Cancel"));
+            for (const auto& [answer_text, how] : answers) {
+                if (how == answer::game_master && viewer != bob) continue;
+                SCOPED_TRACE(std::string(r.what) + (viewer == bob ? ", Bob, " : ", a visitor, ") + answer_text);
                 TearDown();
                 SetUp();
+                if (how == answer::game_master) game->player_array[bob].flags |= player_flag_game_master;
                 ASSERT_TRUE(load_card_symbol_set(1));
                 const int deck = add_card_pool(pool_type_deck, "Her Deck", ann);
-                ASSERT_TRUE(fill_deck(0, deck, 1, card_start::known_to_player));
+                ASSERT_TRUE(fill_deck(0, deck, 2, card_start::known_to_player));
                 game->pool_array[static_cast<std::size_t>(deck)].owner = ann;
                 const int hers = add_card_pool(pool_type_hand, "Her Hand", ann);
-                add_card_pool(pool_type_hand, "Open Hand", owner_all_players);
-                ASSERT_TRUE(move_card_to_pool(pool_cards(deck).front(), hers));
-                recount_pool_cards(deck);
-                recount_pool_cards(hers);
+                const int open = add_card_pool(pool_type_hand, "Open Hand", owner_all_players);
+                for (int n = 0; n < 2; ++n)
+                    ASSERT_TRUE(move_card_to_pool(pool_cards(deck).front(), hers));
+                ASSERT_TRUE(play_card_to_hex(pool_cards(deck).front(), hex(7, 7))); // for Pick Up All
+                for (const int p : {deck, hers, open})
+                    recount_pool_cards(p);
                 clear_history();
-                set_password(ann, "ANN");
+                set_password(ann, how == answer::no_password ? "" : "ANN");
                 current_player = viewer;
-                if (r.in_hand_window)
-                    open_hand_window(0);
-                else
+                if (r.window == window_of::her_deck)
                     open_deck_window(0);
-                auto* window =
-                    qobject_cast<card_pool_window*>(r.in_hand_window ? hand_windows[0].data() : deck_windows[0].data());
+                else
+                    open_hand_window(r.window == window_of::her_hand ? 0 : 1);
+                auto* window = qobject_cast<card_pool_window*>(r.window == window_of::her_deck
+                                                                   ? deck_windows[0].data()
+                                                                   : hand_windows[r.window == window_of::her_hand ? 0 : 1].data());
                 ASSERT_TRUE(window);
                 if (auto* hand = qobject_cast<card_hand_form*>(window)) hand->cardlist()->setCurrentRow(0);
                 const std::string before = card_snapshot();
 
                 responder.clear();
-                responder.answer_caption("Player's Consent Needed", agrees ? box_answer::ok : box_answer::cancel);
-                scripted_passwords passwords(agrees ? std::vector<std::string>{"ann"} : std::vector<std::string>{});
+                responder.answer_caption("Player's Consent Needed",
+                                         how == answer::cancel_box ? box_answer::cancel : box_answer::ok);
+                responder.answer_caption("Verification Failure", box_answer::ok);
+                std::vector<std::string> entries;
+                if (how == answer::password) entries = {"ann"};
+                if (how == answer::wrong_passwords) entries = {"x", "y", "z"};
+                scripted_passwords passwords(entries);
                 r.act(*window);
-                EXPECT_EQ(responder.count("Player's Consent Needed", "Blue Commander must agree"), 1);
-                EXPECT_EQ(card_snapshot() != before, agrees);
+
+                const bool asked = how != answer::no_password && how != answer::game_master;
+                const bool agreed = !asked || how == answer::password;
+                EXPECT_EQ(responder.count("Player's Consent Needed"), asked ? 1 : 0)
+                    << "one question for the command";
+                for (const shown_dialog& d : responder.shown()) {
+                    if (d.caption != "Player's Consent Needed") continue;
+                    EXPECT_NE(d.text.find("Blue Commander must agree"), std::string::npos) << d.text;
+                    for (const char* card : {"Ace", "King", "Queen"})
+                        EXPECT_EQ(d.text.find(card), std::string::npos) << d.text;
+                }
+                EXPECT_TRUE(passwords.all_taken());
+                for (const std::string& whose : passwords.asked_of())
+                    EXPECT_EQ(whose, "Blue Commander");
+                EXPECT_EQ(card_snapshot() != before, agreed);
                 operation_mode = op_mode::normal;
                 close_card_windows();
             }

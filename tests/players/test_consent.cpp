@@ -277,6 +277,26 @@ std::vector<edit_path> paths_needing_consent() {
                  f.ok_button()->click();
              });
          }},
+        {"class editor, the symbol of Ann's class", 0, [] {},
+         [](scripted_responder&, const std::string&) {
+             in_class_editor(blue_hq, [](new_class_form& f) {
+                 f.symbox()->setCurrentIndex(f.symbox()->currentIndex() == 1 ? 2 : 1);
+                 f.ok_button()->click();
+             });
+         }},
+        {"class editor, the facing set of Ann's class", 0,
+         [] {
+             facing_set_struct sides;
+             set_name(sides.name, "Arrows");
+             sides.direction = 1;
+             game->facing_set_array = {sides, facing_set_struct{}};
+         },
+         [](scripted_responder&, const std::string&) {
+             in_class_editor(blue_hq, [](new_class_form& f) {
+                 f.facing_style()->setCurrentIndex(f.facing_style()->currentIndex() == 1 ? 2 : 1);
+                 f.ok_button()->click();
+             });
+         }},
         {"class editor, owner and hidden symbol of Ann's class in one save", 2,
          [] { game->player_array[ann].default_hidden_symbol = 30001; },
          [](scripted_responder&, const std::string&) {
@@ -325,6 +345,20 @@ std::vector<edit_path> paths_needing_consent() {
              std::memcpy(p.values[0].data(), now, 4);
              p.value_types[0] = 1;
              ASSERT_GE(append_value_change_record('U', 0, old.data(), old_type, now, 1, blue_hq_piece), 0);
+         },
+         [](scripted_responder& r, const std::string&) { undo_as(r); }},
+        {"undo of Ann's removal of her fully hidden piece", 2,
+         [] {
+             current_player = ann;
+             ASSERT_TRUE(remove_piece_from_board(blue_hq_piece));
+         },
+         [](scripted_responder& r, const std::string&) { undo_as(r); }},
+        {"undo of Ann's deletion of her class", 0,
+         [] {
+             current_player = ann;
+             scripted_responder confirm;
+             confirm.answer_caption("Confirm Class Deletion", box_answer::ok);
+             ASSERT_EQ(delete_class(blue_hq), 1);
          },
          [](scripted_responder& r, const std::string&) { undo_as(r); }},
         {"class editor, owner of Ann's class", 2, [] {},

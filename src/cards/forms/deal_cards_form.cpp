@@ -14,6 +14,7 @@
 #include "platform/boxes.h"
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
+#include "players/consent.h"
 #include "play/forms/unitactions.h"
 
 #include <QCheckBox>
@@ -105,6 +106,10 @@ void deal_cards_form::deal() {
                         "will remain.  \n\r\n\rDo you want to continue?",
                     box_buttons::ok_cancel, box_icon::question) != box_answer::ok)
         return;
+    // The deck's owner and every receiving hand's owner agree, once each.
+    std::vector<int> touched = chosen;
+    touched.push_back(pool_);
+    if (!card_pools_agreed(touched, "Dealing from the deck")) return;
     deal_cards(pool_, chosen, plan.per_hand, all);
     if (deck_ >= 0 && deck_ < remembered_deal_decks) remembered_deal[deck_] = all ? 0 : (plan.per_hand & 0xFF);
     for (int hand : chosen)

@@ -157,7 +157,6 @@ deck_form::deck_form(QWidget* parent, int deck_number) : card_pool_window(parent
                                                  }}});
     wire_shared_buttons("rename_this_deck", 0);
     set_event_handlers(button("deal"), {{ClickEvent, [this](QObject*, event_data&) {
-                                             if (!card_pools_agreed({pool()}, "Dealing from the deck")) return true;
                                              run_deal_cards_form(deck_, pool());
                                              refresh();
                                              return true;
