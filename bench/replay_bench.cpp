@@ -10,7 +10,7 @@
 #include "data/records.h"
 #include "data/symbols.h"
 #include "data/view_state.h"
-#include "demo_game.h"
+#include "app/demo_game.h"
 #include "history/replay.h"
 #include "mainwin/forms/main_form.h"
 #include "mainwin/forms/map_hooks.h"

@@ -2,7 +2,7 @@
 // make_seeds <folder> makes <folder>/<target>/... for each target.
 #include "target_support.h"
 
-#include "demo_game.h"
+#include "app/demo_game.h"
 
 #include "data/board.h"
 #include "data/game_file.h"

@@ -1,4 +1,5 @@
 #include "application_class.h"
+#include "demo_game.h"
 
 #include "data/records.h"
 #include "data/encodings.h"
@@ -19,6 +20,7 @@ void ApplicationClass::on_start() {
         if (file_exists(path) || c < '0' || c > '4') startup_command_line = path;
     }
     new_game();
+    first_start_game_hook = first_start_demo_game;
     install_form_colour();
     install_generic_list_display_form();
     install_preference_forms();
@@ -35,4 +37,5 @@ void ApplicationClass::on_start() {
 void ApplicationClass::on_end() {
     delete main_form_instance;
     main_form_instance = nullptr;
+    first_start_game_hook = nullptr;
 }

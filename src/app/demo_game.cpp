@@ -1,6 +1,6 @@
 // The demo game: a symbol set with its strip bitmaps, a board and a saved game, all written by
 // the program's own writers, the pictures drawn here.
-#include "demo_game.h"
+#include "app/demo_game.h"
 
 #include "data/board.h"
 #include "data/current_player.h"
@@ -533,4 +533,14 @@ bool make_demo_game(const std::string& folder) {
     free_map();
     new_game();
     return make_symbol_set(folder) && make_board(folder) && make_card_set(folder) && make_game(folder);
+}
+
+std::string first_start_demo_game() {
+    const std::string data = user_data_folder();
+    if (data.empty()) return {};
+    const std::string folder = join_path(join_path(data, "zel2play"), "demo");
+    const std::string game_path = join_path(folder, "Demo.OPS");
+    const bool made = path_is_readable_file(game_path) || make_demo_game(folder);
+    new_game(); // the game is opened from its file, as any other
+    return made ? game_path : std::string();
 }

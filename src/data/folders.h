@@ -10,7 +10,8 @@
 // separator.
 extern std::string program_folder;
 // The settings files (preferences, recent games, default folders, window state):
-// ${XDG_CONFIG_HOME:-~/.config}/zel2play/. Ends with a separator.
+// ${XDG_CONFIG_HOME:-~/.config}/zel2play/. Ends with a separator; empty when the user has no home
+// (the settings then hold for the run only).
 extern std::string settings_folder;
 // When set, the folder used for both instead (tests).
 extern std::string program_folder_override;

@@ -322,15 +322,15 @@ int delete_class(int index, const class_deletion_check& check) {
     std::snprintf(count_text, sizeof count_text, "%i", count);
     std::string question =
         "Please confirm that the class:  " + name_of(classes[index].name) + "  should be deleted." +
-        "\n\r\n\rIf this class is deleted, all pieces of this class will be immediately \n\rremoved from the "
+        "\n\r\n\rIf this class is deleted, all pieces of this class will be immediately removed from the "
         "game.  (" +
         count_text + " pieces affected" +
         (check.uncounted_may_be_hidden ? "; pieces hidden from you are not counted" : "") + ")" +
         "\n\r\n\rAs long as no further classes are defined, and the game is NOT SAVED, " +
-        "\n\rthe UNDO command may be used to restore the class.  However, pieces removed " +
-        "\n\rby this operation are gone for good - UNDO will not return them to the game. " +
-        "\n\rUNDO will also not restore any flip or stack definitions deleted because they  " +
-        "\n\rwere linked to this class." +
+        "the UNDO command may be used to restore the class.  However, pieces removed " +
+        "by this operation are gone for good - UNDO will not return them to the game.  " +
+        "UNDO will also not restore any flip or stack definitions deleted because they " +
+        "were linked to this class." +
         "\n\r\n\rClick OK to remove the class, or Cancel to abort the operation ";
     if (message_box("Confirm Class Deletion", question, box_buttons::ok_cancel, box_icon::question) !=
         box_answer::ok)

@@ -33,17 +33,20 @@ constexpr int pair_not_remembered = pair_max;
 constexpr int min_window_width = 560, min_window_height = 300;
 constexpr int taskbar_allowance = 30;
 
-// The settings folder (the program's own before the folders are set, as in some tests).
-const std::string& settings_home() { return settings_folder.empty() ? program_folder : settings_folder; }
+// The settings folder; empty before the folders are set, or where the user has no home: the
+// settings then hold in memory only (never in the current folder).
+const std::string& settings_home() { return settings_folder; }
 
 std::string settings_file(const char* name) {
-    return settings_home() + name;
+    return settings_home().empty() ? std::string() : settings_home() + name;
 }
 
-// The file as it exists, whatever its letter case; else the name we write.
+// The file as it exists, whatever its letter case; else the name we write (empty: no folder).
 std::string existing_or_new(const char* name) {
-    auto found = find_file_case_blind(settings_file(name));
-    return found ? *found : settings_file(name);
+    const std::string path = settings_file(name);
+    if (path.empty()) return path;
+    auto found = find_file_case_blind(path);
+    return found ? *found : path;
 }
 
 void put_pair(byte_buffer& out, int v) {
@@ -82,15 +85,20 @@ namespace {
 // A settings folder that cannot be made or written (a full disk, a read-only home) is said once
 // a run, and the program goes on with its settings in memory.
 bool settings_written(const std::string& path, const byte_buffer& bytes) {
-    static std::string told_for; // the settings folder whose files could not be kept
+    static std::optional<std::string> told_for; // the settings folder whose files could not be kept
     const std::string& folder = settings_home();
-    if (make_folder(folder) && write_file_atomic(path, bytes)) return true;
+    if (!folder.empty() && make_folder(folder) && write_file_atomic(path, bytes)) return true;
     if (told_for != folder) {
         told_for = folder;
         show_error_box("Settings Not Saved",
-                       write_failure_text(path) +
-                           "\n\rThe program's settings and its list of recent games cannot be kept in "
-                           "their folder;\n\rthey hold for this run only. Your games are not affected.");
+                       folder.empty()
+                           ? std::string("There is no home folder (HOME is not set) to keep the program's "
+                                         "settings and its list of recent games in;\n\rthey hold for this "
+                                         "run only. Your games are not affected.")
+                           : write_failure_text(path) +
+                                 "\n\rThe program's settings and its list of recent games cannot be kept "
+                                 "in their folder;\n\rthey hold for this run only. Your games are not "
+                                 "affected.");
     }
     return false;
 }
@@ -148,15 +156,8 @@ void keep_window_place_in_preferences(const screen_rect& place, double ratio, in
 // ---- default folders ----
 
 std::string user_settings_folder() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::string base;
-    if (config && config[0] == '/') {
-        base = config;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && home[0] == '/' ? home : "/tmp") + "/.config";
-    }
-    return with_separator(base) + "zel2play/";
+    const std::string base = user_config_folder();
+    return base.empty() ? std::string() : with_separator(base) + "zel2play/";
 }
 
 std::string program_files_folder(const std::string& executable) {
@@ -194,7 +195,7 @@ void set_default_dirs() {
         program_folder = program_files_folder(executable_folder());
         settings_folder = user_settings_folder();
         // Settings kept beside the executable by an earlier copy of the program come along once.
-        take_over_settings(executable_folder(), settings_folder);
+        if (!settings_folder.empty()) take_over_settings(executable_folder(), settings_folder);
     } else {
         program_folder = settings_folder = with_separator(program_folder_override);
     }
@@ -250,7 +251,7 @@ bool save_default_dirs() {
         out.push_back(';');
     }
     std::string path = existing_or_new(default_dirs_file_name);
-    if (!make_folder(settings_home()) || !write_file_atomic(path, out)) {
+    if (settings_home().empty() || !make_folder(settings_home()) || !write_file_atomic(path, out)) {
         show_error_box("File Error", write_failure_text(path) + "\n\rThe folders hold for this run only.");
         return false;
     }
@@ -293,14 +294,26 @@ std::optional<std::vector<std::string>> recent_games_on_disk() {
 }
 } // namespace
 
+namespace {
+// The settings folder where the list this run made could not be written: there it holds for the
+// run, ahead of what the file lists.
+std::optional<std::string> recent_games_unsaved_in;
+} // namespace
+
 void load_recent_games() {
-    // The list is what the file holds now: no slot keeps an entry of an earlier reading.
+    // The list is what the file holds now: no slot keeps an entry of an earlier reading (unless
+    // this run's list could not be written).
+    std::vector<std::string> merged;
+    if (recent_games_unsaved_in == settings_home())
+        for (const auto& p : recent_games)
+            if (!p.empty() && file_exists(p)) merged.push_back(p);
     for (auto& r : recent_games)
         r.clear();
-    const auto listed = recent_games_on_disk();
-    if (!listed) return;
-    for (std::size_t i = 0; i < listed->size(); ++i)
-        recent_games[i] = (*listed)[i];
+    if (const auto listed = recent_games_on_disk())
+        for (const auto& p : *listed)
+            if (merged.size() < 5 && std::find(merged.begin(), merged.end(), p) == merged.end()) merged.push_back(p);
+    for (std::size_t i = 0; i < merged.size() && i < 5; ++i)
+        recent_games[i] = merged[i];
 }
 
 bool save_recent_games() {
@@ -326,7 +339,9 @@ bool save_recent_games() {
         out.insert(out.end(), e.begin(), e.end());
         out.push_back(0);
     }
-    return settings_written(existing_or_new(recent_games_file_name), out);
+    const bool written = settings_written(existing_or_new(recent_games_file_name), out);
+    recent_games_unsaved_in = written ? std::nullopt : std::optional<std::string>(settings_home());
+    return written;
 }
 
 // ---- preferences ----

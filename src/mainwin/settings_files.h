@@ -57,7 +57,8 @@ constexpr int frame_extra_height = 51;
 screen_rect window_place_from_preferences(double ratio, int menu_height);
 void keep_window_place_in_preferences(const screen_rect& place, double ratio, int menu_height);
 
-// The folder of the user's settings files: ${XDG_CONFIG_HOME:-~/.config}/zel2play/.
+// The folder of the user's settings files: ${XDG_CONFIG_HOME:-~/.config}/zel2play/; empty when the
+// user has no home (the settings then hold for the run only).
 std::string user_settings_folder();
 // Where the program's own files are, for an executable in this folder: the folder itself when
 // it holds them (a build tree), else <prefix>/share/zel2play/ beside its bin folder (installed).

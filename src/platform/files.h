@@ -185,5 +185,11 @@ bool set_current_folder(const std::string& path);
 // The user's home folder.
 std::string home_folder();
 
+// The user's folders for settings (${XDG_CONFIG_HOME:-~/.config}) and for data
+// (${XDG_DATA_HOME:-~/.local/share}), as the desktop's rules give them; empty when the user has
+// no home (HOME unset), never a shared or the current folder.
+std::string user_config_folder();
+std::string user_data_folder();
+
 // The folder of the running executable.
 std::string executable_folder();

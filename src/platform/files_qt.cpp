@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <ctime>
@@ -697,6 +698,33 @@ std::string join_path(const std::string& folder, const std::string& name) {
 
 std::string home_folder() {
     return path_from_qstring(QDir::homePath());
+}
+
+namespace {
+// Whether the user has a home of his own for his files: HOME, or the XDG variable for the kind of
+// folder, names one. Without it the desktop's rules fall back to the root or a shared folder.
+bool user_has_home(const char* xdg_variable) {
+    const QByteArray home = qgetenv("HOME"), xdg = qgetenv(xdg_variable);
+    return home.startsWith('/') || xdg.startsWith('/');
+}
+
+std::string standard_folder(QStandardPaths::StandardLocation kind, const char* xdg_variable,
+                            const char* under_home) {
+    if (!user_has_home(xdg_variable)) return {};
+    const QString folder = QStandardPaths::writableLocation(kind);
+    if (folder.startsWith('/')) return path_from_qstring(folder);
+    // A relative XDG variable is not to be taken (Qt passes it on): the home's folder instead.
+    const QByteArray home = qgetenv("HOME");
+    return home.startsWith('/') ? path_from_qstring(QString::fromLocal8Bit(home) + under_home) : std::string();
+}
+} // namespace
+
+std::string user_config_folder() {
+    return standard_folder(QStandardPaths::GenericConfigLocation, "XDG_CONFIG_HOME", "/.config");
+}
+
+std::string user_data_folder() {
+    return standard_folder(QStandardPaths::GenericDataLocation, "XDG_DATA_HOME", "/.local/share");
 }
 
 std::string executable_folder() {

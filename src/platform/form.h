@@ -3,6 +3,8 @@
 // (for a close, the window stays open).
 #pragma once
 
+#include "screen_area.h"
+
 #include <QDialog>
 #include <QEvent>
 #include <QPoint>
@@ -102,6 +104,14 @@ public:
     // A window with colours of its own (the main window, the progress window) skips that step.
     void keep_own_colours() { own_colours_ = true; }
 
+    // Where the form stands when it is shown: at the place, and with `with_size` the size, that
+    // `slot` keeps (whole on the screen), or, while the slot keeps none (or there is no slot),
+    // where `first_place` puts it. Each time the form is hidden or closed the slot takes its
+    // place and size, so that the user's choice holds at every later opening. The slot outlives
+    // the form.
+    void remember_place(window_place* slot, bool with_size = true,
+                        std::function<void(QWidget&)> first_place = {});
+
     // A window that holds the game (the main window, its game windows) takes no command while a
     // long operation runs: clicks, menu commands, timers, posted events, resizes and closing
     // are put off until it ended, mouse and keys are dropped; painting goes on. Dialogs that an
@@ -124,4 +134,8 @@ private:
     bool held_while_busy_ = false;
     bool scrolled_ = false; // the contents were put in a scroll area to fit the screen
     bool own_colours_ = false;
+    bool remembers_place_ = false;
+    window_place* place_slot_ = nullptr;
+    bool place_with_size_ = true;
+    std::function<void(QWidget&)> first_place_;
 };

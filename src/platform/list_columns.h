@@ -13,3 +13,6 @@ void fit_columns_to_text(QTableView& list);
 // Makes a one-column list at least as wide as its widest entry (never wider than half the
 // screen), so no entry is cut or needs a sideways scroll.
 void fit_list_to_text(QListView& list);
+// The same now and again each time entries are added or changed (a list filled while its window
+// is shown).
+void keep_list_fitted_to_text(QListView& list);

@@ -15,7 +15,7 @@
 #include "data/history_stream.h"
 #include "data/options.h"
 #include "data/saved_game.h"
-#include "demo_game.h"
+#include "app/demo_game.h"
 #include "history/replay.h"
 #include "platform/files.h"
 #include "play/los_reveal.h"

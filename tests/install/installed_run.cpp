@@ -5,6 +5,8 @@
 //   ZEL_INSTALLED_RUN=first  installed_run <game>   changes a preference and the window's place,
 //                                                    then exits
 //   ZEL_INSTALLED_RUN=again  installed_run <game>   exits at once
+//   ZEL_INSTALLED_RUN=types  installed_run <file>... prints "<file>=<type>" for each file, as the
+//                                                    desktop's database types it, and starts nothing
 //
 // Each run prints the folders, the game open, the preference, the window's place, the file type
 // the desktop's database gives the game, and every box shown (none is expected).
@@ -72,4 +74,13 @@ installed_run the_run;
 
 } // namespace
 
-int main(int argc, char** argv) { return run_application(argc, argv, the_run); }
+int main(int argc, char** argv) {
+    const char* mode = std::getenv("ZEL_INSTALLED_RUN");
+    if (mode && std::string(mode) == "types") {
+        QCoreApplication app(argc, argv);
+        for (int i = 1; i < argc; ++i)
+            std::printf("%s=%s\n", argv[i], qPrintable(QMimeDatabase().mimeTypeForFile(QString::fromLocal8Bit(argv[i])).name()));
+        return 0;
+    }
+    return run_application(argc, argv, the_run);
+}

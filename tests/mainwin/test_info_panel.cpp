@@ -9,7 +9,7 @@
 #include "data/hex_geometry.h"
 #include "data/los_settings.h"
 #include "data/view_state.h"
-#include "demo_game.h"
+#include "app/demo_game.h"
 #include "mainwin/colour_table.h"
 #include "mainwin/forms/info_boxes.h"
 #include "mainwin/forms/main_form.h"

@@ -1,7 +1,7 @@
 // Opening a game with players runs the log-on; giving up on it clears a game that replaced another.
 #include "test_support.h"
 
-#include "demo_game.h"
+#include "app/demo_game.h"
 #include "players/modal_driver.h"
 
 #include "data/current_player.h"

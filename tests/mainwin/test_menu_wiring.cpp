@@ -10,7 +10,7 @@
 #include "data/hooks.h"
 #include "data/options.h"
 #include "data/records.h"
-#include "demo_game.h"
+#include "app/demo_game.h"
 #include "mainwin/forms/about_box.h"
 #include "mainwin/forms/edit_text_form.h"
 #include "mainwin/forms/main_form.h"
@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QMenu>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -54,6 +55,22 @@ TEST_F(menu_wiring_test, every_main_menu_item_has_its_command) {
     }
     const std::set<int> still_to_wire = {};
     EXPECT_EQ(unwired, still_to_wire);
+}
+
+// Alt and a letter opens one menu: no two menus of the bar, and no two items of one menu, share
+// their underlined letter.
+TEST_F(menu_wiring_test, no_two_menus_or_items_of_a_menu_share_their_alt_letter) {
+    std::map<int, std::map<QChar, std::vector<std::string>>> letters; // parent, letter, texts
+    for (const menu_command& c : main_menu_commands()) {
+        const QString text = QString::fromStdString(c.text);
+        const qsizetype amp = text.indexOf('&');
+        if (amp < 0 || amp + 1 >= text.size()) continue;
+        letters[c.parent][text[amp + 1].toLower()].push_back(c.text);
+    }
+    for (const auto& [parent, by_letter] : letters)
+        for (const auto& [letter, texts] : by_letter)
+            EXPECT_EQ(texts.size(), 1u) << "menu " << parent << ", Alt+" << QString(letter).toStdString() << ": "
+                                        << ::testing::PrintToString(texts);
 }
 
 TEST_F(menu_wiring_test, option_items_set_or_flip_their_flags) {

@@ -12,6 +12,11 @@
 #include "play/forms/combat_summary_form.h"
 #include "play/forms/edit_pool_form.h"
 #include "play/forms/replay_forms.h"
+#include "classes/forms/get_unit_class_form.h"
+#include "history/forms/comment_forms.h"
+#include "play/forms/get_units_to_place_form.h"
+#include "play/forms/remove_unit_to_form.h"
+#include "play/forms/unitactions.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -125,47 +130,91 @@ TEST_F(places_test, the_main_window_starts_where_it_was_left_with_its_title_bar_
 
 class remembered_forms_test : public demo_window_test {};
 
-// Opens a form five times, moving it once after the first opening, and notes where it stood
-// each time after the first: the place it was moved to, every time.
-template <class Form> std::vector<QRect> places_of_five_openings(const std::function<void()>& open) {
-    std::vector<QRect> clients;
+// Opens a form five times, moving and resizing it once at the first opening as a user drags it,
+// and notes where it stood each time after the first: the place it was moved to and the size it
+// was left at, every time.
+struct five_openings {
+    std::vector<QRect> later; // the client areas of the later openings
+    QSize left_at;            // the size it had when the first opening closed
+};
+template <class Form> five_openings five_openings_of(const std::function<void()>& open) {
+    five_openings out;
     for (int opening = 0; opening < 5; ++opening) {
-        when_modal<Form>([&clients, opening](Form& f) {
+        when_modal<Form>([&out, opening](Form& f) {
             if (!QTest::qWaitForWindowExposed(&f)) ADD_FAILURE() << "not shown";
             const QRect seen = client_seen(f);
-            if (opening == 0)
-                f.move(f.pos() + QPoint(37, 23)); // as a user drags it
-            else
-                clients.push_back(seen);
+            if (opening == 0) {
+                f.move(f.pos() + QPoint(37, 23));
+                f.resize(f.size() + QSize(31, 17)); // a form of a fixed size stays as it is
+                QCoreApplication::processEvents();
+                out.left_at = f.size();
+            } else {
+                out.later.push_back(seen);
+            }
             f.done(QDialog::Rejected);
         });
         open();
     }
-    return clients;
+    return out;
+}
+
+// Opens a form made of these arguments as a modal dialog.
+template <class Form, class... Args> std::function<void()> modal(Args... args) {
+    return [args...] {
+        Form f(args...);
+        f.create_form();
+        f.exec();
+    };
+}
+
+void expect_kept(const five_openings& o) {
+    expect_same_place(o.later);
+    for (const QRect& c : o.later) {
+        EXPECT_LE(std::abs(c.width() - o.left_at.width()), 2) << c.width() << "x" << c.height();
+        EXPECT_LE(std::abs(c.height() - o.left_at.height()), 2) << c.width() << "x" << c.height();
+    }
 }
 
 TEST_F(remembered_forms_test, every_remembered_form_opens_where_it_was_left) {
     if (!under_window_manager()) GTEST_SKIP() << "needs a window manager: run by window_manager_main_window";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const std::int32_t hex = game->piece_array[0].location;
+    QWidget* const owner = form.get();
     {
         SCOPED_TRACE("Roll Dice");
-        expect_same_place(places_of_five_openings<RollDiceForm>([] { open_dice_roller(); }));
+        expect_kept(five_openings_of<RollDiceForm>([] { open_dice_roller(); }));
     }
     {
         SCOPED_TRACE("Combat Summary");
-        expect_same_place(places_of_five_openings<combat_summary_form>([] { run_combat_summary_form(); }));
+        expect_kept(five_openings_of<combat_summary_form>([] { run_combat_summary_form(); }));
     }
     {
         SCOPED_TRACE("the pieces of the combat");
-        expect_same_place(places_of_five_openings<show_combat_units_form>([this] {
-            show_combat_units_form f(form.get());
-            f.create_form();
-            f.exec();
-        }));
+        expect_kept(five_openings_of<show_combat_units_form>(modal<show_combat_units_form>(owner)));
     }
     {
         SCOPED_TRACE("the pool editor");
-        expect_same_place(places_of_five_openings<edit_pool_form>([] { run_edit_pool_form(); }));
+        expect_kept(five_openings_of<edit_pool_form>([] { run_edit_pool_form(); }));
+    }
+    {
+        SCOPED_TRACE("the class picker");
+        expect_kept(five_openings_of<get_unit_class_form>([] { run_class_picker(0); }));
+    }
+    {
+        SCOPED_TRACE("the placement form");
+        expect_kept(five_openings_of<get_units_to_place_form>(modal<get_units_to_place_form>(owner)));
+    }
+    {
+        SCOPED_TRACE("the piece actions form");
+        expect_kept(five_openings_of<unitactions>(modal<unitactions>(owner, hex)));
+    }
+    {
+        SCOPED_TRACE("the removal form");
+        expect_kept(five_openings_of<remove_unit_to_form>(modal<remove_unit_to_form>(owner, 0, true)));
+    }
+    {
+        SCOPED_TRACE("the comment's text");
+        expect_kept(five_openings_of<comment_text_form>(modal<comment_text_form>(owner, false)));
     }
 }
 

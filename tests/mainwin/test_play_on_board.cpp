@@ -1600,8 +1600,12 @@ protected:
             p.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
             return true;
         };
-        print_job_dialog = [](QPrinter&) { return true; };
+        print_job_dialog = [this](QPrinter& p) {
+            doc_name = p.docName().toStdString(); // the name the dialog offers for a file
+            return true;
+        };
     }
+    std::string doc_name;
     std::function<bool(QPrinter&)> saved_setup = page_setup_dialog, saved_job = print_job_dialog;
 
 public:
@@ -1623,6 +1627,7 @@ TEST_F(printing_test, the_board_prints_in_tiles_to_pdf_each_tile_the_boards_own_
     });
     const std::int32_t origin = view_origin_hex;
     form->menu_item(1108)->trigger();
+    EXPECT_EQ(doc_name, "Board");
     EXPECT_EQ(view_origin_hex, origin) << "the view is put back";
     const long area_w = (board->map_columns + 2L) * cell_width(), area_h = (board->map_rows + 2L) * cell_height();
     const auto grid = plan_print_pages(area_w, area_h, print_setup);
@@ -1655,6 +1660,7 @@ TEST_F(printing_test, the_screen_prints_on_one_page_and_saves_as_a_bitmap) {
         f.ok_button()->click();
     });
     form->menu_item(1107)->trigger();
+    EXPECT_EQ(doc_name, "Screen");
     EXPECT_EQ(pdf_pages(pdf), 1);
     // Output to a file named .BMP: the picture itself.
     const std::string shot = folder + "/shot.bmp";

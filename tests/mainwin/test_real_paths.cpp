@@ -126,16 +126,23 @@ TEST_F(real_paths_test, letter_case_and_completed_names_never_write_over_another
 
 TEST_F(real_paths_test, a_program_folder_that_cannot_be_written_is_said_once_and_its_choices_hold) {
     set_default_dirs();
+    const std::string game_path = folder + "/Game.OPS", older_game = folder + "/Older.OPS";
+    ASSERT_TRUE(write_file_atomic(game_path, {0xFD, 2, 0xFE}));
+    ASSERT_TRUE(write_file_atomic(older_game, {0xFD, 2, 0xFE}));
+    current_game_path = older_game;
+    ASSERT_TRUE(save_recent_games()); // the list the file holds
     const int outcome = run_unable_to_write(folder, [&] {
         responder.clear();
         int faults = 0;
         if (save_preferences()) faults |= 1;
         save_preferences();
-        current_game_path = "/somewhere/Game.OPS";
+        current_game_path = game_path;
         if (save_recent_games()) faults |= 1;
         if (responder.count("Settings Not Saved", "ZEL_DFLT.LST") != 1) faults |= 2;
         if (responder.count("Settings Not Saved") != 1) faults |= 4;
-        if (recent_games[0] != "/somewhere/Game.OPS") faults |= 8;
+        // The list holds for the run, also where the File menu reads it again.
+        load_recent_games();
+        if (recent_games[0] != game_path || recent_games[1] != older_game) faults |= 8;
         // The default folders chosen stay for the run, and the box says so.
         default_paths.games = "/my/games/";
         if (save_default_dirs()) faults |= 1;

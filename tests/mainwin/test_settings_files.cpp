@@ -503,6 +503,9 @@ TEST_F(program_folders, settings_live_in_the_users_config_folder) {
         {"none named: under the home folder", nullptr, "/home/ann", "/home/ann/.config/zel2play/"},
         {"a relative one is not taken", "conf", "/home/ann", "/home/ann/.config/zel2play/"},
         {"an empty one is not taken", "", "/home/ann", "/home/ann/.config/zel2play/"},
+        {"no home: no folder (never a shared one)", nullptr, nullptr, ""},
+        {"a relative home: no folder", "conf", "home", ""},
+        {"no home, the config home named", "/x/conf", nullptr, "/x/conf/zel2play/"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -551,6 +554,36 @@ TEST_F(program_folders, settings_kept_beside_the_program_are_taken_over_once_byt
 } // namespace
 
 namespace {
+
+// With no home the settings hold in memory for the run, said once; nothing is written into the
+// current folder or a shared one.
+TEST_F(program_folders, with_no_home_the_settings_hold_for_the_run_and_nothing_is_written) {
+    const std::string cwd = make_temp_folder(), games = make_temp_folder();
+    const std::string game = games + "/Game.OPS";
+    put_file(game, {0xFD, 2, 0xFE});
+    const int faults = run_with_time_limit(60, [&] {
+        int f = 0;
+        unsetenv("HOME");
+        unsetenv("XDG_CONFIG_HOME");
+        if (!set_current_folder(cwd)) return 64;
+        program_folder_override.clear();
+        scripted_responder answers;
+        // Before the folders are set, too.
+        program_folder = settings_folder = "";
+        if (save_preferences()) f |= 2;
+        set_default_dirs();
+        if (!settings_folder.empty()) f |= 1;
+        if (save_preferences()) f |= 2;
+        current_game_path = game;
+        if (save_recent_games()) f |= 2;
+        load_recent_games(); // as the File menu does
+        if (recent_games[0] != game) f |= 4;
+        if (answers.count("Settings Not Saved", "no home folder") != 1 || answers.shown().size() != 1) f |= 8;
+        if (!list_files(cwd, "*").empty()) f |= 16;
+        return f;
+    });
+    EXPECT_EQ(faults, 0) << "1 a folder, 2 written, 4 list lost, 8 not said once, 16 written in the current folder";
+}
 
 // A settings folder that cannot be made (its parent is a file): said once, the run goes on.
 TEST_F(program_folders, a_settings_folder_that_cannot_be_made_is_said_once) {

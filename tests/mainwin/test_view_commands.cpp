@@ -6,7 +6,7 @@
 #include "data/game_file.h"
 #include "data/options.h"
 #include "data/view_state.h"
-#include "demo_game.h"
+#include "app/demo_game.h"
 #include "mainwin/forms/main_form.h"
 #include "mainwin/forms/map_hooks.h"
 #include "mainwin/settings_files.h"

@@ -5,7 +5,7 @@
 #include "test_support.h"
 
 #include "mainwin/game_open.h"
-#include "demo_game.h"
+#include "app/demo_game.h"
 #include "mainwin/forms/main_form.h"
 #include "mainwin/forms/map_hooks.h"
 #include "data/options.h"

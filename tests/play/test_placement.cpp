@@ -10,6 +10,7 @@
 #include "play/forms/get_units_to_place_form.h"
 #include "play/forms/pool_placement_forms.h"
 #include "play/placement.h"
+#include "play/pools.h"
 #include "players/modal_driver.h"
 
 #include <QCheckBox>
@@ -217,6 +218,29 @@ TEST_F(placement_test, select_all_picks_the_pieces_one_by_one_would_up_to_the_li
     EXPECT_EQ(all.size(), static_cast<std::size_t>(placement_pieces_max));
     EXPECT_EQ(all, one_by_one);
     placement_list.clear();
+}
+
+// Entries put into the picker's lists while it is shown are never cut (the watcher of every test
+// looks at its texts as it closes).
+TEST_F(placement_test, the_pool_pickers_entries_are_whole_as_pieces_are_picked) {
+    set_name(game->class_array[static_cast<std::size_t>(open_class)].name, "Blue Infantry");
+    set_name(game->pool_array[0].name, "Blue Reserves");
+    placement_list = {{3, open_class, 0}};
+    create_placement_pieces(0, true);
+    for (std::int32_t p : known_pool_pieces(0, {}))
+        set_name(game->piece_array[static_cast<std::size_t>(p)].name, "3rd Rifles");
+    placement_list.clear();
+    when_modal<get_units_from_pool_form>([](get_units_from_pool_form& f) {
+        f.pool_list()->setCurrentRow(0);
+        ASSERT_EQ(f.piece_list()->count(), 3);
+        f.pick(0);
+        f.pick(0);
+        EXPECT_EQ(f.selected_list()->count(), 2);
+        f.cancel_button()->click();
+    });
+    get_units_from_pool_form f(nullptr);
+    f.create_form();
+    f.exec();
 }
 
 TEST_F(placement_test, pieces_out_of_a_pool_onto_a_hex_asked_and_picked_through_the_forms) {

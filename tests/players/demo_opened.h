@@ -5,7 +5,7 @@
 #include "data/hex_pieces.h"
 #include "data/map_file.h"
 #include "data/saved_game.h"
-#include "demo_game.h"
+#include "app/demo_game.h"
 
 #include <string>
 

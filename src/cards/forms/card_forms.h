@@ -146,6 +146,7 @@ protected:
 private:
     QCheckBox* faceup_ = nullptr;
     std::vector<QPushButton*> buttons_;
+    window_place place_; // where it stood when last hidden: it is hidden and shown again
 };
 
 // The window of one deck ("Card Deck"): kept per deck and hidden when closed.

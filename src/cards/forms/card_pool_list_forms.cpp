@@ -1,7 +1,6 @@
 // The lists of decks and hands, and the opening of their windows.
 #include "card_forms.h"
 
-#include "platform/screen_area.h"
 #include "card_form_helpers.h"
 
 #include "cards/cards.h"
@@ -12,7 +11,6 @@
 #include "platform/main_window_ref.h"
 #include "platform/progress.h"
 #include "platform/qt_text.h"
-#include "platform/screen_area.h"
 #include "play/forms/unitactions.h"
 
 #include <QHBoxLayout>
@@ -112,10 +110,7 @@ template <class Form> void open_card_window(QPointer<QWidget>* windows, int n) {
     }
     QWidget* w = windows[n];
     if (auto* f = qobject_cast<Form*>(w)) f->refresh();
-    // A window closed before (it is only hidden) comes back where it stood: put by its client
-    // area, as the window manager framed it, not by where its frame was.
-    if (!w->isVisible() && w->property("shown_before").toBool()) put_window_at(*w, place_of(*w));
-    w->setProperty("shown_before", true);
+    // (A window closed before is only hidden: it comes back where it stood.)
     w->showNormal();
     w->raise();
     w->activateWindow();

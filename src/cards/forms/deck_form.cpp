@@ -36,6 +36,7 @@ card_pool_window::card_pool_window(QWidget* parent, const char* object_name) : f
     setObjectName(object_name);
     setModal(false);
     hold_while_long_operation();
+    remember_place(&place_);
     faceup_ = new QCheckBox("Place cards on board FACE-UP", this);
     faceup_->setObjectName("faceup");
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {

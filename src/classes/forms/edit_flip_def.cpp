@@ -87,10 +87,7 @@ edit_flip_def::edit_flip_def(QWidget* parent_widget, int parent) : form_base(par
     flip_box_->setCurrentIndex(std::max(0, flip_row));
     show_sides();
 
-    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   put_window_at(*this, remembered_place);
-                                   return false;
-                               }}});
+    remember_place(&remembered_place);
     connect(parent_box_, &QComboBox::currentIndexChanged, this, [this] { show_sides(); });
     connect(flip_box_, &QComboBox::currentIndexChanged, this, [this] { show_sides(); });
     set_event_handlers(save_, {{ClickEvent, [this](QObject*, event_data&) {
@@ -164,11 +161,6 @@ void edit_flip_def::on_save() {
     parent_box_->setCurrentIndex(pr);
     flip_box_->setCurrentIndex(fr);
     done_->setText("Done");
-}
-
-void edit_flip_def::done(int result) {
-    remembered_place = place_of(*this);
-    form_base::done(result);
 }
 
 void install_flip_hooks() {

@@ -24,7 +24,6 @@ public:
     QCheckBox* reciprocal() const { return reciprocal_; }
     // The row of a class in the boxes (-1 none).
     int row_of(int class_index) const;
-    void done(int result) override;
 
 private:
     void fill();

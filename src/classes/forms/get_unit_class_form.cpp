@@ -129,7 +129,7 @@ bool get_unit_class_form::on_created() {
     if (!piece_classes && card_classes) cards_->setChecked(true);
     if (mode_ == 1) setWindowTitle("Select Class to Edit");
     if (mode_ == 2) setWindowTitle("Select New Class For Piece");
-    put_window_at(*this, remembered_place);
+    remember_place(&remembered_place);
     build_list();
     const int shown = preselect_ >= 0 ? preselect_ : last_selected_class;
     if (shown >= 0 && static_cast<std::size_t>(shown) < game->class_array.size()) {
@@ -198,10 +198,6 @@ void get_unit_class_form::on_select() {
     accept();
 }
 
-void get_unit_class_form::done(int result) {
-    remembered_place = place_of(*this);
-    form_base::done(result);
-}
 
 int run_class_picker(int mode) {
     const int preselect = edit_index;

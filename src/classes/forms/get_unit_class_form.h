@@ -27,7 +27,6 @@ public:
     QCheckBox* sort_box() const { return sort_; }
     // The chosen class, -1 for none.
     int chosen() const { return chosen_; }
-    void done(int result) override;
 
 private:
     bool on_created();

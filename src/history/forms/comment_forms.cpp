@@ -279,16 +279,12 @@ comment_text_form::comment_text_form(QWidget* parent, bool reading, const std::s
         remembered_wrap = on;
         show_boxes();
     });
-    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   put_window_at(*this, remembered_text_place, false);
-                                   return false;
-                               }}});
+    remember_place(&remembered_text_place);
     set_event_handlers(ok_, {{ClickEvent, [this](QObject*, event_data&) {
                                   take_text();
                                   return true;
                               }}});
     set_event_handlers(cancel_, {{ClickEvent, [this](QObject*, event_data&) {
-                                      remembered_text_place = place_of(*this);
                                       reject();
                                       return true;
                                   }}});
@@ -296,7 +292,6 @@ comment_text_form::comment_text_form(QWidget* parent, bool reading, const std::s
 
 void comment_text_form::take_text() {
     text_ = from_qstring((wrap_->isChecked() ? enter_wrapped_ : enter_)->toPlainText());
-    remembered_text_place = place_of(*this);
     accept();
 }
 

@@ -260,8 +260,11 @@ void info_page::open_existing(const std::string& page_file) {
     const std::string ext = page_file.substr(without_extension(page_file).size());
     slot_ = ext.size() >= 3 && ext[2] >= '0' && ext[2] <= '9' ? ext[2] - '0' : 0;
     const ip_array_struct& s = ip_array[slot_];
-    // The index may hold any place and size: the page comes up whole on the screen.
-    setGeometry(fitted_to_screen(QRect(s.x, s.y, std::max(s.width, 50), std::max(s.height, 50))));
+    // The index may hold any place and size: the page comes up whole on the screen, its client
+    // area where the index puts it.
+    place_ = {QPoint(s.x, s.y), QSize(std::max(s.width, 50), std::max(s.height, 50))};
+    remember_place(&place_);
+    if (isVisible()) put_window_at(*this, place_);
     status_1_->setText(mixed_to_qstring(file_name_of(page_file)));
     const std::string name = s.name.empty() ? "(Not Named)" : s.name;
     setWindowTitle(mixed_to_qstring(name));
@@ -380,8 +383,10 @@ bool info_page::save() {
         if (find_file_case_blind(text_file)) remove_file(text_file);
     }
     s.name = from_qstring(name_->text()).substr(0, 255);
-    s.x = x();
-    s.y = y();
+    // The client area's corner, as the page is put back when opened.
+    const window_place now = place_of(*this);
+    s.x = now.client_top_left.x();
+    s.y = now.client_top_left.y();
     // Widened for the editor and not resized since: the page's own width.
     s.width = editing_ && width() == widened_to_ ? own_width_ : width();
     s.height = editing_ ? height() - 75 : height();

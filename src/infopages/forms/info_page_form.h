@@ -48,6 +48,7 @@ private:
     void ask_close();
     void delete_page();
     int slot_ = -1;
+    window_place place_; // where the page's index puts it
     bool usable_ = true, new_page_ = false, modified_ = false, editing_ = false, text_mode_on_ = true;
     int own_width_ = 0, widened_to_ = -1; // the page's width before the editor widened it, and to what
     std::string picture_file_;            // the picture chosen or shown

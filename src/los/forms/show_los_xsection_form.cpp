@@ -218,16 +218,12 @@ show_los_xsection_form::show_los_xsection_form(QWidget* parent) : form_base(pare
         const int choice = choices[k];
         set_event_handlers(*buttons[k], {{ClickEvent, [this, choice](QObject*, event_data&) {
                                               choice_ = choice;
-                                              remembered_place = place_of(*this);
                                               accept();
                                               return true;
                                           }}});
     }
     layout->addLayout(row);
-    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   put_window_at(*this, remembered_place);
-                                   return false;
-                               }}});
+    remember_place(&remembered_place);
 }
 
 int run_show_los_xsection_form() {

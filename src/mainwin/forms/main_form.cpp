@@ -873,6 +873,19 @@ bool main_form::on_created() {
     if (autosave_on > 0) autosave_timer_->start(autosave_period_ms());
 
     const std::string& line = startup_command_line;
+    const bool recent_entry = line.size() == 1 && line[0] >= '0' && line[0] <= '4';
+    if (line.empty() || recent_entry) {
+        // A user with no recent game (a first start) starts on the demo game.
+        load_recent_games();
+        if (recent_games[0].empty() && first_start_game_hook) {
+            const std::string first = first_start_game_hook();
+            if (!first.empty()) {
+                update();
+                open_named_file(first);
+                return false;
+            }
+        }
+    }
     if (!line.empty()) {
         load_recent_games();
         const char c = line[0];

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 
 std::string startup_command_line;
+std::function<std::string()> first_start_game_hook;
 int pending_card = -1;
 int pending_card_pool = 0;
 QPointer<QWidget> pending_card_windows[2];

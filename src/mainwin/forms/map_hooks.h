@@ -11,6 +11,9 @@
 
 // The command line the program was started with.
 extern std::string startup_command_line;
+// The game a user with no recent game starts on, made when it is missing (the demo); empty when
+// there is none. Set by the program at its start.
+extern std::function<std::string()> first_start_game_hook;
 
 // Card handed over by a deck or hand window (user events 1, 10 and 11).
 extern int pending_card;

@@ -52,16 +52,16 @@ new_game_help_form::new_game_help_form(QWidget* parent) : form_base(parent) {
 
 new_game_help_form* show_new_game_help_form() {
     static QPointer<new_game_help_form> form;
+    static window_place left_at; // where the user left it
     if (!form) {
         form = new new_game_help_form(dialog_parent());
         form->create_form();
-    }
-    // Centred on the screen the main window is on.
-    QWidget* owner = dialog_parent();
-    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        QRect area = screen->availableGeometry();
-        form->move(area.center() - QPoint(form->width() / 2, form->height() / 2));
+        // First centred on the screen the main window is on.
+        form->remember_place(&left_at, true, [](QWidget& w) {
+            QWidget* owner = dialog_parent();
+            QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+            if (screen) w.move(screen->availableGeometry().center() - QPoint(w.width() / 2, w.height() / 2));
+        });
     }
     form->show();
     form->raise();

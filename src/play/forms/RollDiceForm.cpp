@@ -36,6 +36,7 @@ RollDiceForm::RollDiceForm(QWidget* parent) : form_base(parent), ui_(std::make_u
     set_event_handlers(ui_->gen_comment_button,
                        {{ClickEvent, [this](QObject*, event_data&) { return on_done(true); }}});
     hook_cancel(ui_->cancel_button);
+    remember_place(&remembered_place);
 }
 
 RollDiceForm::~RollDiceForm() = default;
@@ -45,7 +46,6 @@ void RollDiceForm::reject() {
 }
 
 bool RollDiceForm::on_created() {
-    if (remembered_place.valid()) put_window_at(*this, remembered_place, false);
     // The counts come from the saved game, which may hold any byte.
     ui_->updown_sides->setValue(bounded_dice_value(game_settings.die_sides));
     ui_->updown_number->setValue(bounded_dice_value(game_settings.dice_count));
@@ -97,10 +97,6 @@ bool RollDiceForm::on_done(bool more_comments) {
     return true;
 }
 
-void RollDiceForm::done(int result) {
-    remembered_place = place_of(*this);
-    form_base::done(result);
-}
 
 void open_dice_roller() {
     comment_text.clear();

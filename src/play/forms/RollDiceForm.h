@@ -19,7 +19,6 @@ public:
     // Offset of the roll record's payload, -1 before a roll.
     long roll_record() const { return roll_record_; }
 
-    void done(int result) override;
     // Escape is the Cancel button: it does nothing while Cancel is disabled (after a roll).
     void reject() override;
 

@@ -82,8 +82,8 @@ combat_summary_form::combat_summary_form(QWidget* parent) : form_base(parent) {
     for (QWidget* w : std::initializer_list<QWidget*>{label_1, a_text_, d_text_, label_2, list_})
         layout->addWidget(w);
     layout->addLayout(buttons);
+    remember_place(&summary_place);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   put_window_at(*this, summary_place, false);
                                    const combat_summary s = make_combat_summary();
                                    a_text_->setText(mixed_to_qstring(s.attack_text));
                                    d_text_->setText(mixed_to_qstring(s.defend_text));
@@ -106,11 +106,6 @@ combat_summary_form::combat_summary_form(QWidget* parent) : form_base(parent) {
                                 }}});
 }
 
-void combat_summary_form::done(int result) {
-    summary_place = place_of(*this);
-    form_base::done(result);
-}
-
 show_combat_units_form::show_combat_units_form(QWidget* parent) : form_base(parent) {
     setObjectName("show_combat_units_form");
     setWindowTitle("Combat Summary");
@@ -128,8 +123,8 @@ show_combat_units_form::show_combat_units_form(QWidget* parent) : form_base(pare
     layout->addWidget(a_box);
     layout->addWidget(d_box);
     layout->addWidget(cb_1);
+    remember_place(&units_place);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   put_window_at(*this, units_place, false);
                                    fill_side(a_list_, attacker_list);
                                    fill_side(d_list_, defender_list);
                                    fit_columns_to_text(*a_list_);
@@ -140,11 +135,6 @@ show_combat_units_form::show_combat_units_form(QWidget* parent) : form_base(pare
                                    accept();
                                    return true;
                                }}});
-}
-
-void show_combat_units_form::done(int result) {
-    units_place = place_of(*this);
-    form_base::done(result);
 }
 
 void run_combat_summary_form() {

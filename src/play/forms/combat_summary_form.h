@@ -15,7 +15,6 @@ public:
     QLabel* a_text() const { return a_text_; }
     QLabel* d_text() const { return d_text_; }
     QPushButton* show_pieces_button() const { return cb_2_; }
-    void done(int result) override;
 
 private:
     QTreeWidget* list_ = nullptr;
@@ -30,7 +29,6 @@ public:
     explicit show_combat_units_form(QWidget* parent);
     QTreeWidget* a_list() const { return a_list_; }
     QTreeWidget* d_list() const { return d_list_; }
-    void done(int result) override;
 
 private:
     QTreeWidget* a_list_ = nullptr;

@@ -309,14 +309,13 @@ bool edit_pool_form::on_created() {
     if (pools_->currentRow() < 0 && pools_->count() > 0) pools_->setCurrentRow(0);
     pool_preselection = -1;
     refresh();
-    put_window_at(*this, remembered_place);
+    remember_place(&remembered_place);
     if (make_new_pool_) post_user_event(1);
     return false;
 }
 
 void edit_pool_form::done(int result) {
     recount_pools();
-    remembered_place = place_of(*this);
     form_base::done(result);
 }
 

@@ -161,7 +161,7 @@ bool get_units_to_place_form::on_created() {
     auto_edit_->setChecked(auto_edit_new_pieces != 0);
     place_again_->setChecked(place_again_after_placing != 0);
     placement_list.clear();
-    put_window_at(*this, remembered_place);
+    remember_place(&remembered_place);
     show_selected();
     classes_->setFocus();
     return false;
@@ -231,10 +231,6 @@ void get_units_to_place_form::set_buttons() {
     add_->setText("ADD To List");
 }
 
-void get_units_to_place_form::done(int result) {
-    remembered_place = place_of(*this);
-    form_base::done(result);
-}
 
 void hook_placement_list_buttons(form_base& form, QPushButton* cancel, QPushButton* remove_last,
                                  QPushButton* clear_all, QCheckBox* auto_edit,

@@ -29,7 +29,6 @@ public:
     QCheckBox* place_one_only() const { return place_again_; }
     // The class of a line of lb_1.
     int class_of_line(int line) const;
-    void done(int result) override;
 
 private:
     bool on_created();

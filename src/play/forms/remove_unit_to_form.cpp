@@ -76,7 +76,7 @@ remove_unit_to_form::remove_unit_to_form(QWidget* parent, std::int32_t piece, bo
 }
 
 bool remove_unit_to_form::on_created() {
-    put_window_at(*this, remembered_place);
+    remember_place(&remembered_place);
     unit_text_->setText(mixed_to_qstring(piece_name_as_seen(piece_)));
     pool_indices_ = force_pools();
     const std::vector<std::string> rows = pool_row_texts({});
@@ -121,7 +121,6 @@ void remove_unit_to_form::on_remove_now() {
 }
 
 void remove_unit_to_form::done(int result) {
-    remembered_place = place_of(*this);
     // The close box counts as Cancel: nothing is removed unasked.
     if (!answered_) remove_choice = remove_cancelled;
     form_base::done(result);

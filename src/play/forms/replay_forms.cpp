@@ -201,10 +201,7 @@ replay_paused_form::replay_paused_form(QWidget* parent, int action) : form_base(
     layout->addWidget(label);
     layout->addWidget(ok_);
     layout->addWidget(quit_);
-    set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) {
-                                   place_at_lower_right(*this);
-                                   return false;
-                               }}});
+    remember_place(nullptr, true, place_at_lower_right);
     set_event_handlers(ok_, {{ClickEvent, [this](QObject*, event_data&) {
                                   accept();
                                   return true;
@@ -233,6 +230,7 @@ control_replay_form::control_replay_form() : form_base(dialog_parent()) {
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] { play_next_action(); });
+    remember_place(nullptr, true, place_at_lower_right);
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) { return on_created(); }},
                               // The main window's Done key (O) asks a running replay to stop; this
                               // window holds the keyboard while it plays.
@@ -260,7 +258,6 @@ bool control_replay_form::on_created() {
     shown_ = true;
     marks_pending_ = false;
     redraw_map();
-    place_at_lower_right(*this);
     if (replay_delay == 20 || operation_mode == op_mode::replay_view) setWindowOpacity(0.0); // runs unseen
     arm(100);
     return false;

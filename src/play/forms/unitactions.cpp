@@ -224,7 +224,7 @@ QToolButton* unitactions::button(const char* name) const {
 
 bool unitactions::on_created() {
     if (!resizable_forms) setFixedSize(sizeHint());
-    put_window_at(*this, remembered_place, resizable_forms != 0);
+    remember_place(&remembered_place, resizable_forms != 0);
     auto_close_->setChecked(auto_close_after_action);
     first_click_ = true;
     clicks_accepted_ = false;
@@ -430,7 +430,6 @@ void unitactions::on_hidden_item(int state) {
 }
 
 void unitactions::done(int result) {
-    remembered_place = place_of(*this);
     remembered_widths.assign(static_cast<std::size_t>(grid_->columnCount()), 0);
     for (int c = 0; c < grid_->columnCount(); ++c)
         remembered_widths[static_cast<std::size_t>(c)] = grid_->columnWidth(c);

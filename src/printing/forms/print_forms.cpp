@@ -261,6 +261,8 @@ void print_map_area(int what) {
     long area_w = 0, area_h = 0;
     print_area(what, area_w, area_h);
     QPrinter printer(QPrinter::HighResolution);
+    // The name a print to a file is offered under, as the lists' are.
+    printer.setDocName(what == 1 ? "Screen" : "Board");
     std::optional<page_grid> grid;
     for (;;) {
         if (!page_setup_dialog(printer)) return;
