@@ -12,6 +12,7 @@
 #include "play/forms/combat_summary_form.h"
 #include "play/forms/edit_pool_form.h"
 #include "play/forms/replay_forms.h"
+#include "infopages/forms/info_page_form.h"
 #include "classes/forms/get_unit_class_form.h"
 #include "history/forms/comment_forms.h"
 #include "play/forms/get_units_to_place_form.h"
@@ -19,6 +20,8 @@
 #include "play/forms/unitactions.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -216,6 +219,38 @@ TEST_F(remembered_forms_test, every_remembered_form_opens_where_it_was_left) {
         SCOPED_TRACE("the comment's text");
         expect_kept(five_openings_of<comment_text_form>(modal<comment_text_form>(owner, false)));
     }
+}
+
+// An info page keeps its place in the game's page index: opened again, it stands where it was
+// left, not a title bar lower each time.
+TEST_F(remembered_forms_test, an_info_page_opens_where_it_was_left) {
+    if (!under_window_manager()) GTEST_SKIP() << "needs a window manager: run by window_manager_main_window";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->menu_item(1095)->trigger(); // a new page in slot 0
+    info_page* page = open_info_page_window();
+    ASSERT_TRUE(page);
+    page->pagename()->setText("Rules");
+    page->textbox()->setPlainText("Turn 1");
+    page->ok_button()->click();
+    page->small_ok()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<QRect> clients;
+    for (int opening = 0; opening < 5; ++opening) {
+        form->menu_item(1095)->trigger();
+        page = open_info_page_window();
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        const QRect seen = client_seen(*page);
+        if (opening == 0)
+            page->move(page->pos() + QPoint(37, 23)); // as a user drags it
+        else
+            clients.push_back(seen);
+        QCoreApplication::processEvents();
+        page->small_ok()->click(); // its place goes into the index
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the window is gone
+        ASSERT_FALSE(open_info_page_window());
+    }
+    expect_same_place(clients);
 }
 
 // The deck and hand windows are kept and shown again: each time where it was left.

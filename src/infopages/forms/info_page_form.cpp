@@ -236,11 +236,18 @@ info_page::info_page(QWidget* parent, const std::string& page_file, int slot)
     set_event_handlers(small_ok_, {{ClickEvent, [this](QObject*, event_data&) {
                                         if (modified_) {
                                             if (!save()) return true;
-                                        } else if (const ip_array_struct& s = ip_array[slot_];
-                                                   s.x != x() || s.y != y() || s.width != width() ||
-                                                   s.height != height()) {
-                                            write_info_page_index_record({slot_, from_qstring(name_->text()),
-                                                                          x(), y(), width(), height()});
+                                        } else if (ip_array_struct& s = ip_array[slot_];
+                                                   s.x != client_corner().x() || s.y != client_corner().y() ||
+                                                   s.width != width() || s.height != height()) {
+                                            // Moved or resized: kept in the index, and for this run.
+                                            const QPoint at = client_corner();
+                                            if (write_info_page_index_record({slot_, from_qstring(name_->text()),
+                                                                              at.x(), at.y(), width(), height()})) {
+                                                s.x = at.x();
+                                                s.y = at.y();
+                                                s.width = width();
+                                                s.height = height();
+                                            }
                                         }
                                         close();
                                         return true;
@@ -254,6 +261,10 @@ info_page::info_page(QWidget* parent, const std::string& page_file, int slot)
                                       delete_page();
                                       return true;
                                   }}});
+}
+
+QPoint info_page::client_corner() const {
+    return place_of(*this).client_top_left;
 }
 
 void info_page::open_existing(const std::string& page_file) {
@@ -383,10 +394,8 @@ bool info_page::save() {
         if (find_file_case_blind(text_file)) remove_file(text_file);
     }
     s.name = from_qstring(name_->text()).substr(0, 255);
-    // The client area's corner, as the page is put back when opened.
-    const window_place now = place_of(*this);
-    s.x = now.client_top_left.x();
-    s.y = now.client_top_left.y();
+    s.x = client_corner().x();
+    s.y = client_corner().y();
     // Widened for the editor and not resized since: the page's own width.
     s.width = editing_ && width() == widened_to_ ? own_width_ : width();
     s.height = editing_ ? height() - 75 : height();

@@ -38,6 +38,9 @@ public:
 
 private:
     void open_existing(const std::string& page_file);
+    // Where the page stands as its index keeps it and puts it back: its client area's corner
+    // (not its frame's, which would let it creep by the title bar at every opening).
+    QPoint client_corner() const;
     void show_editor(bool on);
     void show_text_mode(bool text);
     void widen_for_editor();
