@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -105,4 +106,49 @@ inline std::vector<int> history_codes() {
         for (const auto& r : *records)
             v.push_back(r.code);
     return v;
+}
+
+// Everything an edit could change of the game's records (classes, pieces, flips, stack
+// definitions, pools with their counts) and its history, as bytes: equal before and after when
+// nothing changed.
+inline std::string game_records_snapshot() {
+    std::ostringstream s;
+    auto bytes = [&s](const auto& field) { s.write(reinterpret_cast<const char*>(&field), sizeof field); };
+    for (const class_struct& c : game->class_array) {
+        bytes(c.name);
+        bytes(c.symbol);
+        bytes(c.owner);
+        bytes(c.hidden_symbol);
+        bytes(c.values);
+        bytes(c.value_types);
+        bytes(c.facing_set);
+    }
+    for (const piece_struct& p : game->piece_array) {
+        bytes(p.name);
+        bytes(p.class_index);
+        bytes(p.values);
+        bytes(p.value_types);
+        bytes(p.hidden);
+        bytes(p.location);
+        bytes(p.flags);
+    }
+    for (const flip_struct& f : game->flip_array) {
+        bytes(f.parent);
+        bytes(f.flip_class);
+    }
+    for (const stack_def_struct& d : game->stack_def_array) {
+        bytes(d.stack_symbol);
+        bytes(d.required_class);
+        bytes(d.owner);
+        bytes(d.minimum_pieces);
+    }
+    for (const pool_struct& p : game->pool_array) {
+        bytes(p.name);
+        bytes(p.type);
+        bytes(p.owner);
+        bytes(p.location);
+        bytes(p.piece_count);
+    }
+    s << std::string(game->history_stream.begin(), game->history_stream.end());
+    return s.str();
 }

@@ -9,19 +9,20 @@
 #include "data/history_stream.h"
 #include "data/los_settings.h"
 #include "data/map_file.h"
+#include "data/message_boxes.h"
 #include "data/records.h"
 #include "data/saved_game.h"
 #include "data/symbol_set.h"
 #include "data/symbols.h"
 #include "platform/files.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -142,9 +143,14 @@ void draw_counter(QPainter& p, int symbol, double s, double x0) {
     }
 }
 
+// Written whole or not at all; a failure is said in a box.
 bool save_bmp(const QImage& image, const std::string& path) {
-    if (image.save(QString::fromStdString(path), "BMP")) return true;
-    std::fprintf(stderr, "make_demo_game: could not write %s\n", path.c_str());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "BMP") &&
+        write_file_atomic(path, byte_vector(bytes.begin(), bytes.end())))
+        return true;
+    show_error_box("File Error", write_failure_text(path));
     return false;
 }
 

@@ -266,7 +266,6 @@ bool form_base::translate(QObject* source, QEvent* e) {
 }
 
 void form_base::remember_place(window_place* slot, bool with_size, std::function<void(QWidget&)> first_place) {
-    remembers_place_ = true;
     place_slot_ = slot;
     place_with_size_ = with_size;
     first_place_ = std::move(first_place);
@@ -274,13 +273,13 @@ void form_base::remember_place(window_place* slot, bool with_size, std::function
 
 bool form_base::event(QEvent* e) {
     if (e->type() != QEvent::Close && translate(this, e)) return true;
-    if (remembers_place_ && e->type() == QEvent::Show && !e->spontaneous() && isWindow()) {
+    if ((place_slot_ || first_place_) && e->type() == QEvent::Show && !e->spontaneous() && isWindow()) {
         if (place_slot_ && place_slot_->valid())
             put_window_at(*this, *place_slot_, place_with_size_);
         else if (first_place_)
             first_place_(*this);
     }
-    if (remembers_place_ && place_slot_ && e->type() == QEvent::Hide && !e->spontaneous() && isWindow())
+    if (place_slot_ && e->type() == QEvent::Hide && !e->spontaneous() && isWindow())
         *place_slot_ = place_of(*this);
     const bool handled = QDialog::event(e);
     if (e->type() == QEvent::Show && isWindow() && !isMaximized() && !isFullScreen()) fit_on_screen();

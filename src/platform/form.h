@@ -134,7 +134,6 @@ private:
     bool held_while_busy_ = false;
     bool scrolled_ = false; // the contents were put in a scroll area to fit the screen
     bool own_colours_ = false;
-    bool remembers_place_ = false;
     window_place* place_slot_ = nullptr;
     bool place_with_size_ = true;
     std::function<void(QWidget&)> first_place_;

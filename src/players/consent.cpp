@@ -242,9 +242,11 @@ bool undo_agreed(const undo_target& target) {
         if (!class_change_agreed(c, "Undoing this action changes the class " + class_name(c) + " of " +
                                         owner_name(owner_of_class(c)) + "."))
             return false;
-    // A deleted class comes back to the one who owned it.
+    // A deleted class comes back to the one who owned it (while its slot is free: else the undo
+    // cannot bring it back and asks nobody).
     for (int c : restored)
-        if (c >= 0 && static_cast<std::size_t>(c) + 1 < game->class_array.size()) {
+        if (c >= 0 && static_cast<std::size_t>(c) + 1 < game->class_array.size() &&
+            game->class_array[static_cast<std::size_t>(c)].symbol == class_free) {
             const int owner = game->class_array[static_cast<std::size_t>(c)].owner;
             if (owned_by_another_player(owner) &&
                 !player_consents(owner, "Undoing this action brings back the class " + class_name(c) + " of " +

@@ -814,23 +814,20 @@ namespace {
 
 using namespace card_files;
 
-// Everything of the card records and the history, as text.
-std::string card_snapshot() {
-    std::string s;
-    auto bytes = [&s](const auto& field) { s.append(reinterpret_cast<const char*>(&field), sizeof field); };
-    for (const pool_struct& p : game->pool_array) {
-        bytes(p.name);
-        bytes(p.type);
-        bytes(p.owner);
-        bytes(p.piece_count);
-    }
-    for (const piece_struct& p : game->piece_array) {
-        bytes(p.class_index);
-        bytes(p.location);
-        bytes(p.hidden);
-        bytes(p.flags);
-    }
-    return s + std::string(game->history_stream.begin(), game->history_stream.end());
+
+// Presses a card window's button, the form it opens answered by `answer`.
+template <class Form>
+void press_answering(card_pool_window& w, const char* button, const std::function<void(Form&)>& answer) {
+    when_modal<Form>(answer);
+    w.button(button)->click();
+    drop_waiting_modal_watchers();
+}
+
+// An order form answered: the second card put first, saved.
+template <class Form> void second_card_first(Form& f) {
+    f.oldlist()->setCurrentRow(1);
+    emit f.oldlist()->itemDoubleClicked(f.oldlist()->item(1));
+    f.save_button()->click();
 }
 
 // Ann's hand and deck are hers: every command of their windows (and of an open hand's window
@@ -862,12 +859,10 @@ TEST_F(play_on_board_test, the_commands_of_anns_hand_and_deck_windows_wait_for_h
         std::function<void(card_pool_window&)> act;
     };
     const auto rename = [](card_pool_window& w, const char* button) {
-        when_modal<edit_text_form>([](edit_text_form& f) {
+        press_answering<edit_text_form>(w, button, [](edit_text_form& f) {
             f.text_box()->setText("Renamed");
             f.ok_button()->click();
         });
-        w.button(button)->click();
-        drop_waiting_modal_watchers();
     };
     const auto pick_up_all = [](card_pool_window& w) {
         w.button("pick_up_all")->click();
@@ -890,13 +885,8 @@ TEST_F(play_on_board_test, the_commands_of_anns_hand_and_deck_windows_wait_for_h
          [](card_pool_window& w) { w.button("return_card_to_deck")->click(); }},
         {"sorting her hand", window_of::her_hand,
          [](card_pool_window& w) {
-             when_modal<set_card_order_in_hand_form>([](set_card_order_in_hand_form& f) {
-                 f.oldlist()->setCurrentRow(1);
-                 emit f.oldlist()->itemDoubleClicked(f.oldlist()->item(1));
-                 f.save_button()->click();
-             });
-             w.button("sort_cards_in_hand")->click();
-             drop_waiting_modal_watchers();
+             press_answering<set_card_order_in_hand_form>(w, "sort_cards_in_hand",
+                                                          second_card_first<set_card_order_in_hand_form>);
          }},
         {"renaming her hand", window_of::her_hand, [&](card_pool_window& w) { rename(w, "rename_hand"); }},
         {"picking up the board's cards into her hand", window_of::her_hand, pick_up_all},
@@ -918,32 +908,23 @@ TEST_F(play_on_board_test, the_commands_of_anns_hand_and_deck_windows_wait_for_h
          }},
         {"dealing from her deck, into her hand among others", window_of::her_deck,
          [](card_pool_window& w) {
-             when_modal<deal_cards_form>([](deal_cards_form& f) {
+             press_answering<deal_cards_form>(w, "deal", [](deal_cards_form& f) {
                  f.num_to_deal()->setValue(1);
                  f.deal_now()->click();
                  if (f.isVisible()) f.cancel()->click();
              });
-             w.button("deal")->click();
-             drop_waiting_modal_watchers();
          }},
         {"shuffling her deck", window_of::her_deck, [](card_pool_window& w) { w.button("shuffle")->click(); }},
         {"sorting her deck", window_of::her_deck,
          [](card_pool_window& w) {
-             when_modal<set_card_order_in_deck_form>([](set_card_order_in_deck_form& f) {
-                 f.oldlist()->setCurrentRow(1);
-                 emit f.oldlist()->itemDoubleClicked(f.oldlist()->item(1));
-                 f.save_button()->click();
-             });
-             w.button("sort_cards")->click();
-             drop_waiting_modal_watchers();
+             press_answering<set_card_order_in_deck_form>(w, "sort_cards", second_card_first<set_card_order_in_deck_form>);
          }},
         {"renaming her deck", window_of::her_deck, [&](card_pool_window& w) { rename(w, "rename_this_deck"); }},
         {"picking up the board's cards into her deck", window_of::her_deck, pick_up_all},
         {"adding cards to her deck", window_of::her_deck,
          [](card_pool_window& w) {
-             when_modal<set_num_cards_to_add_form>([](set_num_cards_to_add_form& f) { f.mainok()->click(); });
-             w.button("add_new_cards")->click();
-             drop_waiting_modal_watchers();
+             press_answering<set_num_cards_to_add_form>(w, "add_new_cards",
+                                                        [](set_num_cards_to_add_form& f) { f.mainok()->click(); });
          }},
         {"playing her deck's top card face up", window_of::her_deck,
          [this](card_pool_window& w) {
@@ -998,7 +979,7 @@ TEST_F(play_on_board_test, the_commands_of_anns_hand_and_deck_windows_wait_for_h
                                                                    : hand_windows[r.window == window_of::her_hand ? 0 : 1].data());
                 ASSERT_TRUE(window);
                 if (auto* hand = qobject_cast<card_hand_form*>(window)) hand->cardlist()->setCurrentRow(0);
-                const std::string before = card_snapshot();
+                const std::string before = game_records_snapshot();
 
                 responder.clear();
                 responder.answer_caption("Player's Consent Needed",
@@ -1023,7 +1004,7 @@ TEST_F(play_on_board_test, the_commands_of_anns_hand_and_deck_windows_wait_for_h
                 EXPECT_TRUE(passwords.all_taken());
                 for (const std::string& whose : passwords.asked_of())
                     EXPECT_EQ(whose, "Blue Commander");
-                EXPECT_EQ(card_snapshot() != before, agreed);
+                EXPECT_EQ(game_records_snapshot() != before, agreed);
                 operation_mode = op_mode::normal;
                 close_card_windows();
             }

@@ -66,47 +66,6 @@ piece_struct& piece(int p) {
     return game->piece_array[static_cast<std::size_t>(p)];
 }
 
-// Everything an edit could change of the game's records, as text.
-std::string snapshot() {
-    std::ostringstream s;
-    auto bytes = [&s](const auto& field) { s.write(reinterpret_cast<const char*>(&field), sizeof field); };
-    for (const class_struct& c : game->class_array) {
-        bytes(c.name);
-        bytes(c.symbol);
-        bytes(c.owner);
-        bytes(c.hidden_symbol);
-        bytes(c.values);
-        bytes(c.value_types);
-        bytes(c.facing_set);
-    }
-    for (const piece_struct& p : game->piece_array) {
-        bytes(p.name);
-        bytes(p.class_index);
-        bytes(p.values);
-        bytes(p.value_types);
-        bytes(p.hidden);
-        bytes(p.location);
-        bytes(p.flags);
-    }
-    for (const flip_struct& f : game->flip_array) {
-        bytes(f.parent);
-        bytes(f.flip_class);
-    }
-    for (const stack_def_struct& d : game->stack_def_array) {
-        bytes(d.stack_symbol);
-        bytes(d.required_class);
-        bytes(d.owner);
-        bytes(d.minimum_pieces);
-    }
-    for (const pool_struct& p : game->pool_array) {
-        bytes(p.name);
-        bytes(p.type);
-        bytes(p.owner);
-        bytes(p.location);
-    }
-    s << std::string(game->history_stream.begin(), game->history_stream.end());
-    return s.str();
-}
 
 // The piece actions form of a piece's hex with that piece marked, then a button.
 void act_on_piece(int p, const char* button_name) {
@@ -464,7 +423,7 @@ TEST_F(consent_test, every_edit_of_anns_things_waits_for_her_word_and_a_refusal_
                 set_name(piece(blue_hq_piece).name, "Ann's Secret Staff");
                 const std::string hidden_name = "Secret Staff";
                 const int seen_before = get_piece_visibility(blue_hq_piece);
-                const std::string before = snapshot();
+                const std::string before = game_records_snapshot();
 
                 scripted_responder r;
                 r.answer_caption("Player's Consent Needed",
@@ -494,9 +453,9 @@ TEST_F(consent_test, every_edit_of_anns_things_waits_for_her_word_and_a_refusal_
                                       "That was the first incorrect response for Blue Commander's password!"));
                 }
                 if (agreed) {
-                    EXPECT_TRUE(snapshot() != before) << "the edit was made";
+                    EXPECT_TRUE(game_records_snapshot() != before) << "the edit was made";
                 } else {
-                    EXPECT_TRUE(snapshot() == before) << "nothing of Ann's changed";
+                    EXPECT_TRUE(game_records_snapshot() == before) << "nothing of Ann's changed";
                     EXPECT_EQ(get_piece_visibility(blue_hq_piece), seen_before);
                 }
             }
@@ -570,14 +529,14 @@ TEST_F(consent_test, what_is_ordinary_play_or_cannot_be_seen_asks_nobody) {
         piece(blue_hq_piece).hidden = static_cast<std::uint8_t>(r.hidden_state);
         current_player = r.viewer;
         r.prepare();
-        const std::string before = snapshot();
+        const std::string before = game_records_snapshot();
         scripted_responder answers;
         answers_in_use = &answers;
         scripted_passwords passwords({});
         r.act();
         answers_in_use = nullptr;
         EXPECT_FALSE(answers.saw("Player's Consent Needed"));
-        EXPECT_EQ(snapshot() != before, r.changes);
+        EXPECT_EQ(game_records_snapshot() != before, r.changes);
     }
 }
 
@@ -638,13 +597,13 @@ TEST_F(consent_test, replacing_the_class_list_asks_the_owner_of_the_first_class_
     current_player = bob;
     piece(0).hidden = 2; // Ann's 1st Rifles, class 0
     {
-        const std::string before = snapshot();
+        const std::string before = game_records_snapshot();
         scripted_responder answers;
         answers.answer_caption("Player's Consent Needed", box_answer::cancel);
         scripted_passwords passwords({});
         import_classes_replacing({{"Guns", 3, {{1, -20}, {3, 1}}, 0, 30001, 0}}, folder, answers);
         EXPECT_TRUE(answers.saw("Player's Consent Needed", "Blue Commander must agree"));
-        EXPECT_TRUE(snapshot() == before);
+        EXPECT_TRUE(game_records_snapshot() == before);
     }
     // Ann's pieces of her other classes are hidden from Bob: not counted.
     game->class_array[1].owner = ann;

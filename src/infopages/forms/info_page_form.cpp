@@ -240,13 +240,13 @@ info_page::info_page(QWidget* parent, const std::string& page_file, int slot)
                                                    s.x != client_corner().x() || s.y != client_corner().y() ||
                                                    s.width != width() || s.height != height()) {
                                             // Moved or resized: kept in the index, and for this run.
-                                            const QPoint at = client_corner();
-                                            if (write_info_page_index_record({slot_, from_qstring(name_->text()),
-                                                                              at.x(), at.y(), width(), height()})) {
-                                                s.x = at.x();
-                                                s.y = at.y();
-                                                s.width = width();
-                                                s.height = height();
+                                            const ipx_record now{slot_, from_qstring(name_->text()), client_corner().x(),
+                                                                 client_corner().y(), width(), height()};
+                                            if (write_info_page_index_record(now)) {
+                                                s.x = now.x;
+                                                s.y = now.y;
+                                                s.width = now.width;
+                                                s.height = now.height;
                                             }
                                         }
                                         close();

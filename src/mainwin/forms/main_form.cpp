@@ -873,36 +873,30 @@ bool main_form::on_created() {
     if (autosave_on > 0) autosave_timer_->start(autosave_period_ms());
 
     const std::string& line = startup_command_line;
-    const bool recent_entry = line.size() == 1 && line[0] >= '0' && line[0] <= '4';
-    if (line.empty() || recent_entry) {
-        // A user with no recent game (a first start) starts on the demo game.
-        load_recent_games();
-        if (recent_games[0].empty() && first_start_game_hook) {
-            const std::string first = first_start_game_hook();
-            if (!first.empty()) {
-                update();
-                open_named_file(first);
-                return false;
-            }
+    load_recent_games();
+    // A digit: that entry of the recent games.
+    const bool recent_entry = !line.empty() && line[0] >= '0' && line[0] <= '4';
+    // A user with no recent game (a first start) starts on the demo game.
+    if ((line.empty() || recent_entry) && recent_games[0].empty() && first_start_game_hook) {
+        const std::string first = first_start_game_hook();
+        if (!first.empty()) {
+            update();
+            open_named_file(first);
+            return false;
         }
     }
-    if (!line.empty()) {
-        load_recent_games();
-        const char c = line[0];
-        if (line[0] != '/' && c >= '0' && c <= '4') {
-            // A digit: that entry of the recent games.
-            int index = c - '0';
-            const std::string& path = recent_games[index];
-            if (!path.empty() && file_exists(path)) {
-                update();
-                recent_game_to_open = index;
-                open_saved_game();
-                recent_game_to_open = -1;
-            }
-        } else {
+    if (recent_entry) {
+        const int index = line[0] - '0';
+        const std::string& path = recent_games[index];
+        if (!path.empty() && file_exists(path)) {
             update();
-            open_named_file(line);
+            recent_game_to_open = index;
+            open_saved_game();
+            recent_game_to_open = -1;
         }
+    } else if (!line.empty()) {
+        update();
+        open_named_file(line);
     }
     return false;
 }
