@@ -1,6 +1,5 @@
 #include "history_records.h"
 
-#include "data/command_state.h"
 #include "data/records.h"
 
 #include <cstring>
@@ -16,14 +15,16 @@ constexpr layout_step num(const char* n, fr r = fr::none) {
 constexpr layout_step byte1(const char* n, fr r = fr::none) {
     return {n, ft::byte, r};
 }
-constexpr layout_step count2(const char* n, std::int32_t max = 0) {
-    return {n, ft::num2, fr::count, 0, -1, -1, max};
+// Counts are limited by their field alone: the program's own lists are smaller, but a record
+// from elsewhere may hold as many items as its count field can say.
+constexpr layout_step count2(const char* n) {
+    return {n, ft::num2, fr::count};
 }
-constexpr layout_step count1(const char* n, std::int32_t max = 0) {
-    return {n, ft::byte, fr::count, 0, -1, -1, max};
+constexpr layout_step count1(const char* n) {
+    return {n, ft::byte, fr::count};
 }
 constexpr layout_step group(const char* n, std::uint8_t steps, std::int8_t a, std::int8_t b = -1) {
-    return {n, ft::group, fr::none, steps, a, b, 0};
+    return {n, ft::group, fr::none, steps, a, b};
 }
 constexpr layout_step player() {
     return {"player", ft::player, fr::player};
@@ -39,8 +40,8 @@ constexpr layout_step raw(const char* n, std::uint8_t size) {
 }
 
 constexpr layout_step move_steps[] = {byte1("hidden", fr::hidden),
-                                      count2("pieces", selected_pieces_capacity),
-                                      count2("hexes", move_path_capacity),
+                                      count2("pieces"),
+                                      count2("hexes"),
                                       num("start", fr::location),
                                       group("moved", 3, 1),
                                       num("piece", fr::piece),
@@ -48,8 +49,8 @@ constexpr layout_step move_steps[] = {byte1("hidden", fr::hidden),
                                       num("symbol", fr::symbol),
                                       group("path", 1, 2),
                                       num("hex", fr::location)};
-constexpr layout_step combat_steps[] = {count2("attackers", combat_list_capacity),
-                                        count2("defenders", combat_list_capacity),
+constexpr layout_step combat_steps[] = {count2("attackers"),
+                                        count2("defenders"),
                                         group("fighters", 4, 0, 1),
                                         num("piece", fr::piece),
                                         num("class", fr::class_index),
@@ -81,10 +82,10 @@ constexpr layout_step change_value_steps[] = {
 constexpr layout_step die_roll_steps[] = {count2("dice"), num("sides"), group("results", 1, 0), num("result"),
                                           byte1("comment flag")};
 constexpr layout_step comment_steps[] = {
-    player(), byte1("kind"), count2("length", history_num2_max), {"text", ft::counted_bytes, fr::text, 0, 2}};
+    player(), byte1("kind"), count2("length"), {"text", ft::counted_bytes, fr::text, 0, 2}};
 constexpr layout_step combat_block_steps[] = {num("combats")};
 constexpr layout_step delete_class_steps[] = {num("class", fr::class_index), num("symbol", fr::symbol)};
-constexpr layout_step reveal_steps[] = {player(), count1("entries", history_byte_max),
+constexpr layout_step reveal_steps[] = {player(), count1("entries"),
                                         group("revealed", 2, 1), byte1("owner"), num("piece", fr::piece)};
 constexpr layout_step change_hidden_steps[] = {
     player(), num("piece", fr::piece), byte1("old hidden", fr::hidden), byte1("new hidden", fr::hidden)};
@@ -121,7 +122,7 @@ constexpr layout_step board_card_flip_steps[] = {player(),        num("card", fr
 constexpr layout_step piece_order_steps[] = {num("old index", fr::piece_order),
                                              num("new index", fr::piece_order)};
 constexpr layout_step slot_reveal_steps[] = {
-    player(), count2("pieces", max_pieces), {"hidden states", ft::counted_bytes, fr::hidden_by_slot, 0, 1}};
+    player(), count2("pieces"), {"hidden states", ft::counted_bytes, fr::hidden_by_slot, 0, 1}};
 constexpr layout_step pool_pick_steps[] = {player(), raw("data", 5)};
 constexpr layout_step remove_piece_steps[] = {byte1("hidden", fr::hidden),
                                               num("piece", fr::piece),
@@ -133,7 +134,7 @@ constexpr layout_step remove_piece_steps[] = {byte1("hidden", fr::hidden),
                                               name("piece name"),
                                               name("class name")};
 constexpr layout_step add_group_steps[] = {
-    num("total"),           num("location", fr::location), player(),     count2("groups", max_classes),
+    num("total"),           num("location", fr::location), player(),     count2("groups"),
     group("classes", 2, 3), num("class", fr::class_index), num("count"), num("first piece", fr::piece)};
 
 const record_layout layouts[] = {
@@ -218,8 +219,6 @@ struct payload_cursor {
             } else if (s.type != ft::raw) {
                 v.value = data[pos];
             }
-            if (s.role == fr::count && s.max_count > 0 && v.value > s.max_count)
-                return history_walk_status::over_count;
             break;
         }
         case ft::name: {
@@ -436,7 +435,8 @@ bool encode_record(const record_layout& layout, const std::vector<field_value>& 
         const field_value& v = values[next_value++];
         switch (s.type) {
         case ft::byte:
-            if (v.number < 0 || v.number > history_byte_max) return false;
+            if (v.number < 0 || v.number > (s.role == fr::count ? history_byte_count_max : history_byte_max))
+                return false;
             out.push_back(static_cast<std::uint8_t>(v.number));
             break;
         case ft::player:
@@ -470,7 +470,6 @@ bool encode_record(const record_layout& layout, const std::vector<field_value>& 
         case ft::group:
             return false;
         }
-        if (s.role == fr::count && s.max_count > 0 && v.number > s.max_count) return false;
         step_values[static_cast<std::size_t>(index)] = v.number;
         return true;
     };

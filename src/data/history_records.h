@@ -50,8 +50,11 @@ constexpr int history_code_count = 26;
 constexpr std::size_t history_sub_code_offset = 3;
 // The largest value a num2 of a record may hold (both digits below 250).
 constexpr int history_num2_max = 62499;
-// One-byte numbers of a record stay below 250, clear of the marker bytes.
+// The one-byte numbers the program writes stay below 250, clear of the marker bytes. A count held
+// in one byte may be anything a byte holds: records are walked by their layouts, never by
+// looking for markers, and a file from elsewhere may hold up to 255.
 constexpr int history_byte_max = 249;
+constexpr int history_byte_count_max = 255;
 // The player byte of a record made by a visitor (or by nobody logged on).
 constexpr std::uint8_t history_visitor = 255;
 // The player byte of a comment made while no player is logged on.
@@ -94,7 +97,6 @@ struct layout_step {
     std::uint8_t size = 0;      // raw: its bytes; group: how many following steps repeat
     std::int8_t count_a = -1;   // group, counted_bytes: the step that holds the count
     std::int8_t count_b = -1;   // group: a second count step added to the first
-    std::int32_t max_count = 0; // count steps: the largest count the readers' lists hold (0: none)
 };
 
 struct record_layout {
@@ -128,7 +130,7 @@ enum class history_walk_status {
     missing_end,    // the stream stops without its closing 0xFE
     unknown_code,   // a code (or sub-code) without a layout
     truncated,      // a payload runs past the end of the stream
-    over_count,     // a count is no number, exceeds its list, or its items run past the end
+    over_count,     // a count is no number, or its items run past the end
     bad_number,     // a number has a base-250 digit of 250 or more
 };
 
@@ -212,8 +214,9 @@ struct field_value {
 };
 
 // Encodes a payload by its layout. Refuses (false, `out` unspecified) a number outside its
-// field, a raw field of the wrong size, counted bytes whose size differs from their count, a
-// count over its list, or too few or too many values. Names are cut at their first 0 and at 25.
+// field (a one-byte count may be 0..255, another one-byte number 0..249), a raw field of the
+// wrong size, counted bytes whose size differs from their count, or too few or too many values.
+// Names are cut at their first 0 and at 25.
 bool encode_record(const record_layout& layout, const std::vector<field_value>& values, byte_vector& out);
 
 // The player byte for a record: the player's index, or 255 for a visitor, after a failed log-on

@@ -73,14 +73,6 @@ void undo_combat(const record_fields& f, const earlier_flags& before) {
     }
 }
 
-// Whether a free slot still holds a piece's values: the kinds of its values are its class's (a
-// blank slot has none, unless its class has none either).
-bool slot_kept_its_values(const piece_struct& p, std::int64_t cls) {
-    if (!live_class(cls)) return false;
-    const class_struct& c = game->class_array[static_cast<std::size_t>(cls)];
-    return std::memcmp(p.value_types, c.value_types, sizeof p.value_types) == 0;
-}
-
 // A name as a piece's name field keeps it (cut to the field, up to its first 0).
 std::string name_of_field(const std::string& text) {
     char field[sizeof piece_struct::name];
@@ -97,10 +89,11 @@ void undo_removal(const record_fields& f) {
     if (p && to_pool && p->in_pool() && p->location == pool) {
         if (pool_struct* k = live_pool_record(pool); k && k->piece_count > 0) --k->piece_count;
     } else if (p && !to_pool && p->location == location_free && p->class_index == cls &&
-               name_of(p->name) == name_of_field(f.bytes("piece name")) && slot_kept_its_values(*p, cls)) {
-        // The slot still holds the piece as it was: it comes back with its values and facing.
-        // (A slot closed up by a save is blank, and one used and freed again holds another
-        // piece's name: the piece is then made anew from its record.)
+               name_of(p->name) == name_of_field(f.bytes("piece name"))) {
+        // The slot still holds the piece as it was: it comes back with its own values, kinds and
+        // facing, which may differ from its class's. (A slot closed up by a save is blank, and
+        // one used and freed again holds another piece's name: the piece is then made anew from
+        // its record and its class.)
     } else {
         // Back in the slot the history names it by, so that the records before this one still
         // find it there; after a save and reopen that slot may lie past the end of the pieces.
@@ -261,14 +254,18 @@ bool record_fits_game(const byte_vector& stream, const history_record& r) {
     case history_code_change_class:
         return pieces_exist() && f.number("old class") >= 0;
     case history_code_change_value: {
+        // The type byte goes back as it was stored: a value kind 0..3, the card mark 10 in the
+        // first slot, or in a card's second slot its deck's number (a class) or who knows it (a
+        // piece), which may be any byte.
         const std::int64_t slot = f.number("slot"), type = f.number("old type"), kind = f.number("kind");
+        const std::int64_t index = f.number("index");
         const bool of_piece = kind == 'U' || kind == 'u';
-        const piece_struct* p = of_piece ? piece_slot_record(f.number("index")) : nullptr;
-        // A card's second type byte holds its deck's number, not a value type.
-        const bool deck_number = p && p->is_card() && slot == 1;
-        if (slot < 0 || slot > 7 || type < 0 || (type > 3 && type != value_type_card && !deck_number))
-            return false;
-        return of_piece ? p != nullptr : f.number("index") >= 0;
+        const piece_struct* p = of_piece ? piece_slot_record(index) : nullptr;
+        if (of_piece ? p == nullptr : index < 0) return false;
+        const bool card = of_piece ? p->is_card()
+                                   : live_class(index) && game->class_array[static_cast<std::size_t>(index)].is_card();
+        if (slot < 0 || slot > 7) return false;
+        return type <= 3 || (slot == 0 && type == value_type_card) || (slot == 1 && card);
     }
     default:
         return true;

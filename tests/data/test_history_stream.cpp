@@ -3,6 +3,7 @@
 #include "data/current_player.h"
 #include "data/history_records.h"
 #include "data/history_stream.h"
+#include "valid_histories.h"
 
 #include <algorithm>
 #include <cstring>
@@ -465,15 +466,15 @@ TEST(history_walker_damage, refuses_truncated_and_over_counted_records_without_r
         {"move with more pieces than bytes",
          cat({h, {0xFD, 0, 0, 0x00, 0x05, 0x00, 0x01, 0x00, 0x01, 0, 1, 0, 2, 0, 3}, {0xFE}}),
          st::over_count},
-        {"move with more hexes than a path holds",
+        {"move with more hexes than bytes",
          cat({h, {0xFD, 0, 0, 0x00, 0x00, 0x00, 0x65, 0x00, 0x01}, {0xFE}}), st::over_count},
-        {"combat with more attackers than the list holds",
+        {"combat with more attackers than bytes",
          cat({h, {0xFD, 1, 0x02, 0x01, 0x00, 0x00}, {0xFE}}), st::over_count},
         {"reveal with missing entries", cat({h, {0xFD, 11, 0x04, 0x03, 0x01, 0x00, 0x01}, {0xFE}}),
          st::over_count},
         {"comment longer than its bytes", cat({h, {0xFD, 7, 0x04, 0x01, 0x00, 0x64, 'a', 'b'}, {0xFE}}),
          st::over_count},
-        {"slot reveal beyond the piece limit", cat({h, {0xFD, 19, 0x04, 0xA0, 0x00, 0x00}, {0xFE}}),
+        {"slot reveal with more pieces than bytes", cat({h, {0xFD, 19, 0x04, 0xA0, 0x00, 0x00}, {0xFE}}),
          st::over_count},
         {"count that is no number", cat({h, {0xFD, 6, 0xFA, 0x00, 0x00, 0x06}, {0xFE}}), st::over_count},
         {"group with more classes than bytes",
@@ -494,6 +495,54 @@ TEST(history_walker_damage, refuses_truncated_and_over_counted_records_without_r
     std::size_t n = 0;
     EXPECT_EQ(walk_exact(cat({h, {0xFD, 22}, {0xFD, 22}, {0xFD, 13, 0x04}, {0xFE}}), &n), st::truncated);
     EXPECT_EQ(n, 2u);
+}
+
+// Whatever the format allows walks whole, alone and after any other record, however much more
+// it holds than the program writes: a one-byte count of 255, a num2 count of 62499, names of 0
+// and 25 bytes and texts full of marker bytes. Held in a longer block it ends where it ends.
+TEST(history_walker_format, every_record_the_format_allows_walks_whole_at_its_edges) {
+    history_world w;
+    w.pieces = {0, 1, 2};
+    w.classes = {0, 1};
+    w.symbols = {7, 300};
+    w.hexes = {12, 260};
+    w.force_pool = 1, w.deck = 2, w.hand = 3, w.players = 2;
+    std::vector<std::string> refused;
+    const auto records = history_records_at_edges(w, &refused);
+    EXPECT_TRUE(refused.empty()) << "the encoder refused " << refused.front();
+    // Every layout of the table is among them, and the one-byte counts reach 255.
+    for (const record_layout& l : all_history_layouts())
+        EXPECT_TRUE(std::any_of(records.begin(), records.end(),
+                                [&](const edge_record& r) { return r.code == l.code && r.sub == l.sub; }))
+            << l.name;
+    const bv h = {0x00, 0x01, 0x00, 0x00, 0xFC, 0x00, 0x00, 0x00, 0x00};
+    const edge_record* before = nullptr;
+    std::vector<const edge_record*> all;
+    for (const edge_record& r : records) {
+        SCOPED_TRACE(r.what);
+        all.push_back(&r);
+        std::vector<const edge_record*> pair = {&r};
+        if (before) pair.insert(pair.begin(), before);
+        before = &r;
+        const bv stream = history_of(h, pair);
+        std::size_t n = 0;
+        ASSERT_EQ(walk_exact(stream, &n), history_walk_status::end);
+        EXPECT_EQ(n, pair.size());
+        const auto walked = walk_history(stream);
+        ASSERT_TRUE(walked);
+        EXPECT_EQ(walked->back().start, stream.size() - 1 - r.bytes.size());
+        EXPECT_EQ(walked->back().sub, r.sub);
+        std::size_t kept = 0;
+        const auto sound = sound_history_part(stream, kept);
+        ASSERT_TRUE(sound);
+        EXPECT_EQ(*sound, stream);
+        const bv block = cat({stream, {0xFE, 0xFD, 0x00}});
+        EXPECT_EQ(history_stream_length(block.data(), block.size()), stream.size());
+    }
+    const bv everything = history_of(h, all);
+    std::size_t n = 0;
+    EXPECT_EQ(walk_exact(everything, &n), history_walk_status::end);
+    EXPECT_EQ(n, all.size());
 }
 
 TEST_F(history_test, a_move_puts_exactly_the_reveals_written_during_its_path_behind_it) {

@@ -7,6 +7,7 @@
 #include "classes/flips.h"
 #include "classes/forms/edit_unit_data_form.h"
 #include "classes/forms/get_unit_class_form.h"
+#include "data/encodings.h"
 #include "data/game_file.h"
 #include "data/history_records.h"
 #include "data/saved_game.h"
@@ -16,6 +17,7 @@
 #include "play/forms/replay_forms.h"
 #include "play/replay_text.h"
 #include "players/modal_driver.h"
+#include "valid_histories.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -275,9 +277,21 @@ TEST_F(history_checks_test, an_undone_removal_brings_the_piece_back_as_it_was_in
                 for (const as_it_was& b : before)
                     ASSERT_TRUE(remove_piece_from_board(piece(b.name)));
                 sh.between();
+                // The slots the two removal records name the pieces by, as the history now stands.
+                std::vector<std::int64_t> recorded_slot;
+                const auto records = walk_history(game->history_stream);
+                ASSERT_TRUE(records && records->size() >= 2);
+                for (std::size_t k = records->size() - 2; k < records->size(); ++k) {
+                    record_fields f;
+                    ASSERT_TRUE(read_record_fields(game->history_stream, (*records)[k], f));
+                    recorded_slot.push_back(f.number("piece"));
+                }
                 scripted_responder answers;
                 undo_command(answers);
                 undo_command(answers);
+                for (std::size_t k = 0; k < before.size(); ++k)
+                    EXPECT_EQ(piece(before[k].name), recorded_slot[k])
+                        << before[k].name << " is back in the slot its record names";
                 for (int reopened = 0; reopened < 2; ++reopened) {
                     SCOPED_TRACE(reopened ? "saved and opened again" : "undone");
                     int live = 0;
@@ -301,6 +315,105 @@ TEST_F(history_checks_test, an_undone_removal_brings_the_piece_back_as_it_was_in
                     save_and_reopen_game();
                 }
             }
+}
+
+// A piece has values, kinds and a facing of its own, which need not be its class's: taken back
+// from its free slot it is the piece it was, whether or not a save came between (a save keeps the
+// slots in memory; only the file closes them up).
+TEST_F(history_checks_test, an_undone_removal_brings_the_piece_back_with_its_own_values_kinds_and_facing) {
+    const auto numeric = [](std::int32_t v) {
+        return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+                                           static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+    };
+    struct row {
+        const char* what;
+        std::function<void(piece_struct&, class_struct&)> make;
+    };
+    const row rows[] = {
+        {"a fourth value of its own",
+         [&](piece_struct& p, class_struct&) {
+             p.values[3] = numeric(7);
+             p.value_types[3] = 1;
+         }},
+        {"its class given a fourth value it never had",
+         [&](piece_struct&, class_struct& c) {
+             c.values[3] = numeric(5);
+             c.value_types[3] = 1;
+         }},
+        {"an alpha value of its own",
+         [](piece_struct& p, class_struct&) {
+             p.values[4] = {'G', 'R', 'D', 'S'};
+             p.value_types[4] = 2;
+         }},
+        {"a yes/no value of its own",
+         [](piece_struct& p, class_struct&) {
+             p.values[5] = {1, 0, 0, 0};
+             p.value_types[5] = 3;
+         }},
+        {"a value changed, hidden, facing 3",
+         [&](piece_struct& p, class_struct&) {
+             p.values[0] = numeric(-9);
+             p.hidden = 2;
+             p.facing = 3;
+         }},
+    };
+    for (const row& r : rows)
+        for (const bool saved_between : {false, true}) {
+            SCOPED_TRACE(std::string(r.what) + (saved_between ? ", saved between" : ""));
+            TearDown();
+            SetUp();
+            const std::int32_t p = piece("2nd Rifles");
+            ASSERT_GE(p, 0);
+            r.make(at(p), game->class_array[static_cast<std::size_t>(at(p).class_index)]);
+            const piece_struct was = at(p);
+            ASSERT_TRUE(remove_piece_from_board(p));
+            if (saved_between) {
+                ASSERT_TRUE(write_saved_game_file(folder + "/Saved.OPS", false));
+            }
+            scripted_responder answers;
+            undo_command(answers);
+            ASSERT_EQ(piece("2nd Rifles"), p) << "back in its own slot";
+            const piece_struct& back = at(p);
+            EXPECT_EQ(back.class_index, was.class_index);
+            EXPECT_EQ(back.location, was.location);
+            EXPECT_EQ(back.values, was.values);
+            EXPECT_TRUE(std::memcmp(back.value_types, was.value_types, sizeof was.value_types) == 0);
+            EXPECT_EQ(back.hidden, was.hidden);
+            EXPECT_EQ(back.facing, was.facing);
+            EXPECT_EQ(back.flags, was.flags);
+        }
+}
+
+// A removal into a pool, the piece gone from the pool since: it is made anew at its hex, as hidden
+// as the record says it was.
+TEST_F(history_checks_test, an_undone_removal_into_a_pool_the_piece_has_left_comes_back_as_hidden_as_it_was) {
+    for (const std::uint8_t hidden : {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{2}}) {
+        SCOPED_TRACE("hidden " + std::to_string(hidden));
+        TearDown();
+        SetUp();
+        ask_remove_to_pool = 1;
+        remove_question_hook = [](std::int32_t, bool) {
+            remove_choice = remove_into_pool;
+            remove_pool = 1;
+        };
+        const std::int32_t guns = piece("Red Guns");
+        const std::int32_t hex_was = at(guns).location;
+        at(guns).hidden = hidden;
+        ASSERT_TRUE(remove_piece_from_board(guns));
+        ASSERT_TRUE(at(guns).in_pool());
+        at(guns).flags &= static_cast<std::uint8_t>(~piece_flag_in_pool); // it left the pool unrecorded
+        at(guns).location = hex(1, 1);
+        at(guns).hidden = 0;
+        scripted_responder answers;
+        undo_command(answers);
+        std::int32_t made = -1;
+        for (int i = 0; i < game->piece_end_index; ++i)
+            if (i != guns && name_of(at(i).name) == "Red Guns") made = i;
+        ASSERT_GE(made, 0) << "a new piece stands for it";
+        EXPECT_EQ(at(made).location, hex_was);
+        EXPECT_FALSE(at(made).in_pool());
+        EXPECT_EQ(at(made).hidden, hidden);
+    }
 }
 
 TEST_F(history_checks_test, undo_finds_a_removed_piece_where_the_earlier_records_look_after_a_reopen) {
@@ -430,20 +543,186 @@ TEST_F(history_checks_test, the_replay_says_damage_where_there_is_damage_and_emp
     }
 }
 
-TEST_F(history_checks_test, a_changed_card_slot_holding_the_deck_number_is_undone) {
-    // A card's second type byte is its deck's number (here 4): the value change of that slot
-    // records it as the old type.
-    const std::int32_t card = piece("Red Militia");
-    at(card).value_types[0] = value_type_card;
-    at(card).value_types[1] = 4;
-    const std::uint8_t was[4] = {0, 0, 0, 0}, now[4] = {0, 0, 0, 7};
-    ASSERT_GE(append_value_change_record('U', 1, was, 4, now, 1, card), 0);
-    at(card).value_types[1] = 1;
-    scripted_responder answers;
-    undo_command(answers);
-    EXPECT_FALSE(answers.saw("Last Action Damaged"));
-    EXPECT_EQ(at(card).value_types[1], 4);
-    EXPECT_EQ(record_count(), 0u);
+// A card's second type byte is no value kind: a card class keeps its deck's number there, a card
+// who knows it (200 all, 201 nobody, or a player). A change of that slot records it as the old
+// type, and undo gives it back.
+TEST_F(history_checks_test, a_changed_card_slot_holding_a_deck_number_or_who_knows_the_card_is_undone) {
+    struct row {
+        const char* what;
+        char kind;
+        std::uint8_t second_byte;
+    };
+    const row rows[] = {{"a card's deck number", 'U', 4},
+                        {"who knows a card: nobody", 'U', 201},
+                        {"a card class's deck number", 'C', 4}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TearDown();
+        SetUp();
+        const std::int32_t card = piece("Red Militia");
+        std::uint8_t* types = r.kind == 'U'
+                                  ? at(card).value_types
+                                  : game->class_array[static_cast<std::size_t>(at(card).class_index)].value_types;
+        types[0] = value_type_card;
+        types[1] = r.second_byte;
+        const std::uint8_t was[4] = {0, 0, 0, 0}, now[4] = {0, 0, 0, 7};
+        ASSERT_GE(append_value_change_record(r.kind, 1, was, r.second_byte, now, 1,
+                                             r.kind == 'U' ? card : at(card).class_index),
+                  0);
+        types[1] = 1;
+        scripted_responder answers;
+        undo_command(answers);
+        EXPECT_FALSE(answers.saw("Last Action Damaged"));
+        EXPECT_EQ(types[1], r.second_byte);
+        EXPECT_EQ(record_count(), 0u);
+    }
 }
 
 } // namespace
+
+namespace {
+
+// The game saved as a copy is (no game-saved record) and the bytes written; the filler of the
+// scrambled passwords drawn the same each time.
+byte_vector saved_game_bytes(const std::string& path) {
+    seed_random(11);
+    EXPECT_TRUE(write_saved_game_file(path, false));
+    const auto bytes = read_whole_file(path);
+    return bytes ? *bytes : byte_vector{};
+}
+
+// Opens saved bytes as the open does; the boxes it showed.
+std::vector<shown_dialog> open_saved_game_bytes(const byte_vector& bytes) {
+    scripted_responder answers;
+    EXPECT_TRUE(read_saved_game_bytes(bytes));
+    rebuild_hex_piece_counts();
+    return answers.shown();
+}
+
+// Where two saves part, for the message of a failed comparison.
+std::string first_difference(const byte_vector& a, const byte_vector& b) {
+    std::size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    if (i == a.size() && i == b.size()) return "the same bytes";
+    std::ostringstream s;
+    s << "sizes " << a.size() << " and " << b.size() << ", first difference at byte " << i;
+    for (const byte_vector* v : {&a, &b}) {
+        s << "\n ";
+        for (std::size_t k = i < 8 ? 0 : i - 8; k < i + 8 && k < v->size(); ++k)
+            s << ' ' << int((*v)[k]);
+    }
+    return s.str();
+}
+
+std::string captions(const std::vector<shown_dialog>& shown) {
+    std::string out;
+    for (const auto& d : shown)
+        out += "\"" + d.caption + "\" ";
+    return out;
+}
+
+// Plays the whole history as the replay does (the text of each record, then its effect) and
+// puts the game back as it was.
+void replay_whole_history() {
+    replay_saved_state saved;
+    ASSERT_TRUE(save_replay_state(saved));
+    const byte_vector stream = game->history_stream;
+    ASSERT_NE(replay_stream_contents(stream), replay_contents::corrupt);
+    ASSERT_TRUE(set_replay_start_pieces(stream));
+    history_walker w(stream);
+    history_record r;
+    while (w.next(r)) {
+        describe_replay_record(stream, r);
+        EXPECT_TRUE(apply_history_record(stream, r)) << "record at " << r.start;
+    }
+    EXPECT_EQ(w.status(), history_walk_status::end);
+    restore_replay_state(saved);
+}
+
+// Whether undo takes the record back, as undo itself says for its code (a group's own record
+// alone is named by no code it undoes).
+bool undone_by_undo(int code) {
+    undo_target t;
+    t.record.code = code;
+    return !undo_refused(code) && !undo_action_name(t).empty();
+}
+
+} // namespace
+
+// Every record the format allows, at its edges, each alone in the history of a game: the game
+// opens with no box, the history replays, undo takes the record back where undo takes such
+// records back (and says no more than it says for them), and each save opens again to the same
+// bytes.
+TEST_F(history_checks_test, every_record_the_format_allows_opens_replays_undoes_and_saves_byte_for_byte) {
+    const byte_vector header(game->history_stream.begin(), game->history_stream.end() - 1);
+    const byte_vector base = saved_game_bytes(folder + "/Base.OPS");
+    std::vector<std::string> refused;
+    const auto records = history_records_at_edges(world_of_game(), &refused);
+    ASSERT_TRUE(refused.empty()) << refused.front();
+    for (const edge_record& r : records) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(open_saved_game_bytes(base).empty());
+        game->history_stream = history_of(header, {&r});
+        const byte_vector first = saved_game_bytes(folder + "/First.OPS");
+        const auto shown = open_saved_game_bytes(first);
+        EXPECT_TRUE(shown.empty()) << "the open said " << captions(shown);
+        ASSERT_EQ(history_codes(), std::vector<int>{r.code});
+        replay_whole_history();
+        EXPECT_EQ(first_difference(saved_game_bytes(folder + "/Second.OPS"), first), "the same bytes")
+            << "opened and saved again";
+
+        scripted_responder answers;
+        undo_command(answers);
+        EXPECT_FALSE(answers.saw("Last Action Damaged"));
+        EXPECT_FALSE(answers.saw("Class No Longer Exists"));
+        EXPECT_EQ(history_codes().size(), undone_by_undo(r.code) ? 0u : 1u);
+        const byte_vector undone = saved_game_bytes(folder + "/Undone.OPS");
+        EXPECT_TRUE(open_saved_game_bytes(undone).empty());
+        EXPECT_EQ(first_difference(saved_game_bytes(folder + "/Undone again.OPS"), undone), "the same bytes");
+    }
+}
+
+// The same records one after another in one history, a piece removed before each code's records
+// and the game saved and opened again after them, so that every save closes up a slot and the
+// history follows the pieces' new places: nothing is called damaged, nothing is lost.
+TEST_F(history_checks_test, a_history_of_every_record_the_format_allows_lives_through_compacting_saves) {
+    std::vector<int> expected;
+    std::size_t done = 0;
+    for (int code = 0; code < history_code_count; ++code) {
+        SCOPED_TRACE("code " + std::to_string(code));
+        // A newcomer placed at the end of the pieces, one in the middle removed: a slot to close up.
+        placement_list = {{1, 0, 0}};
+        ASSERT_EQ(create_placement_pieces(hex(10, 10), false), 1);
+        expected.push_back(history_code_add_piece);
+        std::vector<std::int32_t> on_map;
+        for (std::int32_t p : world_of_game().pieces)
+            if (!at(p).in_pool() && !at(p).is_card()) on_map.push_back(p);
+        ASSERT_GT(on_map.size(), 2u);
+        ASSERT_TRUE(remove_piece_from_board(on_map[on_map.size() / 2]));
+        expected.push_back(history_code_remove_piece);
+        const auto records = history_records_at_edges(world_of_game());
+        std::vector<const edge_record*> these;
+        // The largest payloads are tried alone (above); here what a byte can count.
+        for (const edge_record& r : records)
+            if (r.code == code && r.count <= history_byte_count_max) these.push_back(&r);
+        byte_vector& stream = game->history_stream;
+        stream.pop_back();
+        for (const edge_record* r : these) {
+            stream.insert(stream.end(), r->bytes.begin(), r->bytes.end());
+            expected.push_back(code);
+        }
+        stream.push_back(0xFE);
+        done += these.size();
+        scripted_responder answers;
+        save_and_reopen_game();
+        EXPECT_TRUE(answers.shown().empty()) << "the open said " << captions(answers.shown());
+        ASSERT_EQ(history_codes(), expected);
+    }
+    ASSERT_GT(done, 100u);
+    replay_whole_history();
+    const byte_vector first = saved_game_bytes(folder + "/First.OPS");
+    EXPECT_TRUE(open_saved_game_bytes(first).empty());
+    EXPECT_EQ(first_difference(saved_game_bytes(folder + "/Second.OPS"), first), "the same bytes");
+    EXPECT_EQ(history_codes(), expected);
+}
