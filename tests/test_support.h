@@ -99,6 +99,12 @@ int run_with_time_limit(unsigned seconds, const std::function<int()>& body);
 // tests run as root, else with the folder made read-only meanwhile) and gives its exit code.
 int run_unable_to_write(const std::string& folder, const std::function<int()>& body);
 
+// The undo rule of the tests about what undo puts back rather than who must agree to it.
+struct undo_target;
+inline bool every_owner_agrees(const undo_target&) {
+    return true;
+}
+
 // The codes of the game's history records, in order (empty when the history cannot be walked).
 inline std::vector<int> history_codes() {
     std::vector<int> v;

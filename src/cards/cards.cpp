@@ -9,6 +9,7 @@
 #include "data/hooks.h"
 #include "data/message_boxes.h"
 #include "data/options.h"
+#include "players/consent.h"
 #include "data/records.h"
 #include "platform/app_services.h"
 #include "play/piece_order.h"
@@ -117,18 +118,6 @@ std::string get_card_name_for_player(int piece) {
         return deck >= 0 ? class_name(card_back_class_table[deck]) : std::string();
     }
     return class_name(p->class_index);
-}
-
-void set_card_visibility_in_pool(int piece, int pool) {
-    piece_struct* card = card_at(piece);
-    if (!card || !live_pool(pool)) return;
-    const auto& a = game->piece_array;
-    for (int i = 0; i < piece_end(); ++i)
-        if (i != piece && lies_in(a[static_cast<std::size_t>(i)], pool)) {
-            card->hidden = a[static_cast<std::size_t>(i)].hidden;
-            return;
-        }
-    card->hidden = pool_ref(pool).owner == owner_nobody ? 2 : 0;
 }
 
 int collect_board_cards_into_pool(int pool) {
@@ -360,6 +349,32 @@ bool play_card_to_hex(int card, std::int32_t hex) {
     else
         append_hand_card_played_record(pool, card, hex, face_up);
     redraw_map_hex(hex);
+    game_modified = 1;
+    return true;
+}
+
+bool pool_plays_face_up(int pool) {
+    return live_pool(pool) && (pool_ref(pool).location & 1) != 0;
+}
+
+bool set_pool_plays_face_up(int pool, bool on) {
+    if (!live_pool(pool)) return false;
+    if (pool_plays_face_up(pool) == on) return true;
+    if (!card_pools_agreed({pool}, on ? "Playing cards face up" : "Playing cards face down",
+                           std::string("Its cards would go onto the board ") + (on ? "face up." : "face down.")))
+        return false;
+    std::int32_t& word = pool_ref(pool).location;
+    word = on ? word + 1 : word - 1;
+    game_modified = 1;
+    return true;
+}
+
+bool flip_card_on_board(int card) {
+    piece_struct* p = card_at(card);
+    if (!p || p->in_pool() || p->location >= board->hex_count) return false;
+    const bool was_face_down = p->hidden != 0;
+    p->hidden = card_hidden_state(was_face_down);
+    append_board_card_flip_record(card, was_face_down ? 1 : 0, was_face_down ? 0 : 1);
     game_modified = 1;
     return true;
 }

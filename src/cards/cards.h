@@ -26,9 +26,6 @@ int card_class_deck(int class_index);
 
 // The name of a card as the current player may see it: its own, or its deck's card back's.
 std::string get_card_name_for_player(int piece);
-// A card that has just entered a pool takes the hidden state of the pool's other cards, or
-// face down in a pool hidden to all and face up in any other.
-void set_card_visibility_in_pool(int piece, int pool);
 // Moves every card lying on the board into the pool, recording each (code 17); the number moved.
 int collect_board_cards_into_pool(int pool);
 
@@ -74,6 +71,13 @@ int deal_cards(int deck_pool_index, const std::vector<int>& hand_pools, int per_
 // Plays a card from the deck or hand it lies in onto a hex, recording code 15 sub-code 5 (deck)
 // or code 16 sub-code 6 (hand). False when the card is no card in a pool or the hex no hex.
 bool play_card_to_hex(int card, std::int32_t hex);
+// Turns a card lying on the board face down or face up, recorded (code 17, sub-code 3); false for
+// no card on the board.
+bool flip_card_on_board(int card);
+// Whether a deck's or hand's cards are played face up (the lowest bit of its location word).
+bool pool_plays_face_up(int pool);
+// Sets it; the owner of another player's pool is asked first. False when it stays as it was.
+bool set_pool_plays_face_up(int pool, bool on);
 
 // The order forms' work. `placed` is the new order the user made (-1 an open place), `left` the
 // cards still in the current order. A deck's left cards go at random into the open places; a

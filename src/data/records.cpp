@@ -421,6 +421,26 @@ void open_class_editor(int class_index) {
     if (class_editor_hook) class_editor_hook(class_index);
 }
 
+void set_card_visibility_in_pool(int piece, int pool) {
+    auto& pieces = game->piece_array;
+    const auto& pools = game->pool_array;
+    const int end = std::min<int>(game->piece_end_index, static_cast<int>(pieces.size()));
+    if (piece < 0 || piece >= end || pool < 0 || static_cast<std::size_t>(pool) + 1 >= pools.size()) return;
+    piece_struct& card = pieces[static_cast<std::size_t>(piece)];
+    const pool_struct& target = pools[static_cast<std::size_t>(pool)];
+    if (!card.is_card() || card.location == location_free || card.location == location_end ||
+        target.piece_count == class_end || target.piece_count == class_free)
+        return;
+    for (int i = 0; i < end; ++i) {
+        const piece_struct& other = pieces[static_cast<std::size_t>(i)];
+        if (i != piece && other.is_card() && other.in_pool() && other.location == pool) {
+            card.hidden = other.hidden;
+            return;
+        }
+    }
+    card.hidden = target.owner == owner_nobody ? 2 : 0;
+}
+
 void free_symbol_set() {
     *symbols = symbol_state{};
 }

@@ -39,6 +39,10 @@ constexpr std::uint8_t player_flag_pool_hidden = 4;
 constexpr std::uint8_t player_flag_game_master = 8;
 
 constexpr std::uint8_t value_type_card = 10;
+// The hidden state of a card played onto the board face up or face down.
+constexpr std::uint8_t card_hidden_state(bool face_up) {
+    return face_up ? 0 : 2;
+}
 
 using value_bytes = std::array<std::array<std::uint8_t, 4>, 8>;
 
@@ -152,6 +156,10 @@ extern std::unique_ptr<game_state> game;
 
 // Set by every change to game data; cleared by loading and saving.
 extern std::uint8_t game_modified;
+
+// A card that has just entered a pool takes the hidden state of the pool's other cards, or lies
+// face down in a pool hidden to all and face up in any other (the live commands and the replay).
+void set_card_visibility_in_pool(int piece, int pool);
 
 // Scratch table for reordering the pieces of a hex.
 extern piece_struct piece_scratch[100];

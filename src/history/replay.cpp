@@ -197,7 +197,14 @@ void replay_piece_order(const record_fields& f) {
     move_slot(game->piece_array, f.number("old index"), f.number("new index"), game->piece_end_index);
 }
 
-// Card records that name a card and where it went.
+// A card entering a pool lies in it as the live command leaves it.
+void card_into_pool(piece_struct& p, std::int64_t card, std::int64_t pool) {
+    if (!live_pool_record(pool)) return;
+    put_in_pool(p, pool);
+    set_card_visibility_in_pool(static_cast<int>(card), static_cast<int>(pool));
+}
+
+// Card records that name a card and where it went, as the live commands leave it.
 void replay_card(const history_record& r, const record_fields& f, replay_effect* e) {
     const std::int64_t card = f.number("card");
     piece_struct* p = piece_slot_record(card);
@@ -206,23 +213,27 @@ void replay_card(const history_record& r, const record_fields& f, replay_effect*
     switch (r.code * 10 + r.sub) {
     case history_code_deck * 10 + 5:
     case history_code_hand * 10 + 6:
-        if (replay_on_map(f.number("location"))) put_on_hex(*p, f.number("location"));
+        // The card lies as it was played, face up or face down, whatever it was before.
+        if (replay_on_map(f.number("location"))) {
+            put_on_hex(*p, f.number("location"));
+            p->hidden = card_hidden_state(f.number("face") != 0);
+        }
         break;
     case history_code_hand * 10 + 1:
     case history_code_hand * 10 + 4:
-        if (live_pool_record(f.number("hand"))) put_in_pool(*p, f.number("hand"));
+        card_into_pool(*p, card, f.number("hand"));
         break;
     case history_code_hand * 10 + 2:
     case history_code_hand * 10 + 3:
-        if (live_pool_record(f.number("other pool"))) put_in_pool(*p, f.number("other pool"));
+        card_into_pool(*p, card, f.number("other pool"));
         break;
     case history_code_board_card * 10 + 1:
     case history_code_board_card * 10 + 2:
-        if (live_pool_record(f.number("pool"))) put_in_pool(*p, f.number("pool"));
+        card_into_pool(*p, card, f.number("pool"));
         break;
     case history_code_board_card * 10 + 3:
-        if (f.number("after") >= 0 && f.number("after") <= 2)
-            p->hidden = static_cast<std::uint8_t>(f.number("after"));
+        // The byte after the flip says whether the card lies face down.
+        p->hidden = card_hidden_state(f.number("after") == 0);
         break;
     default:
         return;

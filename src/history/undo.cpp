@@ -13,7 +13,12 @@
 #include <set>
 
 std::function<void(std::size_t)> undo_view_hook;
-std::function<bool(const undo_target&)> undo_agreed_hook;
+
+const std::vector<history_record>& undo_target::undone_records() const {
+    if (group) return group_pieces;
+    alone_ = {record};
+    return alone_;
+}
 
 namespace {
 
@@ -442,7 +447,8 @@ void undo_action(const undo_target& t) {
     game_modified = 1;
 }
 
-void undo_last_action() {
+void undo_last_action(const undo_rule& agreed) {
+    if (!agreed) return;
     bool damaged = false;
     const auto target = last_undoable_action(game->history_stream, &damaged);
     if (!target && damaged) {
@@ -495,6 +501,6 @@ void undo_last_action() {
                         box_icon::question) != box_answer::yes)
             return;
     }
-    if (undo_agreed_hook && !undo_agreed_hook(*target)) return;
+    if (!agreed(*target)) return;
     undo_action(*target);
 }

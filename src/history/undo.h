@@ -17,6 +17,11 @@ struct undo_target {
     std::optional<history_record> group;
     std::vector<history_record> group_pieces;
     std::size_t cut_at = 0; // the stream ends here afterwards
+    // Each record the undo takes back, once: the group's pieces, or the record alone.
+    const std::vector<history_record>& undone_records() const;
+
+private:
+    mutable std::vector<history_record> alone_;
 };
 // The last action, found by walking the records; nothing when there is none or the stream is
 // damaged (then `damaged`, when given, is set).
@@ -39,10 +44,13 @@ std::string undo_action_name(const undo_target& target);
 // Nothing happens for a code without an undo.
 void undo_action(const undo_target& target);
 
+// Whether an undo may be made: an action on another player's things needs his word as the same
+// edit made forward would. The rule is the players' own; the caller passes it in.
+using undo_rule = std::function<bool(const undo_target& target)>;
+
 // The whole command: finds the action, refuses or names it, asks (with the choice to watch it
-// first through `undo_view_hook`, given the offset of the record), and undoes it.
-void undo_last_action();
+// first through `undo_view_hook`, given the offset of the record), asks `agreed` once the user
+// has confirmed, and undoes it. Without a rule nothing is undone: nobody decided whether the
+// owners agree.
+void undo_last_action(const undo_rule& agreed);
 extern std::function<void(std::size_t record_start)> undo_view_hook;
-// Asked once the user has confirmed the undo: whether it may be made (an action on another
-// player's things needs his word as the same edit made forward would). Unset: every undo may.
-extern std::function<bool(const undo_target& target)> undo_agreed_hook;

@@ -54,6 +54,12 @@ int scripted_responder::count(const std::string& caption, const std::string& par
 }
 
 scripted_responder& scripted_responder::answer_caption(const std::string& caption, box_answer a) {
+    // A later answer for the same caption replaces the earlier one.
+    for (auto& [known, answer] : by_caption_)
+        if (known == caption) {
+            answer = a;
+            return *this;
+        }
     by_caption_.emplace_back(caption, a);
     return *this;
 }

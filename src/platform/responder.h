@@ -28,7 +28,8 @@ public:
 
     // Queue the answer to the next box.
     scripted_responder& answer(box_answer a);
-    // Every box with this caption takes this answer, ahead of the queue.
+    // Every box with this caption takes this answer, ahead of the queue (a later call for the
+    // same caption replaces it).
     scripted_responder& answer_caption(const std::string& caption, box_answer a);
     // Queue the answer to the next chooser or text prompt; nullopt cancels it.
     scripted_responder& answer_text(std::optional<std::string> text);

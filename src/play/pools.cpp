@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr std::size_t stored_name_length = sizeof(pool_struct::name) - 1;
-
 pool_struct end_pool_record() {
     pool_struct p;
     p.piece_count = class_end;
@@ -93,7 +91,7 @@ int allocate_pool_slot() {
 }
 
 bool pool_name_taken(const std::string& name) {
-    const std::string stored = name.substr(0, std::min(name.size(), stored_name_length));
+    const std::string stored = name.substr(0, std::min(name.size(), pool_editor_name_length));
     const int n = pool_records();
     for (int i = 0; i < n; ++i)
         if (live_pool(i) && name_of(game->pool_array[static_cast<std::size_t>(i)].name) == stored)
@@ -106,7 +104,7 @@ int create_force_pool(const std::string& name) {
     if (pool < 0) return -1;
     pool_struct& p = game->pool_array[static_cast<std::size_t>(pool)];
     p = pool_struct{};
-    set_name(p.name, name.substr(0, std::min(name.size(), stored_name_length)));
+    set_name(p.name, name.substr(0, std::min(name.size(), pool_editor_name_length)));
     p.piece_count = 0;
     p.type = 1;
     p.location = location_end;
@@ -115,11 +113,13 @@ int create_force_pool(const std::string& name) {
     return pool;
 }
 
-void rename_pool(int pool, const std::string& name) {
-    if (!live_pool(pool)) return;
-    set_name(game->pool_array[static_cast<std::size_t>(pool)].name,
-             name.substr(0, std::min(name.size(), stored_name_length)));
+bool rename_pool(int pool, const std::string& name) {
+    if (!live_pool(pool)) return false;
+    const std::string stored = name.substr(0, std::min(name.size(), sizeof(pool_struct::name)));
+    if (!card_pools_agreed({pool}, "Renaming", "It would be called \"" + stored + "\".")) return false;
+    set_name(game->pool_array[static_cast<std::size_t>(pool)].name, stored);
     game_modified = 1;
+    return true;
 }
 
 std::string format_piece_description(int piece) {
@@ -235,14 +235,24 @@ bool pool_holds_unknown_pieces(int pool) {
 
 bool owners_agree_to_pool_deletion(int pool) {
     if (pool < 0 || pool >= pool_records()) return false;
-    std::set<int> owners;
+    const pool_struct& record = game->pool_array[static_cast<std::size_t>(pool)];
+    // The pool's owner loses the pool and all in it; the owners of pieces in it hidden from the
+    // one deleting lose pieces he cannot see.
+    std::set<int> owners{record.owner};
     const int end = piece_end();
     for (int i = 0; i < end; ++i)
         if (in_pool(game->piece_array[static_cast<std::size_t>(i)], pool) && !piece_known_in_full(i))
             owners.insert(owner_of_piece(i));
-    const std::string pool_name = name_of(game->pool_array[static_cast<std::size_t>(pool)].name);
-    return owners_agree(owners, [&pool_name](int owner) {
-        return "Deleting the pool " + pool_name + " removes pieces of " + player_display_name(owner) +
+    const std::string pool_name = name_of(record.name);
+    const std::string kind = record.type == pool_type_deck   ? "the deck "
+                             : record.type == pool_type_hand ? "the hand "
+                                                             : "the pool ";
+    const int pool_owner = record.owner;
+    return owners_agree(owners, [&](int owner) {
+        if (owner == pool_owner)
+            return "Deleting " + kind + "\"" + pool_name + "\" of " + player_display_name(owner) +
+                   " removes it and everything in it from the game for good.";
+        return "Deleting " + kind + "\"" + pool_name + "\" removes pieces of " + player_display_name(owner) +
                "'s that are hidden from you from the game for good.";
     });
 }

@@ -1,6 +1,9 @@
 // Force pools: their records, the pieces they hold, and what the pool editor does with them.
 #pragma once
 
+#include "data/records.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,11 +14,15 @@ int pool_records();
 // cleared, count 0, location 63000) with a new end record behind it. -1 with the "Memory
 // Allocation Error" box when memory runs out.
 int allocate_pool_slot();
+// The pool editor keeps at most this many characters of a name (a card window keeps 25).
+constexpr std::size_t pool_editor_name_length = sizeof(pool_struct::name) - 1;
 // Whether a live pool already has the name as it would be stored (24 characters).
 bool pool_name_taken(const std::string& name);
 // A new force pool of that name (owner 200, nobody's), or -1.
 int create_force_pool(const std::string& name);
-void rename_pool(int pool, const std::string& name);
+// Renames a pool (cut to its field); the owner of another player's pool is asked first. False
+// when nothing was renamed.
+bool rename_pool(int pool, const std::string& name);
 
 // Whether the current player may know the piece in its pool: a game master, a piece of a class
 // owned by all or by the current player, or an owner who does not hide pool pieces.

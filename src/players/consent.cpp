@@ -3,13 +3,16 @@
 #include "data/current_player.h"
 #include "data/dialog_globals.h"
 #include "data/records.h"
+#include "data/value_text.h"
 #include "platform/boxes.h"
 #include "players/log_on.h"
 #include "players/visibility.h"
 #include "history/replay.h"
 #include "history/undo.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -100,9 +103,19 @@ bool class_change_agreed(int class_index, const std::string& what) {
 }
 
 namespace {
+// The same class as the class editor shows it: a value by its text for the value kinds (an unused
+// value's bytes, or an alpha value's bytes after its end, are nothing the editor can change), by
+// its bytes otherwise.
 bool same_class(const class_struct& a, const class_struct& b) {
-    return name_of(a.name) == name_of(b.name) && a.symbol == b.symbol && a.values == b.values &&
-           std::memcmp(a.value_types, b.value_types, sizeof a.value_types) == 0 && a.owner == b.owner &&
+    constexpr std::uint8_t last_value_kind = 3; // yes/no
+    if (std::memcmp(a.value_types, b.value_types, sizeof a.value_types) != 0) return false;
+    for (std::size_t k = 0; k < a.values.size(); ++k) {
+        const std::uint8_t type = a.value_types[k];
+        if (type <= last_value_kind ? format_class_value(type, a.values[k]) != format_class_value(type, b.values[k])
+                                      : a.values[k] != b.values[k])
+            return false;
+    }
+    return name_of(a.name) == name_of(b.name) && a.symbol == b.symbol && a.owner == b.owner &&
            a.hidden_symbol == b.hidden_symbol && a.facing_set == b.facing_set;
 }
 } // namespace
@@ -185,8 +198,14 @@ bool hidden_state_change_agreed(std::int32_t piece) {
 }
 
 bool undo_agreed(const undo_target& target) {
-    std::vector<history_record> records{target.record};
-    records.insert(records.end(), target.group_pieces.begin(), target.group_pieces.end());
+    const std::vector<history_record>& records = target.undone_records();
+    // Pieces a player placed himself (a group's record names who placed it) are his to take back.
+    bool own_placement = false;
+    if (target.group) {
+        record_fields g;
+        own_placement = read_record_fields(game->history_stream, *target.group, g) && current_player >= 0 &&
+                        g.number("player") == current_player;
+    }
     // Each owner's pieces the one undoing does not know in full, and the classes it changes.
     std::map<int, int> unseen;
     std::vector<std::pair<std::int32_t, int>> leaving; // piece, the class it goes back to
@@ -197,7 +216,7 @@ bool undo_agreed(const undo_target& target) {
         std::vector<std::int64_t> pieces;
         switch (r.code) {
         case history_code_add_piece:
-            pieces = {f.number("piece")};
+            if (!own_placement) pieces = {f.number("piece")};
             break;
         case history_code_change_class:
             pieces = {f.number("piece")};
@@ -256,17 +275,32 @@ bool undo_agreed(const undo_target& target) {
     return true;
 }
 
-bool card_pools_agreed(const std::vector<int>& pools, const std::string& doing) {
+bool card_pools_agreed(const std::vector<int>& pools, const std::string& doing, const std::string& effect) {
+    // Each owner's pools among them, in the order given, each once.
+    std::map<int, std::vector<int>> of_owner;
+    const auto& a = game->pool_array;
+    for (int p : pools) {
+        if (p < 0 || static_cast<std::size_t>(p) + 1 >= a.size()) continue;
+        const pool_struct& pool = a[static_cast<std::size_t>(p)];
+        if (pool.piece_count == class_end || pool.piece_count == class_free) continue;
+        auto& mine = of_owner[pool.owner];
+        if (std::find(mine.begin(), mine.end(), p) == mine.end()) mine.push_back(p);
+    }
     std::set<int> owners;
-    for (int p : pools)
-        if (p >= 0 && static_cast<std::size_t>(p) < game->pool_array.size() &&
-            game->pool_array[static_cast<std::size_t>(p)].piece_count != class_end)
-            owners.insert(game->pool_array[static_cast<std::size_t>(p)].owner);
-    return owners_agree(owners, [&doing](int owner) {
-        return doing + " acts on the cards of " + player_display_name(owner) + ".";
+    for (const auto& [owner, list] : of_owner)
+        owners.insert(owner);
+    return owners_agree(owners, [&](int owner) {
+        std::string named;
+        const auto& list = of_owner[owner];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const pool_struct& pool = a[static_cast<std::size_t>(list[i])];
+            if (i > 0) named += i + 1 == list.size() ? " and " : ", ";
+            named += std::string(pool.type == pool_type_deck   ? "the deck \""
+                                 : pool.type == pool_type_hand ? "the hand \""
+                                                               : "the pool \"") +
+                     name_of(pool.name) + "\"";
+        }
+        return doing + " acts on " + named + " of " + player_display_name(owner) + "." +
+               (effect.empty() ? std::string() : " " + effect);
     });
-}
-
-void install_consent_hooks() {
-    undo_agreed_hook = undo_agreed;
 }

@@ -73,10 +73,13 @@ bool may_change_hidden_state(std::int32_t piece);
 // (another player's piece) it changes what he hides: his consent.
 bool hidden_state_change_agreed(std::int32_t piece);
 
-// A command on card hands or decks (`pools`) that reads, takes, orders, changes or destroys the
-// cards of another player's hand or deck: each owner is asked once (`doing` names the command).
-// Pools of all players or of none, and the player's own, ask nobody.
-bool card_pools_agreed(const std::vector<int>& pools, const std::string& doing);
+// A command that changes pools another player owns: takes, orders, reveals or destroys their
+// cards, renames them, sets how their cards are played, gives them to another owner or deletes
+// them. `pools` are the pools it acts on; a pool that only receives cards is not among them
+// (receiving asks nobody). Each owner is asked once, the question naming his pools, `doing` and,
+// when the command does more to them than `doing` says, `effect`. Pools of all players or of
+// none, and the player's own, ask nobody.
+bool card_pools_agreed(const std::vector<int>& pools, const std::string& doing, const std::string& effect = {});
 
 struct undo_target;
 // Undoing a recorded action needs another player's word where the same edit made forward would:
@@ -84,5 +87,3 @@ struct undo_target;
 // old values, a piece of his leaving him for another owner's class, his class's values. (Moves and
 // combats are ordinary play.) Each owner is asked once; the question names no piece.
 bool undo_agreed(const undo_target& target);
-// Sets the hooks through which the lower layers ask for consent (undo).
-void install_consent_hooks();

@@ -62,12 +62,12 @@ TEST_F(hex_pieces_test, every_kind_of_change_leaves_each_hex_with_its_pieces) {
         {"a move undone", true,
          [] {
              move({piece("1st Rifles")}, {hex(0, 0)});
-             undo_last_action();
+             undo_last_action(every_owner_agrees);
          }},
         {"a removal undone", true,
          [] {
              ASSERT_TRUE(remove_piece_from_board(piece("Blue HQ")));
-             undo_last_action();
+             undo_last_action(every_owner_agrees);
          }},
         {"the turn replayed from its start", true,
          [] {

@@ -44,7 +44,7 @@ protected:
     // The Undo command, answering "undo now".
     static void undo_command(scripted_responder& answers) {
         answers.answer_caption("Last Action Information", box_answer::no);
-        undo_last_action();
+        undo_last_action(every_owner_agrees);
     }
     static piece_struct& at(std::int32_t p) { return game->piece_array[static_cast<std::size_t>(p)]; }
     std::string folder;

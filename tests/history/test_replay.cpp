@@ -74,6 +74,26 @@ replayed replay_all(const byte_vector& stream) {
 
 class replay_test : public demo_history_test {};
 
+// A deck of a card set of three cards and a hand, both Ann's, at the end of the game's pools.
+std::pair<int, int> deck_and_hand() {
+    const std::string folder = current_game_path.substr(0, current_game_path.rfind('/'));
+    card_files::write_card_set(folder + "/Demo-C1", card_files::card_set({"Back", "Ace", "King"}));
+    EXPECT_TRUE(load_card_symbol_set(1));
+    auto add_pool = [](std::uint8_t type, const char* name) {
+        pool_struct p;
+        set_name(p.name, name);
+        p.type = type;
+        p.location = location_end;
+        p.piece_count = 0;
+        p.owner = 0;
+        auto& pools = game->pool_array;
+        pools.insert(pools.end() - 1, p);
+        return static_cast<int>(pools.size()) - 2;
+    };
+    const int deck = add_pool(pool_type_deck, "Cards");
+    return {deck, add_pool(pool_type_hand, "Ann's")};
+}
+
 struct script {
     const char* name;
     int code; // the record it must write
@@ -184,27 +204,47 @@ TEST_F(replay_test, replaying_each_kind_of_record_reaches_the_board_the_play_lef
          }},
         {"cards dealt, then played from the deck and from a hand", history_code_hand,
          [](replay_test&) {
-             const std::string folder = current_game_path.substr(0, current_game_path.rfind('/'));
-             card_files::write_card_set(folder + "/Demo-C1", card_files::card_set({"Back", "Ace", "King"}));
-             ASSERT_TRUE(load_card_symbol_set(1));
-             auto add_pool = [](std::uint8_t type, const char* name) {
-                 pool_struct p;
-                 set_name(p.name, name);
-                 p.type = type;
-                 p.location = location_end;
-                 p.piece_count = 0;
-                 p.owner = 0;
-                 auto& pools = game->pool_array;
-                 pools.insert(pools.end() - 1, p);
-                 return static_cast<int>(pools.size()) - 2;
-             };
-             const int deck = add_pool(pool_type_deck, "Cards");
-             const int hand = add_pool(pool_type_hand, "Ann's");
+             const auto [deck, hand] = deck_and_hand();
              ASSERT_TRUE(fill_deck(0, deck, 2, card_start::known_to_all));
              clear_history();
              ASSERT_EQ(deal_cards(deck, {hand}, 2, false), 2);
              ASSERT_TRUE(play_card_to_hex(pool_cards(deck)[0], hex(3, 3)));
              ASSERT_TRUE(play_card_to_hex(pool_cards(hand)[0], hex(3, 3)));
+             free_card_symbol_sets();
+         }},
+        // A card played face down lies face down in the replay too, whatever it was in the pool.
+        {"cards played face down from the deck and from a hand, then flipped on the board", history_code_board_card,
+         [](replay_test&) {
+             const auto [deck, hand] = deck_and_hand();
+             ASSERT_TRUE(fill_deck(0, deck, 3, card_start::known_to_all));
+             clear_history();
+             ASSERT_EQ(deal_cards(deck, {hand}, 1, false), 1);
+             for (const int pool : {deck, hand}) {
+                 const int card = pool_cards(pool)[0];
+                 game->piece_array[static_cast<std::size_t>(card)].hidden = card_hidden_state(false);
+                 ASSERT_TRUE(play_card_to_hex(card, hex(3, 3)));
+             }
+             // A third card played face down and turned face up and down again on the board.
+             const int third = pool_cards(deck)[0];
+             game->piece_array[static_cast<std::size_t>(third)].hidden = card_hidden_state(false);
+             ASSERT_TRUE(play_card_to_hex(third, hex(5, 5)));
+             ASSERT_TRUE(flip_card_on_board(third));
+             ASSERT_TRUE(flip_card_on_board(third));
+             free_card_symbol_sets();
+         }},
+        {"a card played face up and one face down, gathered into a hand hidden to all",
+         history_code_board_card,
+         [](replay_test&) {
+             const auto [deck, hand] = deck_and_hand();
+             game->pool_array[static_cast<std::size_t>(hand)].owner = owner_nobody;
+             ASSERT_TRUE(fill_deck(0, deck, 3, card_start::hidden_to_all));
+             clear_history();
+             const int up = pool_cards(deck)[0], down = pool_cards(deck)[1];
+             game->piece_array[static_cast<std::size_t>(up)].hidden = card_hidden_state(true);
+             ASSERT_TRUE(play_card_to_hex(up, hex(3, 3)));
+             game->piece_array[static_cast<std::size_t>(down)].hidden = card_hidden_state(false);
+             ASSERT_TRUE(play_card_to_hex(down, hex(4, 4)));
+             ASSERT_EQ(collect_board_cards_into_pool(hand), 2);
              free_card_symbol_sets();
          }},
         {"reveal by line of sight", history_code_los_reveal,

@@ -257,7 +257,7 @@ TEST_F(undo_test, a_damaged_last_record_is_refused_before_anything_is_asked_or_c
         const auto before = game_picture();
         const byte_vector history = stream;
         responder.clear();
-        undo_last_action();
+        undo_last_action(every_owner_agrees);
         EXPECT_TRUE(responder.saw("Last Action Damaged"));
         EXPECT_FALSE(responder.saw("Last Action Information")) << "nothing asked";
         EXPECT_FALSE(responder.saw("Replay Empty"));
@@ -310,13 +310,13 @@ TEST_F(undo_test, refused_and_unknown_actions_leave_the_history_as_it_is) {
         t.record();
         const byte_vector before = game->history_stream;
         responder.clear();
-        undo_last_action();
+        undo_last_action(every_owner_agrees);
         EXPECT_TRUE(responder.saw(t.box, t.part));
         EXPECT_EQ(game->history_stream, before);
     }
     clear_history();
     responder.clear();
-    undo_last_action();
+    undo_last_action(every_owner_agrees);
     EXPECT_TRUE(responder.saw("Replay Empty"));
 }
 
@@ -326,15 +326,23 @@ TEST_F(undo_test, the_question_offers_to_watch_first_and_no_undoes_at_once) {
     undo_view_hook = [&watched](std::size_t start) { watched = start; };
     const std::size_t record = last_undoable_action(game->history_stream)->record.start;
     responder.answer(box_answer::cancel);
-    undo_last_action();
+    undo_last_action(every_owner_agrees);
     EXPECT_EQ(last_code(), history_code_move);
     responder.answer(box_answer::yes).answer(box_answer::no);
-    undo_last_action();
+    undo_last_action(every_owner_agrees);
     EXPECT_EQ(watched, record);
     EXPECT_EQ(last_code(), history_code_move);
     EXPECT_TRUE(responder.saw("Undo Last Action"));
+    // An owner who does not agree, and no rule at all: nothing is undone.
     responder.answer(box_answer::no);
-    undo_last_action();
+    undo_last_action([](const undo_target&) { return false; });
+    EXPECT_EQ(last_code(), history_code_move);
+    responder.clear();
+    undo_last_action(undo_rule{});
+    EXPECT_EQ(last_code(), history_code_move);
+    EXPECT_TRUE(responder.shown().empty()) << "nothing asked";
+    responder.answer(box_answer::no);
+    undo_last_action(every_owner_agrees);
     EXPECT_EQ(last_code(), -1);
     undo_view_hook = nullptr;
 }

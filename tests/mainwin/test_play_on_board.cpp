@@ -830,6 +830,47 @@ template <class Form> void second_card_first(Form& f) {
     f.save_button()->click();
 }
 
+// The live pool of that name, or -1.
+int pool_of_name(const std::string& name) {
+    for (std::size_t p = 0; p + 1 < game->pool_array.size(); ++p)
+        if (game->pool_array[p].piece_count != class_free && name_of(game->pool_array[p].name) == name)
+            return static_cast<int>(p);
+    return -1;
+}
+
+// A picker of hands or decks answered: the line starting with `line`, then (when it goes on to a
+// pool's cards) the first card.
+void pick(const char* line) {
+    when_modal<generic_list_form>([line](generic_list_form& f) {
+        const auto found = f.list()->findItems(line, Qt::MatchStartsWith);
+        if (!found.isEmpty()) f.list()->setCurrentItem(found.front());
+        f.ok_button()->click();
+        if (f.isVisible() && f.windowTitle().startsWith("Select Card")) {
+            f.list()->setCurrentRow(0);
+            f.ok_button()->click();
+        }
+        if (f.isVisible()) f.cancel()->click();
+    });
+}
+
+// Ann's deck of a four-card set (two cards left in it), her hand of two, an open hand, and one of
+// her deck's cards on the board (for Pick Up All); the history cleared.
+bool make_anns_cards(int ann = 0) {
+    if (!load_card_symbol_set(1)) return false;
+    const int deck = add_card_pool(pool_type_deck, "Her Deck", ann);
+    if (!fill_deck(0, deck, 2, card_start::known_to_player)) return false;
+    game->pool_array[static_cast<std::size_t>(deck)].owner = static_cast<std::uint8_t>(ann);
+    const int hers = add_card_pool(pool_type_hand, "Her Hand", ann);
+    const int open = add_card_pool(pool_type_hand, "Open Hand", owner_all_players);
+    for (int n = 0; n < 2; ++n)
+        if (!move_card_to_pool(pool_cards(deck).front(), hers)) return false;
+    if (!play_card_to_hex(pool_cards(deck).front(), 7 * board->map_columns + 7)) return false;
+    for (const int p : {deck, hers, open})
+        recount_pool_cards(p);
+    clear_history();
+    return true;
+}
+
 // Ann's hand and deck are hers: every command of their windows (and of an open hand's window
 // that reaches into them) that reads, takes, orders, renames, fills or destroys her cards waits
 // for her word when another player or a visitor gives it, is asked once and names no card, and a
@@ -838,21 +879,7 @@ TEST_F(play_on_board_test, the_commands_of_anns_hand_and_deck_windows_wait_for_h
     constexpr int ann = 0, bob = 1;
     const std::string card_base = without_extension(current_game_path) + "-C1";
     write_card_set(card_base, card_set({"Back", "Ace", "King", "Queen"}));
-    // A picker of hands or decks: the line starting with `line`, then (when it goes on to a
-    // pool's cards) the first card.
-    const auto pick = [](const char* line) {
-        when_modal<generic_list_form>([line](generic_list_form& f) {
-            const auto found = f.list()->findItems(line, Qt::MatchStartsWith);
-            if (!found.isEmpty()) f.list()->setCurrentItem(found.front());
-            f.ok_button()->click();
-            if (f.isVisible() && f.windowTitle().startsWith("Select Card")) {
-                f.list()->setCurrentRow(0);
-                f.ok_button()->click();
-            }
-            if (f.isVisible()) f.cancel()->click();
-        });
-    };
-    enum class window_of { her_hand, open_hand, her_deck };
+    enum class window_of { her_hand, open_hand, her_deck, none }; // none: the command is no window's
     struct row {
         const char* what;
         window_of window;
@@ -863,10 +890,6 @@ TEST_F(play_on_board_test, the_commands_of_anns_hand_and_deck_windows_wait_for_h
             f.text_box()->setText("Renamed");
             f.ok_button()->click();
         });
-    };
-    const auto pick_up_all = [](card_pool_window& w) {
-        w.button("pick_up_all")->click();
-        QCoreApplication::processEvents();
     };
     const row rows[] = {
         {"giving a card of her hand to an open hand", window_of::her_hand,
@@ -889,7 +912,6 @@ TEST_F(play_on_board_test, the_commands_of_anns_hand_and_deck_windows_wait_for_h
                                                           second_card_first<set_card_order_in_hand_form>);
          }},
         {"renaming her hand", window_of::her_hand, [&](card_pool_window& w) { rename(w, "rename_hand"); }},
-        {"picking up the board's cards into her hand", window_of::her_hand, pick_up_all},
         {"deleting her hand", window_of::her_hand,
          [this](card_pool_window& w) {
              responder.answer_caption("Confirm Deletion", box_answer::yes);
@@ -920,7 +942,6 @@ TEST_F(play_on_board_test, the_commands_of_anns_hand_and_deck_windows_wait_for_h
              press_answering<set_card_order_in_deck_form>(w, "sort_cards", second_card_first<set_card_order_in_deck_form>);
          }},
         {"renaming her deck", window_of::her_deck, [&](card_pool_window& w) { rename(w, "rename_this_deck"); }},
-        {"picking up the board's cards into her deck", window_of::her_deck, pick_up_all},
         {"adding cards to her deck", window_of::her_deck,
          [](card_pool_window& w) {
              press_answering<set_num_cards_to_add_form>(w, "add_new_cards",
@@ -932,6 +953,51 @@ TEST_F(play_on_board_test, the_commands_of_anns_hand_and_deck_windows_wait_for_h
              w.button("play_top_card")->click();
              QCoreApplication::processEvents();
              if (operation_mode == op_mode::card_from_deck) click(hex(6, 6));
+         }},
+        {"dealing from her deck into the open hand alone", window_of::her_deck,
+         [](card_pool_window& w) {
+             press_answering<deal_cards_form>(w, "deal", [](deal_cards_form& f) {
+                 for (int k = 1; k <= 2; ++k)
+                     f.check(k)->setChecked(f.check(k)->text().startsWith("Open"));
+                 f.num_to_deal()->setValue(1);
+                 f.deal_now()->click();
+                 if (f.isVisible()) f.cancel()->click();
+             });
+         }},
+        {"setting her hand's cards to be played face up", window_of::her_hand,
+         [](card_pool_window& w) { w.faceup()->click(); }},
+        {"setting her deck's cards to be played face up", window_of::her_deck,
+         [](card_pool_window& w) { w.faceup()->click(); }},
+        {"renaming her hand in the pool editor", window_of::none,
+         [](card_pool_window&) {
+             edit_pool_form f(nullptr, false);
+             f.create_form();
+             const auto found = f.pool_list()->findItems("Her Hand", Qt::MatchStartsWith);
+             ASSERT_FALSE(found.isEmpty());
+             when_modal<edit_text_form>([](edit_text_form& t) {
+                 t.text_box()->setText("Renamed");
+                 t.ok_button()->click();
+             });
+             emit f.pool_list()->itemDoubleClicked(found.front());
+             drop_waiting_modal_watchers();
+         }},
+        {"deleting her hand in the pool editor", window_of::none,
+         [this](card_pool_window&) {
+             responder.answer_caption("Pool is not Empty!", box_answer::yes);
+             responder.answer_caption("Pool Continas Hidden Pieces!", box_answer::yes);
+             close_card_windows();
+             edit_pool_form f(nullptr, false);
+             f.create_form();
+             const auto found = f.pool_list()->findItems("Her Hand", Qt::MatchStartsWith);
+             ASSERT_FALSE(found.isEmpty());
+             f.pool_list()->setCurrentItem(found.front());
+             f.delete_pool_button()->click();
+         }},
+        {"removing every hand and deck", window_of::none,
+         [this](card_pool_window&) {
+             responder.answer_caption("Confirm Deletion", box_answer::ok);
+             close_card_windows();
+             remove_hands_and_decks();
          }},
         {"deleting her deck's cards", window_of::her_deck,
          [this](card_pool_window& w) {
@@ -956,18 +1022,7 @@ TEST_F(play_on_board_test, the_commands_of_anns_hand_and_deck_windows_wait_for_h
                 TearDown();
                 SetUp();
                 if (how == answer::game_master) game->player_array[bob].flags |= player_flag_game_master;
-                ASSERT_TRUE(load_card_symbol_set(1));
-                const int deck = add_card_pool(pool_type_deck, "Her Deck", ann);
-                ASSERT_TRUE(fill_deck(0, deck, 2, card_start::known_to_player));
-                game->pool_array[static_cast<std::size_t>(deck)].owner = ann;
-                const int hers = add_card_pool(pool_type_hand, "Her Hand", ann);
-                const int open = add_card_pool(pool_type_hand, "Open Hand", owner_all_players);
-                for (int n = 0; n < 2; ++n)
-                    ASSERT_TRUE(move_card_to_pool(pool_cards(deck).front(), hers));
-                ASSERT_TRUE(play_card_to_hex(pool_cards(deck).front(), hex(7, 7))); // for Pick Up All
-                for (const int p : {deck, hers, open})
-                    recount_pool_cards(p);
-                clear_history();
+                ASSERT_TRUE(make_anns_cards());
                 set_password(ann, how == answer::no_password ? "" : "ANN");
                 current_player = viewer;
                 if (r.window == window_of::her_deck)
@@ -994,7 +1049,12 @@ TEST_F(play_on_board_test, the_commands_of_anns_hand_and_deck_windows_wait_for_h
                 const bool asked = how != answer::no_password && how != answer::game_master;
                 const bool agreed = !asked || how == answer::password;
                 EXPECT_EQ(responder.count("Player's Consent Needed"), asked ? 1 : 0)
-                    << "one question for the command";
+                    << "one question for the command; shown: " << [this] {
+                           std::string captions;
+                           for (const shown_dialog& d : responder.shown())
+                               captions += "\"" + d.caption + "\" ";
+                           return captions;
+                       }();
                 for (const shown_dialog& d : responder.shown()) {
                     if (d.caption != "Player's Consent Needed") continue;
                     EXPECT_NE(d.text.find("Blue Commander must agree"), std::string::npos) << d.text;
@@ -1008,6 +1068,155 @@ TEST_F(play_on_board_test, the_commands_of_anns_hand_and_deck_windows_wait_for_h
                 operation_mode = op_mode::normal;
                 close_card_windows();
             }
+}
+
+// A question names the pool it is about and all the command does to it: who has the deck and
+// knows its cards afterwards, what a deal does with them, a new name.
+TEST_F(play_on_board_test, the_question_for_anns_deck_says_all_the_command_does_to_it) {
+    constexpr int ann = 0, bob = 1;
+    write_card_set(without_extension(current_game_path) + "-C1", card_set({"Back", "Ace", "King", "Queen"}));
+    struct row {
+        const char* what;
+        std::function<void(card_pool_window&)> act;
+        std::vector<std::string> says;
+    };
+    const row rows[] = {
+        {"adding cards known to the current player only",
+         [](card_pool_window& w) {
+             press_answering<set_num_cards_to_add_form>(w, "add_new_cards", [](set_num_cards_to_add_form& f) {
+                 f.known_to_player()->setChecked(true);
+                 f.mainok()->click();
+             });
+         },
+         {"Adding cards acts on the deck \"Her Deck\" of Blue Commander.",
+          "It would become Red Commander's, every card in it known to Red Commander."}},
+        {"adding cards open to all under a new name",
+         [](card_pool_window& w) {
+             press_answering<set_num_cards_to_add_form>(w, "add_new_cards", [](set_num_cards_to_add_form& f) {
+                 f.textb_2()->setText("Common Deck");
+                 f.known_to_all()->setChecked(true);
+                 f.mainok()->click();
+             });
+         },
+         {"It would be called \"Common Deck\".", "It would be open to all players, every card in it known to all."}},
+        {"dealing one card into each of two hands",
+         [](card_pool_window& w) {
+             press_answering<deal_cards_form>(w, "deal", [](deal_cards_form& f) {
+                 f.num_to_deal()->setValue(1);
+                 f.deal_now()->click();
+                 if (f.isVisible()) f.cancel()->click();
+             });
+         },
+         {"Dealing acts on the deck \"Her Deck\" of Blue Commander.",
+          "1 card would go from it into each of 2 hands."}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(make_anns_cards());
+        set_password(ann, "ANN");
+        current_player = bob;
+        open_deck_window(0);
+        auto* window = qobject_cast<card_pool_window*>(deck_windows[0].data());
+        ASSERT_TRUE(window);
+        responder.clear();
+        responder.answer_caption("Player's Consent Needed", box_answer::cancel);
+        const std::string before = game_records_snapshot();
+        r.act(*window);
+        ASSERT_EQ(responder.count("Player's Consent Needed"), 1);
+        for (const std::string& part : r.says)
+            EXPECT_TRUE(responder.saw("Player's Consent Needed", part)) << part;
+        EXPECT_TRUE(game_records_snapshot() == before) << "refused: nothing changed";
+        close_card_windows();
+    }
+}
+
+// Receiving cards takes nothing from Ann and shows nothing of hers: cards dealt, given, returned,
+// gathered or put into her hand or deck ask nobody, and the cards arrive.
+TEST_F(play_on_board_test, cards_put_into_anns_hand_or_deck_ask_nobody) {
+    constexpr int ann = 0, bob = 1;
+    write_card_set(without_extension(current_game_path) + "-C1", card_set({"Back", "Ace", "King", "Queen"}));
+    enum class window_of { her_hand, open_hand, her_deck, none };
+    struct row {
+        const char* what;
+        window_of window;
+        std::function<void()> prepare;
+        std::function<void(card_pool_window&)> act;
+        const char* receiving; // the pool that gains a card
+    };
+    const auto into_open_hand = [] {
+        const int deck = pool_of_name("Her Deck"), open = pool_of_name("Open Hand");
+        ASSERT_TRUE(move_card_to_pool(pool_cards(deck).front(), open));
+        recount_pool_cards(deck);
+        recount_pool_cards(open);
+    };
+    const auto pick_up_all = [](card_pool_window& w) {
+        w.button("pick_up_all")->click();
+        QCoreApplication::processEvents();
+    };
+    const row rows[] = {
+        {"giving a card of the open hand to her hand", window_of::open_hand, into_open_hand,
+         [](card_pool_window& w) {
+             pick("Her Hand");
+             w.button("give_card_to_other_hand")->click();
+         },
+         "Her Hand"},
+        {"returning a card of the open hand to her deck", window_of::open_hand, into_open_hand,
+         [](card_pool_window& w) { w.button("return_card_to_deck")->click(); }, "Her Deck"},
+        {"dealing from an open deck into her hand alone", window_of::her_deck,
+         [] { game->pool_array[static_cast<std::size_t>(pool_of_name("Her Deck"))].owner = owner_all_players; },
+         [](card_pool_window& w) {
+             press_answering<deal_cards_form>(w, "deal", [](deal_cards_form& f) {
+                 for (int k = 1; k <= 2; ++k)
+                     f.check(k)->setChecked(f.check(k)->text().startsWith("Her"));
+                 f.num_to_deal()->setValue(1);
+                 f.deal_now()->click();
+                 if (f.isVisible()) f.cancel()->click();
+             });
+         },
+         "Her Hand"},
+        {"picking up the board's cards into her hand", window_of::her_hand, [] {}, pick_up_all, "Her Hand"},
+        {"picking up the board's cards into her deck", window_of::her_deck, [] {}, pick_up_all, "Her Deck"},
+        {"putting a board card into her hand", window_of::none, [] {},
+         [this](card_pool_window&) {
+             click(hex(7, 7));
+             QMenu* menu = card_popup_menu();
+             ASSERT_TRUE(menu);
+             pick("Her Hand");
+             menu->actions()[2]->trigger();
+             menu->hide();
+         },
+         "Her Hand"},
+    };
+    for (const row& r : rows)
+        for (const int viewer : {bob, -1}) {
+            SCOPED_TRACE(std::string(r.what) + (viewer == bob ? ", Bob" : ", a visitor"));
+            TearDown();
+            SetUp();
+            ASSERT_TRUE(make_anns_cards());
+            r.prepare();
+            set_password(ann, "ANN");
+            current_player = viewer;
+            if (r.window == window_of::her_deck)
+                open_deck_window(0);
+            else
+                open_hand_window(r.window == window_of::open_hand ? 1 : 0);
+            auto* window = qobject_cast<card_pool_window*>(r.window == window_of::her_deck
+                                                               ? deck_windows[0].data()
+                                                               : hand_windows[r.window == window_of::open_hand ? 1 : 0].data());
+            ASSERT_TRUE(window);
+            if (auto* hand = qobject_cast<card_hand_form*>(window)) hand->cardlist()->setCurrentRow(0);
+            const std::size_t had = pool_cards(pool_of_name(r.receiving)).size();
+            responder.clear();
+            scripted_passwords passwords({});
+            r.act(*window);
+            drop_waiting_modal_watchers();
+            EXPECT_FALSE(responder.saw("Player's Consent Needed"));
+            EXPECT_GT(pool_cards(pool_of_name(r.receiving)).size(), had) << "the card arrived";
+            operation_mode = op_mode::normal;
+            close_card_windows();
+        }
 }
 
 TEST_F(play_on_board_test, a_hand_window_takes_gives_returns_and_plays_its_cards) {

@@ -161,7 +161,7 @@ TEST_F(placement_test, a_cancelled_piece_editor_is_not_counted_and_undo_takes_ba
     answer_piece_editors(std::make_shared<std::deque<bool>>(std::deque<bool>{true}));
     ASSERT_TRUE(place_new_pieces(7, false));
     responder.answer(box_answer::no);
-    undo_last_action();
+    undo_last_action(every_owner_agrees);
     EXPECT_TRUE(responder.saw("Last Action Information", "The last action was an Add Piece command"));
     EXPECT_TRUE(pieces_at(7, false).empty());
     EXPECT_EQ(pieces_at(4, false).size(), 2u) << "the group stands";

@@ -95,7 +95,6 @@ protected:
         ask_remove_to_pool = auto_remove_to_pool = 0;
         install_class_form_hooks();
         install_flip_hooks();
-        install_consent_hooks();
         remove_pieces_hook = [](std::span<const std::int32_t> pieces) {
             remove_pieces_from_board(std::vector<std::int32_t>(pieces.begin(), pieces.end()));
         };
@@ -108,7 +107,6 @@ protected:
         edit_flip_def_hook = nullptr;
         flip_pieces_hook = nullptr;
         remove_pieces_hook = nullptr;
-        undo_agreed_hook = nullptr;
         placement_list.clear();
         sort_classes_alphabetically = saved_sort;
         ask_remove_to_pool = saved_ask_remove;
@@ -162,7 +160,7 @@ void in_piece_editor(std::function<void(edit_unit_data_form&)> change) {
 // The Undo command, answered "No: undo now".
 void undo_as(scripted_responder& r) {
     r.answer_caption("Last Action Information", box_answer::no);
-    undo_last_action();
+    undo_last_action(undo_agreed);
 }
 
 struct edit_path {
@@ -294,6 +292,46 @@ std::vector<edit_path> paths_needing_consent() {
              ASSERT_EQ(create_placement_pieces(0, false), 1);
          },
          [](scripted_responder& r, const std::string&) { undo_as(r); }},
+        {"undo of Ann's group placement of two pieces hidden when placed", 0,
+         [] {
+             current_player = ann;
+             game->player_array[ann].flags |= player_flag_hidden_when_placed;
+             placement_list = {{2, blue_hq, 0}};
+             ASSERT_EQ(create_placement_pieces(0, false), 2);
+         },
+         [](scripted_responder& r, const std::string&) { undo_as(r); }},
+        {"undo of Ann's change of a value of her class", 0,
+         [] {
+             current_player = ann;
+             class_struct& c = game->class_array[blue_hq];
+             const auto old = c.values[0];
+             const std::uint8_t now[4] = {0, 0, 0, 42};
+             std::memcpy(c.values[0].data(), now, 4);
+             ASSERT_GE(append_value_change_record('C', 0, old.data(), c.value_types[0], now, c.value_types[0],
+                                                  blue_hq),
+                       0);
+         },
+         [](scripted_responder& r, const std::string&) { undo_as(r); }},
+        {"undo of a version-1 removal of Ann's fully hidden piece", 2,
+         [] {
+             piece_struct& p = piece(blue_hq_piece);
+             const std::int32_t hex = p.location;
+             p.location = location_free;
+             rebuild_hex_piece_counts();
+             ASSERT_GE(append_laid_out_record(history_code_remove_piece_v1, 0,
+                                              {2, blue_hq_piece, blue_hq, game->class_array[blue_hq].symbol, hex, 0,
+                                               0, std::string(name_of(p.name)),
+                                               std::string(name_of(game->class_array[blue_hq].name))}),
+                       0);
+         },
+         [](scripted_responder& r, const std::string&) { undo_as(r); }},
+        {"class editor, only the kind of an unused value of Ann's class", 0, [] {},
+         [](scripted_responder&, const std::string&) {
+             in_class_editor(blue_hq, [](new_class_form& f) {
+                 f.type_option(6, 2)->click(); // Yes/No, its value left as it is
+                 f.ok_button()->click();
+             });
+         }},
         {"undo of Ann's change of a value of her hidden piece", 1,
          [] {
              current_player = ann;
@@ -509,6 +547,37 @@ TEST_F(consent_test, what_is_ordinary_play_or_cannot_be_seen_asks_nobody) {
              import_classes_replacing({{"Guns", 31, {{1, -20}, {3, 1}}, 0, 30001, 0}}, folder, r);
          },
          [] { game->player_array[bob].flags |= player_flag_game_master; }},
+        {"undo of Ann's deletion of her class, its slot since taken by another class", bob, 0, true,
+         [this] { undo_as(*answers_in_use); },
+         [] {
+             current_player = ann;
+             scripted_responder confirm;
+             confirm.answer_caption("Confirm Class Deletion", box_answer::ok);
+             ASSERT_EQ(delete_class(blue_hq), 1);
+             ASSERT_EQ(add_class(), blue_hq);
+             game->class_array[blue_hq].symbol = 5;
+             current_player = bob;
+         }},
+        {"Bob takes back his own placement of two hidden pieces of Ann's class", bob, 0, true,
+         [this] { undo_as(*answers_in_use); },
+         [] {
+             game->player_array[ann].flags |= player_flag_hidden_when_placed;
+             placement_list = {{2, blue_hq, 0}};
+             ASSERT_EQ(create_placement_pieces(0, false), 2);
+             const auto placed = game->piece_end_index - 1;
+             ASSERT_FALSE(piece_known_in_full(placed)) << "a piece he does not know in full";
+         }},
+        {"OK in the class editor with nothing changed, Ann's class holding bytes it does not show", bob, 0, true,
+         [] {
+             in_class_editor(blue_hq, [](new_class_form& f) { f.ok_button()->click(); });
+         },
+         [] {
+             class_struct& c = game->class_array[blue_hq];
+             c.value_types[6] = 0;
+             c.values[6] = {1, 2, 3, 4};
+             c.value_types[5] = 2;
+             c.values[5] = {'A', 0, 'Z', 'Z'};
+         }},
         {"flipping every piece of a hex leaves out the one Bob is not shown", bob, 2, false,
          [] {
              ASSERT_EQ(get_piece_visibility(blue_hq_piece), visibility_none);
@@ -537,6 +606,26 @@ TEST_F(consent_test, what_is_ordinary_play_or_cannot_be_seen_asks_nobody) {
         answers_in_use = nullptr;
         EXPECT_FALSE(answers.saw("Player's Consent Needed"));
         EXPECT_EQ(game_records_snapshot() != before, r.changes);
+    }
+}
+
+// Taking back a group placement asks about each placed piece once.
+TEST_F(consent_test, the_undo_question_counts_each_piece_of_a_group_once) {
+    for (const int placed : {2, 3}) {
+        SCOPED_TRACE(std::to_string(placed) + " pieces placed");
+        TearDown();
+        SetUp();
+        set_password(ann, "ANN");
+        current_player = ann;
+        game->player_array[ann].flags |= player_flag_hidden_when_placed;
+        placement_list = {{placed, blue_hq, 0}};
+        ASSERT_EQ(create_placement_pieces(0, false), placed);
+        current_player = bob;
+        scripted_responder r;
+        r.answer_caption("Player's Consent Needed", box_answer::cancel);
+        undo_as(r);
+        EXPECT_TRUE(r.saw("Player's Consent Needed", "changes " + std::to_string(placed) + " pieces of Blue Commander"))
+            << (r.shown().empty() ? std::string() : r.shown().back().text);
     }
 }
 

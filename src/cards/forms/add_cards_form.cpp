@@ -16,6 +16,7 @@
 #include "platform/main_window_ref.h"
 #include "platform/qt_text.h"
 #include "play/forms/unitactions.h"
+#include "players/consent.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -122,17 +123,33 @@ set_num_cards_to_add_form::set_num_cards_to_add_form(QWidget* parent, int deck_n
                                       reject();
                                       return true;
                                   }
-                                  cancelled_ = false;
                                   pool_struct* p = pool_record(pool_);
                                   if (!p) {
                                       reject();
                                       return true;
                                   }
-                                  set_name(p->name, from_qstring(name_->text()).substr(0, 25));
+                                  const std::string name = from_qstring(name_->text()).substr(0, 25);
                                   const card_start start = hidden_->isChecked()   ? card_start::hidden_to_all
                                                            : player_->isChecked() ? card_start::known_to_player
                                                                                   : card_start::known_to_all;
-                                  p->owner = deck_owner_for(start);
+                                  const std::uint8_t owner = deck_owner_for(start);
+                                  // Its owner hears all the command does to the deck: its name, and
+                                  // who has it and knows its cards afterwards.
+                                  std::string effect;
+                                  if (name != name_of(p->name)) effect = "It would be called \"" + name + "\". ";
+                                  if (owner != p->owner)
+                                      effect += owner == owner_all_players ? "It would be open to all players, every card in it known to all."
+                                                : owner == owner_nobody
+                                                    ? "It would be hidden to all players."
+                                                    : "It would become " + player_display_name(owner) +
+                                                          "'s, every card in it known to " + player_display_name(owner) + ".";
+                                  if (!card_pools_agreed({pool_}, "Adding cards", effect)) {
+                                      reject();
+                                      return true;
+                                  }
+                                  cancelled_ = false;
+                                  set_name(p->name, name);
+                                  p->owner = owner;
                                   mode_byte_ = static_cast<int>(start);
                                   if (standard_->isChecked()) {
                                       fill_deck(deck_, pool_, quantity_->value(), start);

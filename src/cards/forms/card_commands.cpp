@@ -10,6 +10,7 @@
 #include "data/history_stream.h"
 #include "data/hooks.h"
 #include "data/message_boxes.h"
+#include "players/consent.h"
 #include "data/options.h"
 #include "data/records.h"
 #include "mainwin/forms/main_form.h"
@@ -44,6 +45,11 @@ void remove_hands_and_decks() {
                     "Every card, deck and hand will be removed from the game, and the turn replay will be "
                     "cleared.\n\rContinue?",
                     box_buttons::ok_cancel, box_icon::exclamation) != box_answer::ok)
+        return;
+    std::vector<int> pools = pools_of_type(pool_type_deck);
+    for (int hand : pools_of_type(pool_type_hand))
+        pools.push_back(hand);
+    if (!card_pools_agreed(pools, "Removing every hand and deck", "Their cards would leave the game for good."))
         return;
     close_card_windows();
     if (remove_all_cards()) game_modified = 1;
@@ -82,12 +88,8 @@ void lower_hex_count(std::int32_t hex) {
 }
 
 void flip_popup_card() {
-    piece_struct* p = popup_card_record();
-    if (!p) return;
-    const int before = p->hidden == 0 ? 0 : 1;
-    p->hidden = p->hidden == 0 ? 2 : 0;
-    append_board_card_flip_record(popup_card, before, p->hidden == 0 ? 0 : 1);
-    game_modified = 1;
+    if (!popup_card_record()) return;
+    flip_card_on_board(popup_card);
     redraw_map_hex(popup_hex);
 }
 

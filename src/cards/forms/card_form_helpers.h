@@ -51,28 +51,12 @@ inline QPushButton* make_button(QWidget* parent, const char* name, const char* t
     return b;
 }
 
-inline bool location_word_odd(int pool) {
-    const pool_struct* p = pool_record(pool);
-    return p && (p->location & 1) != 0;
-}
-
-inline void set_location_word_odd(int pool, bool on) {
-    pool_struct* p = pool_record(pool);
-    if (!p) return;
-    if (on && (p->location & 1) == 0) ++p->location;
-    if (!on && (p->location & 1) != 0) --p->location;
-    game_modified = 1;
-}
-
-// Renames a pool through the text form: at most 25 characters, nothing when cancelled.
+// Renames a pool through the text form; nothing when cancelled or its owner does not agree.
 inline bool rename_card_pool(int pool) {
     pool_struct* p = pool_record(pool);
     if (!p) return false;
     const std::string text = run_edit_text_form(name_of(p->name));
-    if (text.empty()) return false;
-    set_name(p->name, text.substr(0, 25));
-    game_modified = 1;
-    return true;
+    return !text.empty() && rename_pool(pool, text);
 }
 
 inline void post_to_main_window(int value) {

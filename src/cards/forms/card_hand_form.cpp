@@ -82,7 +82,7 @@ card_hand_form::card_hand_form(QWidget* parent, int hand_number)
     auto play = [this] {
         const int card = selected_card();
         if (card < 0 || !card_pools_agreed({pool()}, "Playing a card from the hand")) return;
-        game->piece_array[static_cast<std::size_t>(card)].hidden = faceup()->isChecked() ? 0 : 2;
+        game->piece_array[static_cast<std::size_t>(card)].hidden = card_hidden_state(faceup()->isChecked());
         pending_card = card;
         pending_card_windows[1] = this;
         operation_mode = op_mode::card_from_hand;
@@ -108,7 +108,7 @@ card_hand_form::card_hand_form(QWidget* parent, int hand_number)
                                                                     show_error_box("No Deck", "There is no deck to return the card to.");
                                                                 return true;
                                                             }
-                                                            if (!card_pools_agreed({pool(), deck}, "Returning a card to a deck"))
+                                                            if (!card_pools_agreed({pool()}, "Returning a card to a deck"))
                                                                 return true;
                                                             const int known = get_piece_visibility(card) == visibility_full ? 1 : 0;
                                                             const int hand = pool();
@@ -122,7 +122,7 @@ card_hand_form::card_hand_form(QWidget* parent, int hand_number)
                                                             const int card = run_generic_list_form(4, &position);
                                                             if (card < 0) return true;
                                                             const int deck = game->piece_array[static_cast<std::size_t>(card)].location;
-                                                            if (!card_pools_agreed({pool(), deck}, "Taking a card from a deck"))
+                                                            if (!card_pools_agreed({deck}, "Taking a card from a deck"))
                                                                 return true;
                                                             const int known = get_piece_visibility(card) == visibility_full ? 1 : 0;
                                                             move_card_to_pool(card, pool());
@@ -136,7 +136,7 @@ card_hand_form::card_hand_form(QWidget* parent, int hand_number)
                                                                 int position = 0;
                                                                 const int other = run_generic_list_form(1, &position);
                                                                 if (other < 0 || other == pool()) return true;
-                                                                if (!card_pools_agreed({pool(), other}, "Giving a card to another hand"))
+                                                                if (!card_pools_agreed({pool()}, "Giving a card to another hand"))
                                                                     return true;
                                                                 const int known = get_piece_visibility(card) == visibility_full ? 1 : 0;
                                                                 move_card_to_pool(card, other);
@@ -151,7 +151,7 @@ card_hand_form::card_hand_form(QWidget* parent, int hand_number)
                                                                   const int other =
                                                                       game->piece_array[static_cast<std::size_t>(card)].location;
                                                                   if (other == pool()) return true;
-                                                                  if (!card_pools_agreed({pool(), other}, "Taking a card from another hand"))
+                                                                  if (!card_pools_agreed({other}, "Taking a card from another hand"))
                                                                       return true;
                                                                   const int known = get_piece_visibility(card) == visibility_full ? 1 : 0;
                                                                   move_card_to_pool(card, pool());
@@ -234,5 +234,5 @@ void card_hand_form::refresh() {
     const int n = recount_pool_cards(p);
     setWindowTitle(mixed_to_qstring("Hand: " + name_of(rec.name) + " (" + owner_text(rec.owner) + ") " +
                                     std::to_string(n) + " Cards"));
-    faceup()->setChecked(location_word_odd(p));
+    faceup()->setChecked(pool_plays_face_up(p));
 }

@@ -48,7 +48,10 @@ card_pool_window::card_pool_window(QWidget* parent, const char* object_name) : f
                                    show();
                                    return false;
                                }}});
-    connect(faceup_, &QCheckBox::clicked, this, [this](bool on) { set_location_word_odd(pool(), on); });
+    // The setting is the pool's (a bit of its record): its owner agrees to another's change.
+    connect(faceup_, &QCheckBox::clicked, this, [this](bool on) {
+        if (!set_pool_plays_face_up(pool(), on)) faceup_->setChecked(!on);
+    });
 }
 
 void card_pool_window::add_buttons(QVBoxLayout* layout, std::initializer_list<button_row> rows, int per_row) {
@@ -66,16 +69,13 @@ void card_pool_window::add_buttons(QVBoxLayout* layout, std::initializer_list<bu
 
 void card_pool_window::wire_shared_buttons(const char* rename_button, int slot) {
     set_event_handlers(button(rename_button), {{ClickEvent, [this](QObject*, event_data&) {
-                                                   if (!card_pools_agreed({pool()}, "Renaming")) return true;
                                                    rename_card_pool(pool());
                                                    refresh();
                                                    return true;
                                                }}});
     // The main window gathers the cards (user event 10 for a deck, 11 for a hand), then shows
-    // this window again.
+    // this window again. The pool only receives cards: nobody is asked.
     set_event_handlers(button("pick_up_all"), {{ClickEvent, [this, slot](QObject*, event_data&) {
-                                                    if (!card_pools_agreed({pool()}, "Picking up the cards on the board"))
-                                                        return true;
                                                     pending_card_pool = pool();
                                                     pending_card_windows[slot] = this;
                                                     post_to_main_window(10 + slot);
@@ -134,7 +134,7 @@ deck_form::deck_form(QWidget* parent, int deck_number) : card_pool_window(parent
                                                           return true;
                                                       refresh();
                                                       game->piece_array[static_cast<std::size_t>(cards.front())].hidden =
-                                                          faceup()->isChecked() ? 0 : 2;
+                                                          card_hidden_state(faceup()->isChecked());
                                                       pending_card = cards.front();
                                                       pending_card_windows[0] = this;
                                                       operation_mode = op_mode::card_from_deck;
@@ -163,7 +163,6 @@ deck_form::deck_form(QWidget* parent, int deck_number) : card_pool_window(parent
                                              return true;
                                          }}});
     set_event_handlers(button("add_new_cards"), {{ClickEvent, [this](QObject*, event_data&) {
-                                                      if (!card_pools_agreed({pool()}, "Adding cards to the deck")) return true;
                                                       run_set_num_cards_to_add_form(deck_, pool());
                                                       refresh();
                                                       return true;
@@ -185,6 +184,6 @@ void deck_form::refresh() {
                                     owner_text(rec.owner) + ")"));
     const int n = recount_pool_cards(p);
     count_->setText(QString("This deck currently contains %1 cards.").arg(n));
-    faceup()->setChecked(location_word_odd(p));
+    faceup()->setChecked(pool_plays_face_up(p));
     back_->setPixmap(QPixmap::fromImage(draw_class_symbol_in_box(card_back_class_table[deck_], back_->width(), back_->height())));
 }

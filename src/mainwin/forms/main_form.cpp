@@ -241,7 +241,6 @@ void install_play_hooks() {
     remove_pieces_hook = [](std::span<const std::int32_t> pieces) {
         remove_pieces_from_board(std::vector<std::int32_t>(pieces.begin(), pieces.end()));
     };
-    install_consent_hooks();
     install_removal_hooks();
     install_piece_order_hooks();
     install_cycle_form_hooks();

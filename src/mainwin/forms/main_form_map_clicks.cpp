@@ -32,6 +32,7 @@
 #include "play/forms/unitactions.h"
 #include "play/los_reveal.h"
 #include "play/movement.h"
+#include "players/consent.h"
 #include "play/piece_actions.h"
 #include "play/placement.h"
 #include "play/pools.h"
@@ -445,7 +446,7 @@ void main_form::undo_command() {
         }
     } else {
         play_delete_sound();
-        undo_last_action();
+        undo_last_action(undo_agreed);
         end_map_operation();
     }
 }

@@ -386,7 +386,7 @@ void edit_pool_form::rename_pool_at(int row) {
     const std::string name =
         run_edit_text_form(name_of(game->pool_array[static_cast<std::size_t>(pool)].name));
     if (name.empty()) return;
-    rename_pool(pool, name);
+    rename_pool(pool, name.substr(0, pool_editor_name_length));
     fill_pool_list(pool);
     refresh();
 }
