@@ -29,6 +29,7 @@
 #include "play/movement.h"
 #include "play/pools.h"
 #include "players/modal_driver.h"
+#include "players/scripted_passwords.h"
 #include "printing/forms/print_forms.h"
 
 #include <QMenu>
@@ -367,6 +368,9 @@ protected:
         return effects_of([item] { item->trigger(); });
     }
 
+    // The walk of every command by another player than Ann (below).
+    void walk_as_one_who_is_not_ann(int viewer);
+
     // A menu item as the user finds it: its menus prepared as when they open.
     bool reachable(int id) {
         QAction* a = form->menu_item(id);
@@ -704,4 +708,97 @@ TEST_F(command_walk_test, the_walk_holds_every_command_and_nothing_more_is_reach
             reachable_unwalked.push_back(name);
     }
     EXPECT_TRUE(reachable_unwalked.empty()) << joined(reachable_unwalked);
+}
+
+namespace {
+
+// What Ann (player 0) owns and another player may not change without her word: her classes,
+// her hands and decks with the cards they hold (the pieces named by `cards`, so that cards
+// arriving later count as nothing of hers changing), and her player record. Pool counts are left
+// out: receiving cards asks nobody.
+std::string anns_things(const std::vector<int>& cards) {
+    constexpr int ann = 0;
+    std::ostringstream s;
+    const auto bytes = [&s](const void* p, std::size_t n) { s.write(static_cast<const char*>(p), static_cast<std::streamsize>(n)); };
+    for (const class_struct& c : game->class_array) {
+        if (c.symbol == class_end) break;
+        if (c.symbol == class_free || c.owner != ann) continue;
+        s << "class " << name_of(c.name) << '|' << c.symbol << '|' << c.hidden_symbol << '|' << int(c.facing_set) << '|';
+        for (const auto& v : c.values)
+            bytes(v.data(), v.size());
+        bytes(c.value_types, sizeof c.value_types);
+    }
+    for (const pool_struct& p : game->pool_array) {
+        if (p.piece_count == class_end) break;
+        if (p.piece_count == class_free || p.owner != ann) continue;
+        s << "pool " << name_of(p.name) << '|' << int(p.type) << '|' << p.location << '\n';
+    }
+    for (int i : cards) {
+        const piece_struct& p = game->piece_array[static_cast<std::size_t>(i)];
+        s << "card " << i << '|' << name_of(p.name) << '|' << p.class_index << '|' << p.location << '|'
+          << int(p.flags) << '|' << int(p.hidden) << '|';
+        bytes(p.value_types, sizeof p.value_types);
+    }
+    const player_struct& who = game->player_array[ann];
+    s << "player " << name_of(who.name) << '|' << int(who.flags) << '|' << int(who.reveal_range) << '|';
+    bytes(who.password, sizeof who.password);
+    return s.str();
+}
+
+// The cards lying in Ann's pools.
+std::vector<int> anns_cards() {
+    std::vector<int> out;
+    for (int i = 0; i < game->piece_end_index; ++i) {
+        const piece_struct& p = game->piece_array[static_cast<std::size_t>(i)];
+        if (p.location == location_free || !p.in_pool() || p.location < 0 ||
+            static_cast<std::size_t>(p.location) + 1 >= game->pool_array.size())
+            continue;
+        if (game->pool_array[static_cast<std::size_t>(p.location)].owner == 0) out.push_back(i);
+    }
+    return out;
+}
+
+} // namespace
+
+// Every command of the walk pressed by Bob (or by a visitor) in a game where Ann owns classes, a
+// force pool, a deck and a hand with their cards, one card of her deck lying on the board; every
+// box answered as a user would go on, every form closed as it opens, Ann's word refused: nothing
+// of hers changes. A command added to the walk is covered without a line more.
+void command_walk_test::walk_as_one_who_is_not_ann(int viewer) {
+    for (const walk_row& r : walk_rows) {
+        if (std::string(r.state) == "none") continue;
+        SCOPED_TRACE(std::string(r.state) + " " + r.command);
+        TearDown();
+        SetUp();
+        enter_state(r.state);
+        if (std::string(r.state) != "card") enter_state("card");
+        for (pool_struct& p : game->pool_array) {
+            if (p.piece_count == class_end) break;
+            p.owner = 0;
+        }
+        set_password(0, "ANN");
+        set_password(1, "");
+        current_player = viewer;
+        const std::vector<int> cards = anns_cards();
+        const std::string before = anns_things(cards);
+        responder.answer_caption("Player's Consent Needed", box_answer::cancel);
+        scripted_passwords passwords({});
+        const std::uint64_t this_game = game_serial;
+        run_command(r.command);
+        // A game closed or another opened is no change to what Ann owns: her records are in the
+        // game's file.
+        if (game_serial != this_game) continue;
+        EXPECT_TRUE(anns_things(cards) == before)
+            << (responder.saw("Player's Consent Needed", "Blue Commander must agree")
+                    ? "what Ann owns changed though she did not agree"
+                    : "what Ann owns changed without a question to her");
+    }
+}
+
+TEST_F(command_walk_test, no_command_of_bob_changes_what_ann_owns_without_her_word) {
+    walk_as_one_who_is_not_ann(1);
+}
+
+TEST_F(command_walk_test, no_command_of_a_visitor_changes_what_ann_owns_without_her_word) {
+    walk_as_one_who_is_not_ann(-1);
 }
