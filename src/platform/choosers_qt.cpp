@@ -44,7 +44,7 @@ std::optional<std::string> choose_file(const file_chooser_request& request) {
 
 bool chosen_file_is_held_open(const std::string& path, bool for_writing) {
     QByteArray native = QFile::encodeName(path_to_qstring(path));
-    int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false; // no such file: nobody holds it
     struct flock probe {};
     probe.l_type = for_writing ? F_WRLCK : F_RDLCK;

@@ -152,11 +152,12 @@ public:
     ~folder_write_lock();
     folder_write_lock(const folder_write_lock&) = delete;
     folder_write_lock& operator=(const folder_write_lock&) = delete;
-    bool held() const { return !key_.empty(); }
+    bool held() const { return held_; }
     bool busy() const { return busy_; }
 
 private:
-    std::string key_;
+    std::pair<unsigned long long, unsigned long long> key_{}; // the folder's device and inode
+    bool held_ = false;
     bool busy_ = false;
 };
 // Tests: called when a folder's lock is found held by another copy, before waiting for it.

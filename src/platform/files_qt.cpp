@@ -233,7 +233,7 @@ void file_replacement::remove_stale_temporaries() const {
     for (const QString& entry : entries) {
         if (!is_temporary_of(entry, name)) continue;
         const QByteArray other = QFile::encodeName(folder.filePath(entry));
-        const int fd = ::open(other.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = ::open(other.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st {};
         // Only an unheld regular file of ours: a writer at work holds its lock.
@@ -437,7 +437,7 @@ std::unique_ptr<kept_file> kept_file::keep(const std::string& path) {
     const QFileInfo info(q(path));
     if (info.isSymLink() && !info.canonicalFilePath().isEmpty())
         target = QFile::encodeName(info.canonicalFilePath()).toStdString();
-    const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         failed_with(errno);
         return nullptr;
@@ -550,7 +550,7 @@ std::vector<left_kept_file> kept_files_left_in(const std::string& folder) {
         QString target;
         if (!is_kept_name(entry, &target)) continue;
         const QByteArray path = QFile::encodeName(dir.filePath(entry));
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st {};
         // A regular file nobody holds: a run at work holds each of its kept files.
@@ -562,7 +562,7 @@ std::vector<left_kept_file> kept_files_left_in(const std::string& folder) {
 }
 
 bool put_left_kept_file_back(const left_kept_file& left) {
-    const int fd = ::open(left.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(left.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return failed_with(errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -597,23 +597,35 @@ struct held_folder {
     int fd = -1;
     int holders = 0;
 };
-std::map<std::string, held_folder>& held_folders() {
-    static std::map<std::string, held_folder> folders;
+// Held folders by their identity (device and inode), not by the spelling of their path: one folder
+// reached through a link or a path with ".." is the same folder.
+using folder_id = std::pair<unsigned long long, unsigned long long>;
+std::map<folder_id, held_folder>& held_folders() {
+    static std::map<folder_id, held_folder> folders;
     return folders;
 }
 } // namespace
 
 folder_write_lock::folder_write_lock(const std::string& folder) {
-    const std::string key = absolute_path_of(folder.empty() ? std::string(".") : folder);
-    auto& folders = held_folders();
-    if (auto it = folders.find(key); it != folders.end()) {
-        ++it->second.holders;
-        key_ = key;
-        return;
-    }
-    const int fd = ::open(key.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string path = absolute_path_of(folder.empty() ? std::string(".") : folder);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         failed_with(errno);
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        failed_with(errno);
+        ::close(fd);
+        return;
+    }
+    const folder_id key{st.st_dev, st.st_ino};
+    auto& folders = held_folders();
+    if (auto it = folders.find(key); it != folders.end()) {
+        ::close(fd);
+        ++it->second.holders;
+        key_ = key;
+        held_ = true;
         return;
     }
     bool told = false;
@@ -624,7 +636,7 @@ folder_write_lock::folder_write_lock(const std::string& folder) {
         if (error != EWOULDBLOCK || waited_ms >= 10000) {
             ::close(fd);
             if (error == EWOULDBLOCK) {
-                file_error_text = "another copy of the program is writing in " + key;
+                file_error_text = "another copy of the program is writing in " + path;
                 busy_ = true;
             } else {
                 failed_with(error);
@@ -638,10 +650,11 @@ folder_write_lock::folder_write_lock(const std::string& folder) {
     }
     folders[key] = {fd, 1};
     key_ = key;
+    held_ = true;
 }
 
 folder_write_lock::~folder_write_lock() {
-    if (key_.empty()) return;
+    if (!held_) return;
     auto& folders = held_folders();
     auto it = folders.find(key_);
     if (it == folders.end() || --it->second.holders > 0) return;

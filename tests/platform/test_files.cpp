@@ -1,16 +1,19 @@
 // Replacing a file: the old one stays whole unless every byte of the new one reached the disk.
 #include "test_support.h"
 
+#include "platform/choosers.h"
 #include "platform/files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <string>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -152,6 +155,75 @@ TEST(write_file_atomic_test, two_processes_saving_one_file_in_turns_never_fail_a
     ASSERT_TRUE(now);
     EXPECT_TRUE(*now == first || *now == second);
     expect_only_file(folder, "Shared.OPS");
+}
+
+// One folder has many names: a link to it, a path through "..", a trailing slash. Held under one,
+// it is held under every other at once within this program, and another copy of the program
+// finds it held whatever name it uses.
+TEST(folder_write_lock_test, a_folder_is_one_folder_under_every_name) {
+    const std::string base = make_temp_folder();
+    const std::string folder = base + "/Games";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder + "/sub")));
+    ASSERT_EQ(::symlink(folder.c_str(), (base + "/Linked").c_str()), 0);
+    const std::string names[] = {folder, base + "/Linked", folder + "/sub/..", folder + "/", base + "/./Games"};
+    int waits = 0;
+    folder_lock_wait_hook = [&waits] { ++waits; };
+    for (const std::string& first : names) {
+        SCOPED_TRACE(first);
+        folder_write_lock held(first);
+        ASSERT_TRUE(held.held());
+        for (const std::string& other : names) {
+            SCOPED_TRACE(other);
+            folder_write_lock again(other);
+            EXPECT_TRUE(again.held());
+            EXPECT_FALSE(again.busy());
+        }
+        EXPECT_EQ(waits, 0) << "this program never waits on itself";
+        // Another copy of the program, under another name, finds it held. (A forked child shares
+        // this program's open folder, so it asks the file system itself.)
+        const std::string theirs = first == names[1] ? names[2] : names[1];
+        const int code = run_with_time_limit(30, [&theirs] {
+            const int fd = ::open(theirs.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0) << "another copy found the folder free";
+    }
+    folder_lock_wait_hook = nullptr;
+    // Let go under every name, it is free again.
+    const int code = run_with_time_limit(30, [&names] {
+        const int fd = ::open(names[1].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// A name found in a folder, not chosen by the user, may be a pipe: looking at it never waits for a
+// writer that never comes. Each look runs in a child under a time limit, and a pipe is never taken
+// for a file of ours.
+TEST(found_names_test, a_pipe_under_a_name_the_program_looks_for_never_hangs_it) {
+    const std::string folder = make_temp_folder();
+    const std::string game = folder + "/Game.OPS";
+    ASSERT_TRUE(write_file_atomic(game, filled(100, 0x11)));
+    struct row {
+        const char* what;
+        std::string pipe;
+        std::function<bool()> look; // true when all went as it should
+    };
+    const row rows[] = {
+        {"a kept copy's name", game + ".zel-kept-abc123",
+         [&folder] { return kept_files_left_in(folder).empty(); }},
+        {"a left temporary's name", game + ".zel-tmp-abc123",
+         [&game] { return write_file_atomic(game, filled(50, 0x22)); }},
+        {"a file the user chose", folder + "/Chosen.OPS",
+         [&folder] { return !chosen_file_is_held_open(folder + "/Chosen.OPS", false); }},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_EQ(::mkfifo(r.pipe.c_str(), 0600), 0);
+        const int code = run_with_time_limit(20, [&r] { return r.look() ? 0 : 1; });
+        EXPECT_EQ(code, 0) << (code < 0 ? "it hung" : "a pipe was taken for a file");
+        ::unlink(r.pipe.c_str());
+    }
 }
 
 } // namespace
