@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 int ops_file_version = 0;
@@ -1088,32 +1089,37 @@ std::optional<box_answer> ask_if_game_file_changed(const std::string& path) {
 bool write_saved_game() {
     long_operation busy;
     const std::string path = with_extension(current_game_path, ".OPS");
-    // The check below and the replacement of the file are one step against other copies of the
-    // program (a board resize of this game in another copy holds it until both its files are in
-    // place).
-    const folder_write_lock lock(folder_of(path));
-    if (lock.busy()) {
-        show_error_box(game_file_error, "The game could not be saved now:\n\r   " + path + "\n\r(" +
-                                            last_file_error() + ")\n\rPlease try again.");
-        return false;
-    }
     // Another program (another copy of this one) may have saved the game since it was read or
-    // written here: its work is not written over unasked.
-    if (const auto answer = ask_if_game_file_changed(path)) {
-        switch (*answer) {
-        case box_answer::yes:
-            break;
-        case box_answer::no:
-            return save_game_elsewhere_hook && save_game_elsewhere_hook();
-        default:
+    // written here: its work is not written over unasked. The question is asked with nothing
+    // held, for as long as the user takes; the folder is held against other copies only for the
+    // check and the write (a board resize of this game in another copy holds it until both its
+    // files are in place), and a file changed again meanwhile is asked about again.
+    std::optional<file_stamp> agreed; // the changed file the user said to write over
+    for (;;) {
+        const file_stamp seen = stamp_of_file(path);
+        if (!agreed || *agreed != seen) {
+            agreed.reset();
+            if (const auto answer = ask_if_game_file_changed(path)) {
+                if (*answer == box_answer::no) return save_game_elsewhere_hook && save_game_elsewhere_hook();
+                if (*answer != box_answer::yes) return false;
+                agreed = seen;
+            }
+        }
+        const folder_write_lock lock(folder_of(path));
+        if (lock.busy()) {
+            show_error_box(game_file_error, "The game could not be saved now:\n\r   " + path + "\n\r(" +
+                                                last_file_error() + ")\n\rPlease try again.");
             return false;
         }
+        const file_stamp now = stamp_of_file(path);
+        const bool as_known = game_file_as_known.path != path || game_file_as_known.stamp == now;
+        if (!as_known && (!agreed || *agreed != now)) continue; // changed while asked: ask again
+        if (!write_saved_game_file(path)) return false;
+        current_game_path = path;
+        remember_game_file(path);
+        game_modified = 0;
+        return true;
     }
-    if (!write_saved_game_file(path)) return false;
-    current_game_path = path;
-    remember_game_file(path);
-    game_modified = 0;
-    return true;
 }
 
 bool read_saved_game() {

@@ -153,23 +153,38 @@ std::string resize_note_path(const std::string& game_path) {
 
 bool resize_board_and_files(const board_resize_request& r) {
     const std::string map_path = linked_map_path, game_path = current_game_path;
+    const bool game_has_file = !game_path.empty() && path_is_readable_file(game_path);
+    // Another program saved the game since: its work is not written over unasked. Asked with
+    // nothing held, for as long as the user takes.
+    std::optional<file_stamp> agreed;
+    if (game_has_file) {
+        const file_stamp seen = stamp_of_file(game_path);
+        if (const auto answer = ask_if_game_file_changed(game_path)) {
+            if (*answer != box_answer::yes) return false;
+            agreed = seen;
+        }
+    }
     // From the check of the game file until both new files are in place, no other copy of the
     // program saves a game of this folder (nor of the map's), so the pair is never mixed with a
     // save made meanwhile.
-    const folder_write_lock game_folder(folder_of(game_path.empty() ? map_path : game_path));
-    const folder_write_lock map_folder(folder_of(map_path));
-    if (game_folder.busy() || map_folder.busy()) {
-        message_box("Board Not Resized",
-                    "Another copy of the program is writing the game or its map/board (" + last_file_error() +
-                        ").  Please try again.",
-                    box_buttons::ok, box_icon::stop);
+    std::optional<folder_write_lock> game_folder, map_folder;
+    game_folder.emplace(folder_of(game_path.empty() ? map_path : game_path));
+    map_folder.emplace(folder_of(map_path));
+    const auto refuse = [&](const std::string& text) {
+        map_folder.reset();
+        game_folder.reset();
+        message_box("Board Not Resized", text, box_buttons::ok, box_icon::stop);
         return false;
-    }
-    const bool game_has_file = !game_path.empty() && path_is_readable_file(game_path);
+    };
+    if (game_folder->busy() || map_folder->busy())
+        return refuse("Another copy of the program is writing the game or its map/board (" + last_file_error() +
+                      ").  Please try again.");
     if (game_has_file) {
-        // Another program saved the game since: its work is not written over unasked.
-        if (const auto answer = ask_if_game_file_changed(game_path); answer && *answer != box_answer::yes)
-            return false;
+        const file_stamp now = stamp_of_file(game_path);
+        const bool as_known = game_file_as_known.path != game_path || game_file_as_known.stamp == now;
+        if (!as_known && (!agreed || *agreed != now))
+            return refuse("The game file was changed by another program while you were asked:\n\r   " +
+                          game_path + "\n\rNothing was resized.  Please try again.");
     }
     // Every file this command writes is kept as it stood, to be put back when it fails.
     file_journal written;

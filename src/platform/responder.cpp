@@ -66,6 +66,7 @@ scripted_responder& scripted_responder::answer_caption(const std::string& captio
 
 box_answer scripted_responder::take_box(const shown_dialog& d) {
     shown_.push_back(d);
+    if (on_show_) on_show_(d);
     for (const auto& [caption, a] : by_caption_)
         if (caption == d.caption) return a;
     if (boxes_.empty()) {

@@ -5,6 +5,7 @@
 #include "boxes.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ public:
     bool saw(const std::string& caption, const std::string& part = {}) const {
         return count(caption, part) > 0;
     }
+    // Runs as each box shows, before it is answered (what else holds while the user is asked).
+    void when_shown(std::function<void(const shown_dialog&)> f) { on_show_ = std::move(f); }
     // Number of dialogs that found no queued answer and took the default.
     int unanswered() const { return unanswered_; }
     void clear() { shown_.clear(); }
@@ -64,6 +67,7 @@ public:
 private:
     std::deque<box_answer> boxes_;
     std::vector<std::pair<std::string, box_answer>> by_caption_;
+    std::function<void(const shown_dialog&)> on_show_;
     std::deque<std::optional<std::string>> texts_;
     std::vector<shown_dialog> shown_;
     int unanswered_ = 0;

@@ -17,9 +17,12 @@
 #include "printing/forms/list_forms.h"
 #include "printing/forms/print_forms.h"
 #include "infopages/info_pages.h"
+#include "data/hooks.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -871,6 +874,23 @@ bool make_anns_cards(int ann = 0) {
     return true;
 }
 
+// Which card window a row's command is pressed in (none: the command is no window's; her hand's
+// window is open then).
+enum class window_of { her_hand, open_hand, her_deck, none };
+
+// Opens the window and gives it, its first card selected where it lists cards.
+card_pool_window* open_card_window(window_of which) {
+    if (which == window_of::her_deck)
+        open_deck_window(0);
+    else
+        open_hand_window(which == window_of::open_hand ? 1 : 0);
+    auto* window = qobject_cast<card_pool_window*>(which == window_of::her_deck
+                                                       ? deck_windows[0].data()
+                                                       : hand_windows[which == window_of::open_hand ? 1 : 0].data());
+    if (auto* hand = qobject_cast<card_hand_form*>(window)) hand->cardlist()->setCurrentRow(0);
+    return window;
+}
+
 // Ann's hand and deck are hers: every command of their windows (and of an open hand's window
 // that reaches into them) that reads, takes, orders, renames, fills or destroys her cards waits
 // for her word when another player or a visitor gives it, is asked once and names no card, and a
@@ -879,7 +899,6 @@ TEST_F(play_on_board_test, the_commands_of_anns_hand_and_deck_windows_wait_for_h
     constexpr int ann = 0, bob = 1;
     const std::string card_base = without_extension(current_game_path) + "-C1";
     write_card_set(card_base, card_set({"Back", "Ace", "King", "Queen"}));
-    enum class window_of { her_hand, open_hand, her_deck, none }; // none: the command is no window's
     struct row {
         const char* what;
         window_of window;
@@ -1025,15 +1044,8 @@ TEST_F(play_on_board_test, the_commands_of_anns_hand_and_deck_windows_wait_for_h
                 ASSERT_TRUE(make_anns_cards());
                 set_password(ann, how == answer::no_password ? "" : "ANN");
                 current_player = viewer;
-                if (r.window == window_of::her_deck)
-                    open_deck_window(0);
-                else
-                    open_hand_window(r.window == window_of::her_hand ? 0 : 1);
-                auto* window = qobject_cast<card_pool_window*>(r.window == window_of::her_deck
-                                                                   ? deck_windows[0].data()
-                                                                   : hand_windows[r.window == window_of::her_hand ? 0 : 1].data());
+                card_pool_window* window = open_card_window(r.window);
                 ASSERT_TRUE(window);
-                if (auto* hand = qobject_cast<card_hand_form*>(window)) hand->cardlist()->setCurrentRow(0);
                 const std::string before = game_records_snapshot();
 
                 responder.clear();
@@ -1137,7 +1149,6 @@ TEST_F(play_on_board_test, the_question_for_anns_deck_says_all_the_command_does_
 TEST_F(play_on_board_test, cards_put_into_anns_hand_or_deck_ask_nobody) {
     constexpr int ann = 0, bob = 1;
     write_card_set(without_extension(current_game_path) + "-C1", card_set({"Back", "Ace", "King", "Queen"}));
-    enum class window_of { her_hand, open_hand, her_deck, none };
     struct row {
         const char* what;
         window_of window;
@@ -1198,15 +1209,8 @@ TEST_F(play_on_board_test, cards_put_into_anns_hand_or_deck_ask_nobody) {
             r.prepare();
             set_password(ann, "ANN");
             current_player = viewer;
-            if (r.window == window_of::her_deck)
-                open_deck_window(0);
-            else
-                open_hand_window(r.window == window_of::open_hand ? 1 : 0);
-            auto* window = qobject_cast<card_pool_window*>(r.window == window_of::her_deck
-                                                               ? deck_windows[0].data()
-                                                               : hand_windows[r.window == window_of::open_hand ? 1 : 0].data());
+            card_pool_window* window = open_card_window(r.window);
             ASSERT_TRUE(window);
-            if (auto* hand = qobject_cast<card_hand_form*>(window)) hand->cardlist()->setCurrentRow(0);
             const std::size_t had = pool_cards(pool_of_name(r.receiving)).size();
             responder.clear();
             scripted_passwords passwords({});
@@ -1468,6 +1472,93 @@ TEST_F(play_on_board_test, a_save_by_another_copy_during_a_resize_waits_for_it_a
     scripted_responder answers;
     EXPECT_TRUE(resize_interrupted_check(game_path));
     EXPECT_FALSE(answers.saw("Board Resize Interrupted"));
+}
+
+// While the user is asked whether to write over a game file another program changed (and while
+// he picks another name after No), no folder is held against the other copies of the program:
+// the folder is taken only for the check and the write.
+TEST_F(play_on_board_test, no_folder_is_held_while_the_user_is_asked_about_a_changed_game_file) {
+    // Whether another copy could take the folder's lock now.
+    const auto folder_free = [](const std::string& path) {
+        return run_with_time_limit(20, [&path] {
+                   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                   return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1;
+               }) == 0;
+    };
+    struct row {
+        const char* what;
+        box_answer answer;
+        std::function<bool()> command;
+    };
+    const row rows[] = {
+        {"a save, Yes", box_answer::yes, [] { return write_saved_game(); }},
+        {"a save, No and another name", box_answer::no, [] { return write_saved_game(); }},
+        {"a board resize, Yes", box_answer::yes,
+         [] { return resize_board_and_files(board_resize_request{0, 0, 1, 0}); }},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TearDown();
+        SetUp();
+        const std::string game_path = current_game_path;
+        ASSERT_TRUE(write_saved_game());
+        // Another program writes the game file.
+        auto bytes = read_whole_file(game_path);
+        ASSERT_TRUE(bytes);
+        bytes->push_back(0);
+        ASSERT_TRUE(write_file_atomic(game_path, *bytes));
+        std::vector<std::string> held_while;
+        scripted_responder answers;
+        answers.answer_caption("Game File Changed", r.answer);
+        answers.when_shown([&](const shown_dialog& d) {
+            for (const std::string& where : {folder_of(game_path), folder_of(linked_map_path)})
+                if (!folder_free(where)) held_while.push_back(d.caption + " " + where);
+        });
+        save_game_elsewhere_hook = [&] {
+            if (!folder_free(folder_of(game_path))) held_while.push_back("choosing another name");
+            return true;
+        };
+        EXPECT_TRUE(r.command());
+        save_game_elsewhere_hook = nullptr;
+        EXPECT_TRUE(answers.saw("Game File Changed"));
+        EXPECT_TRUE(held_while.empty()) << held_while.front();
+    }
+}
+
+// A game file changed again while the user was asked about it is not written over on that answer:
+// a save asks again, a resize stops with nothing changed.
+TEST_F(play_on_board_test, a_game_file_changed_again_while_asked_is_not_written_over_on_the_old_answer) {
+    for (const bool resize : {false, true}) {
+        SCOPED_TRACE(resize ? "a board resize" : "a save");
+        TearDown();
+        SetUp();
+        const std::string game_path = current_game_path;
+        ASSERT_TRUE(write_saved_game());
+        const auto touch = [&game_path] {
+            auto bytes = read_whole_file(game_path);
+            ASSERT_TRUE(bytes);
+            bytes->push_back(0);
+            ASSERT_TRUE(write_file_atomic(game_path, *bytes));
+        };
+        touch();
+        scripted_responder answers;
+        answers.answer_caption("Game File Changed", box_answer::yes);
+        int asked = 0;
+        answers.when_shown([&](const shown_dialog& d) {
+            if (d.caption == "Game File Changed" && asked++ == 0) touch();
+        });
+        const auto changed_again = [&game_path] { return read_whole_file(game_path); };
+        if (resize) {
+            const auto before = read_whole_file(game_path);
+            EXPECT_FALSE(resize_board_and_files(board_resize_request{0, 0, 1, 0}));
+            EXPECT_TRUE(answers.saw("Board Not Resized", "changed by another program while you were asked"));
+            EXPECT_EQ(asked, 1);
+            EXPECT_TRUE(changed_again() != before) << "the other program's file stays";
+        } else {
+            EXPECT_TRUE(write_saved_game());
+            EXPECT_EQ(asked, 2) << "asked again about the new version";
+        }
+    }
 }
 
 // A note beside the game decides nothing the program writes: whatever it holds, only the game
