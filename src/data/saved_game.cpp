@@ -1086,6 +1086,11 @@ std::optional<box_answer> ask_if_game_file_changed(const std::string& path) {
                        box_buttons::yes_no_cancel, box_icon::exclamation);
 }
 
+bool game_file_may_be_replaced(const std::string& path, const std::optional<file_stamp>& agreed) {
+    const file_stamp now = stamp_of_file(path);
+    return game_file_as_known.path != path || game_file_as_known.stamp == now || (agreed && *agreed == now);
+}
+
 bool write_saved_game() {
     long_operation busy;
     const std::string path = with_extension(current_game_path, ".OPS");
@@ -1111,9 +1116,7 @@ bool write_saved_game() {
                                                 last_file_error() + ")\n\rPlease try again.");
             return false;
         }
-        const file_stamp now = stamp_of_file(path);
-        const bool as_known = game_file_as_known.path != path || game_file_as_known.stamp == now;
-        if (!as_known && (!agreed || *agreed != now)) continue; // changed while asked: ask again
+        if (!game_file_may_be_replaced(path, agreed)) continue; // changed while asked: ask again
         if (!write_saved_game_file(path)) return false;
         current_game_path = path;
         remember_game_file(path);

@@ -5,6 +5,7 @@
 #include "records.h"
 
 #include "platform/boxes.h"
+#include "platform/files.h"
 
 #include <optional>
 #include <vector>
@@ -29,6 +30,9 @@ std::optional<byte_vector> saved_game_bytes();
 // When the game's file was changed by another program since it was read or written here: the
 // answer to "Game File Changed" (Yes write over it, No save elsewhere, Cancel); else nothing.
 std::optional<box_answer> ask_if_game_file_changed(const std::string& path);
+// Whether the game file on disk may be written over now: it is as this program last read or wrote
+// it, or it is the version the user said to write over (`agreed`).
+bool game_file_may_be_replaced(const std::string& path, const std::optional<file_stamp>& agreed);
 
 // Reads current_game_path into a fresh game that replaces the one in memory only when the
 // whole file read well; a failed read leaves the game in memory untouched.

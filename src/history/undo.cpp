@@ -14,12 +14,6 @@
 
 std::function<void(std::size_t)> undo_view_hook;
 
-const std::vector<history_record>& undo_target::undone_records() const {
-    if (group) return group_pieces;
-    alone_ = {record};
-    return alone_;
-}
-
 namespace {
 
 bool live_class(std::int64_t c) {

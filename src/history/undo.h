@@ -18,10 +18,7 @@ struct undo_target {
     std::vector<history_record> group_pieces;
     std::size_t cut_at = 0; // the stream ends here afterwards
     // Each record the undo takes back, once: the group's pieces, or the record alone.
-    const std::vector<history_record>& undone_records() const;
-
-private:
-    mutable std::vector<history_record> alone_;
+    std::vector<history_record> undone_records() const { return group ? group_pieces : std::vector{record}; }
 };
 // The last action, found by walking the records; nothing when there is none or the stream is
 // damaged (then `damaged`, when given, is set).

@@ -179,13 +179,9 @@ bool resize_board_and_files(const board_resize_request& r) {
     if (game_folder->busy() || map_folder->busy())
         return refuse("Another copy of the program is writing the game or its map/board (" + last_file_error() +
                       ").  Please try again.");
-    if (game_has_file) {
-        const file_stamp now = stamp_of_file(game_path);
-        const bool as_known = game_file_as_known.path != game_path || game_file_as_known.stamp == now;
-        if (!as_known && (!agreed || *agreed != now))
-            return refuse("The game file was changed by another program while you were asked:\n\r   " +
-                          game_path + "\n\rNothing was resized.  Please try again.");
-    }
+    if (game_has_file && !game_file_may_be_replaced(game_path, agreed))
+        return refuse("The game file was changed by another program while you were asked:\n\r   " + game_path +
+                      "\n\rNothing was resized.  Please try again.");
     // Every file this command writes is kept as it stood, to be put back when it fails.
     file_journal written;
     auto give_up = [&] {

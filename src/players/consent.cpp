@@ -198,7 +198,7 @@ bool hidden_state_change_agreed(std::int32_t piece) {
 }
 
 bool undo_agreed(const undo_target& target) {
-    const std::vector<history_record>& records = target.undone_records();
+    const std::vector<history_record> records = target.undone_records();
     // Pieces a player placed himself (a group's record names who placed it) are his to take back.
     bool own_placement = false;
     if (target.group) {
