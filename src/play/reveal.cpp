@@ -10,6 +10,7 @@
 #include "data/records.h"
 #include "los/los_engine.h"
 #include "platform/progress.h"
+#include "players/consent.h"
 #include "players/visibility.h"
 
 #include <algorithm>
@@ -216,7 +217,7 @@ move_reveal_result auto_reveal_after_move(int moved, std::int32_t location, bool
     return result;
 }
 
-void hide_all_but_top_pieces() {
+bool hide_all_but_top_pieces() {
     const std::size_t hexes = static_cast<std::size_t>(std::max(board->hex_count, 0));
     std::vector<bool> marked(hexes, false);
     const auto on_board = [&](const piece_struct& p) {
@@ -231,14 +232,22 @@ void hide_all_but_top_pieces() {
         shown[i] = true;
     }
     // ...else its first piece; every other piece is fully hidden.
+    std::vector<std::int32_t> changed;
     for (std::size_t i = 0; i < game->piece_array.size(); ++i) {
-        piece_struct& p = game->piece_array[i];
+        const piece_struct& p = game->piece_array[i];
         if (!on_board(p)) continue;
         if (!shown[i] && !marked[static_cast<std::size_t>(p.location)]) {
             marked[static_cast<std::size_t>(p.location)] = true;
             shown[i] = true;
         }
-        p.hidden = shown[i] ? 0 : 2;
+        if (p.hidden != (shown[i] ? 0 : 2)) changed.push_back(static_cast<std::int32_t>(i));
+    }
+    // Another player's pieces change what he hides: his word first, or nothing changes.
+    if (!hidden_states_change_agreed(changed, "Hiding all but the top pieces")) return false;
+    for (std::int32_t i : changed) {
+        piece_struct& p = game->piece_array[static_cast<std::size_t>(i)];
+        p.hidden = shown[static_cast<std::size_t>(i)] ? 0 : 2;
     }
     redraw_whole_view();
+    return true;
 }

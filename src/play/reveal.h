@@ -29,8 +29,9 @@ void run_range_auto_reveal();
 
 // Leaves one piece visible in every occupied hex, its first on-top piece or else its first piece,
 // and hides every other piece on the board fully. Pooled pieces keep their state; nothing is
-// recorded. Redraws the map.
-void hide_all_but_top_pieces();
+// recorded. Redraws the map. Asks the owners of other players' pieces it would change; false (and
+// nothing changed) when one refuses.
+bool hide_all_but_top_pieces();
 
 // What one moved piece found on arriving at a hex.
 struct move_reveal_result {

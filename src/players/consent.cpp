@@ -197,6 +197,16 @@ bool hidden_state_change_agreed(std::int32_t piece) {
                                       " hides.");
 }
 
+bool hidden_states_change_agreed(const std::vector<std::int32_t>& pieces, const std::string& doing) {
+    std::set<int> owners;
+    for (std::int32_t p : pieces)
+        if (live_piece(p) && !may_change_hidden_state(p)) owners.insert(owner_of_piece(p));
+    return owners_agree(owners, [&doing](int owner) {
+        const std::string name = player_display_name(owner);
+        return doing + " changes which of " + name + "'s pieces are hidden, and so what " + name + " hides.";
+    });
+}
+
 bool undo_agreed(const undo_target& target) {
     const std::vector<history_record> records = target.undone_records();
     // Pieces a player placed himself (a group's record names who placed it) are his to take back.
@@ -209,7 +219,7 @@ bool undo_agreed(const undo_target& target) {
     // Each owner's pieces the one undoing does not know in full, and the classes it changes.
     std::map<int, int> unseen;
     std::vector<std::pair<std::int32_t, int>> leaving; // piece, the class it goes back to
-    std::set<int> classes, restored;
+    std::set<int> classes, restored, comments;
     for (const history_record& r : records) {
         record_fields f;
         if (!read_record_fields(game->history_stream, r, f)) continue;
@@ -240,6 +250,11 @@ bool undo_agreed(const undo_target& target) {
         case history_code_delete_class:
             restored.insert(static_cast<int>(f.number("class")));
             break;
+        case history_code_comment:
+            // A comment is its writer's words: another player takes them out only with his word.
+            if (const std::int64_t writer = f.number("player"); writer >= 0 && writer < owner_all_players)
+                comments.insert(static_cast<int>(writer));
+            break;
         default:
             break;
         }
@@ -254,6 +269,10 @@ bool undo_agreed(const undo_target& target) {
             !player_consents(owner, "Undoing this action changes " +
                                         (n == 1 ? std::string("a piece") : std::to_string(n) + " pieces") + " of " +
                                         player_display_name(owner) + "'s that you do not see in full."))
+            return false;
+    for (int writer : comments)
+        if (owned_by_another_player(writer) &&
+            !player_consents(writer, "Undoing this action takes out a comment of " + player_display_name(writer) + "."))
             return false;
     for (const auto& [piece, old_class] : leaving)
         if (!class_change_of_piece_agreed(piece, old_class)) return false;

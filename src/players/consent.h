@@ -72,6 +72,10 @@ bool may_change_hidden_state(std::int32_t piece);
 // Changing the hidden state of a piece: unasked where may_change_hidden_state allows, else
 // (another player's piece) it changes what he hides: his consent.
 bool hidden_state_change_agreed(std::int32_t piece);
+// A command that sets the hidden state of many pieces (`doing` names it, "Hiding all but the top
+// pieces"): each owner of a piece it changes that the player logged on may not set unasked is
+// asked once.
+bool hidden_states_change_agreed(const std::vector<std::int32_t>& pieces, const std::string& doing);
 
 // A command that changes pools another player owns: takes, orders, reveals or destroys their
 // cards, renames them, sets how their cards are played, gives them to another owner or deletes

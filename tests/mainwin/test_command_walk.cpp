@@ -14,10 +14,13 @@
 #include "data/current_player.h"
 #include "data/game_settings.h"
 #include "data/hex_geometry.h"
+#include "data/history_records.h"
 #include "data/history_stream.h"
 #include "data/options.h"
 #include "data/records.h"
 #include "data/view_state.h"
+#include "history/comments.h"
+#include "history/replay.h"
 #include "mainwin/autosave.h"
 #include "mainwin/forms/generic_list_display_form.h"
 #include "mainwin/forms/main_menu.h"
@@ -28,7 +31,9 @@
 #include "platform/files.h"
 #include "play/movement.h"
 #include "play/pools.h"
+#include "players/consent.h"
 #include "players/modal_driver.h"
+#include "players/visibility.h"
 #include "players/scripted_passwords.h"
 #include "printing/forms/print_forms.h"
 
@@ -714,9 +719,10 @@ namespace {
 
 // What Ann (player 0) owns and another player may not change without her word: her classes,
 // her hands and decks with the cards they hold (the pieces named by `cards`, so that cards
-// arriving later count as nothing of hers changing), and her player record. Pool counts are left
-// out: receiving cards asks nobody.
-std::string anns_things(const std::vector<int>& cards) {
+// arriving later count as nothing of hers changing), her pieces the other does not know in full
+// (`unseen`), her comments in the history, and her player record. Pool counts are left out:
+// receiving cards asks nobody.
+std::string anns_things(const std::vector<int>& cards, const std::vector<int>& unseen) {
     constexpr int ann = 0;
     std::ostringstream s;
     const auto bytes = [&s](const void* p, std::size_t n) { s.write(static_cast<const char*>(p), static_cast<std::streamsize>(n)); };
@@ -739,10 +745,48 @@ std::string anns_things(const std::vector<int>& cards) {
           << int(p.flags) << '|' << int(p.hidden) << '|';
         bytes(p.value_types, sizeof p.value_types);
     }
+    for (int i : unseen) {
+        const piece_struct& p = game->piece_array[static_cast<std::size_t>(i)];
+        s << "piece " << i << '|' << name_of(p.name) << '|' << p.class_index << '|' << p.location << '|'
+          << int(p.flags) << '|' << int(p.facing) << '|';
+        bytes(p.value_types, sizeof p.value_types);
+        for (const auto& v : p.values)
+            bytes(v.data(), v.size());
+    }
+    // Her comments: the whole history cleared (a new turn's choice, open to everyone) leaves none
+    // of anybody's.
+    if (const auto records = walk_history(game->history_stream)) {
+        for (const history_record& r : *records) {
+            record_fields f;
+            if (r.code == history_code_comment && read_record_fields(game->history_stream, r, f) &&
+                f.number("player") == ann)
+                s << "comment " << f.bytes("text") << '\n';
+        }
+    }
     const player_struct& who = game->player_array[ann];
     s << "player " << name_of(who.name) << '|' << int(who.flags) << '|' << int(who.reveal_range) << '|';
     bytes(who.password, sizeof who.password);
     return s.str();
+}
+
+// Whether her unseen pieces are hidden: the game's reveal rules (by range or sight, run by anyone)
+// may change that, and say so in the history.
+std::string anns_hidden_states(const std::vector<int>& unseen) {
+    std::string out;
+    for (int i : unseen)
+        out += std::to_string(game->piece_array[static_cast<std::size_t>(i)].hidden);
+    return out;
+}
+
+// Whether the history holds a reveal by the game's rules after its first `records` records.
+bool reveal_recorded_after(std::size_t records) {
+    const auto all = walk_history(game->history_stream);
+    if (!all) return false;
+    for (std::size_t i = records; i < all->size(); ++i)
+        if (const int code = (*all)[i].code; code == history_code_move_reveal || code == history_code_range_reveal ||
+                                             code == history_code_range_reveal_list || code == history_code_los_reveal)
+            return true;
+    return false;
 }
 
 // The cards lying in Ann's pools.
@@ -779,8 +823,28 @@ void command_walk_test::walk_as_one_who_is_not_ann(int viewer) {
         set_password(0, "ANN");
         set_password(1, "");
         current_player = viewer;
+        // Ann hides two of her pieces (one wholly; not the one the walk moves), and her comment is
+        // the last action.
+        game->player_array[0].flags |= player_flag_uses_hidden;
+        std::vector<int> unseen;
+        for (int i = 0; i < game->piece_end_index && unseen.size() < 2; ++i) {
+            piece_struct& p = game->piece_array[static_cast<std::size_t>(i)];
+            if (i != rifles() && p.location >= 0 && p.location < board->hex_count && !p.in_pool() &&
+                owner_of_piece(i) == 0) {
+                p.hidden = static_cast<std::uint8_t>(unseen.empty() ? 2 : 1);
+                unseen.push_back(i);
+            }
+        }
+        current_player = 0;
+        ASSERT_TRUE(record_text_comment("Hold the ford."));
+        current_player = viewer;
+        for (int i : unseen)
+            ASSERT_FALSE(piece_known_in_full(i));
+        ASSERT_EQ(unseen.size(), 2u);
         const std::vector<int> cards = anns_cards();
-        const std::string before = anns_things(cards);
+        const std::string before = anns_things(cards, unseen);
+        const std::string hidden_before = anns_hidden_states(unseen);
+        const std::size_t records_before = walk_history(game->history_stream)->size();
         responder.answer_caption("Player's Consent Needed", box_answer::cancel);
         scripted_passwords passwords({});
         const std::uint64_t this_game = game_serial;
@@ -788,10 +852,14 @@ void command_walk_test::walk_as_one_who_is_not_ann(int viewer) {
         // A game closed or another opened is no change to what Ann owns: her records are in the
         // game's file.
         if (game_serial != this_game) continue;
-        EXPECT_TRUE(anns_things(cards) == before)
+        EXPECT_TRUE(anns_things(cards, unseen) == before)
             << (responder.saw("Player's Consent Needed", "Blue Commander must agree")
                     ? "what Ann owns changed though she did not agree"
                     : "what Ann owns changed without a question to her");
+        if (anns_hidden_states(unseen) != hidden_before) {
+            EXPECT_TRUE(reveal_recorded_after(records_before))
+                << "what Ann hides changed, not by the game's reveal rules, though she did not agree";
+        }
     }
 }
 

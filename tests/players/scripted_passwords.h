@@ -1,9 +1,16 @@
 // The password dialog answered from a list, entry by entry (none left: Cancel), while one exists.
+// The real form is made and answered as a user would: its label read, the entry typed, OK or
+// Cancel clicked.
 #pragma once
 
 #include "data/dialog_globals.h"
 #include "data/records.h"
+#include "players/forms/password_form.h"
 #include "players/log_on.h"
+
+#include "ui_password_form.h"
+
+#include <QTest>
 
 #include <cstring>
 
@@ -15,11 +22,16 @@ class scripted_passwords {
 public:
     explicit scripted_passwords(const std::vector<std::string>& entries) : left_(entries.begin(), entries.end()) {
         password_form_hook = [this] {
-            asked_of_.push_back(password_asked_of);
-            form_result_text.clear();
-            if (left_.empty()) return;
-            form_result_text = upper_case_password(left_.front());
+            password_form f(nullptr);
+            f.create_form();
+            asked_of_.push_back(whose(f.controls().label_1->text().toStdString()));
+            if (left_.empty()) {
+                QTest::mouseClick(f.controls().cancel_button, Qt::LeftButton);
+                return;
+            }
+            QTest::keyClicks(f.controls().textbox, QString::fromStdString(left_.front()));
             left_.pop_front();
+            QTest::mouseClick(f.controls().ok_button, Qt::LeftButton);
         };
     }
     ~scripted_passwords() { password_form_hook = nullptr; }
@@ -27,10 +39,18 @@ public:
     scripted_passwords& operator=(const scripted_passwords&) = delete;
     // Whether every entry was asked for.
     bool all_taken() const { return left_.empty(); }
-    // Whose password each showing of the dialog asked for (empty: the one at the keyboard's).
+    // Whose password each showing of the dialog asked for, as its label names him (empty: the one
+    // at the keyboard's, "your password").
     const std::vector<std::string>& asked_of() const { return asked_of_; }
 
 private:
+    static std::string whose(const std::string& label) {
+        const std::string head = "Enter ", tail = "'s password for verification:";
+        if (label.rfind(head, 0) == 0 && label.size() > head.size() + tail.size() &&
+            label.compare(label.size() - tail.size(), tail.size(), tail) == 0)
+            return label.substr(head.size(), label.size() - head.size() - tail.size());
+        return {};
+    }
     std::deque<std::string> left_;
     std::vector<std::string> asked_of_;
 };

@@ -26,6 +26,7 @@
 #include "data/map_file.h"
 #include "data/options.h"
 #include "data/saved_game.h"
+#include "history/comments.h"
 #include "history/undo.h"
 #include "players/consent.h"
 #include "play/placement.h"
@@ -34,6 +35,7 @@
 #include "play/forms/unitactions.h"
 #include "play/piece_actions.h"
 #include "play/removal.h"
+#include "play/reveal.h"
 #include "players/modal_driver.h"
 #include "players/scripted_passwords.h"
 #include "players/visibility.h"
@@ -284,6 +286,14 @@ std::vector<edit_path> paths_needing_consent() {
              ASSERT_TRUE(change_piece_class_once(blue_hq_piece, blue_battery));
          },
          [](scripted_responder& r, const std::string&) { undo_as(r); }},
+        {"undo of Ann's comment", 0,
+         [] {
+             current_player = ann;
+             ASSERT_TRUE(record_text_comment("Hold the ford."));
+         },
+         [](scripted_responder& r, const std::string&) { undo_as(r); }},
+        {"Hide All But Top Pieces over Ann's fully hidden piece", 2, [] {},
+         [](scripted_responder&, const std::string&) { hide_all_but_top_pieces(); }},
         {"undo of Ann's placement of a piece hidden when placed", 0,
          [] {
              current_player = ann;
@@ -480,7 +490,12 @@ TEST_F(consent_test, every_edit_of_anns_things_waits_for_her_word_and_a_refusal_
                         EXPECT_EQ(d.text.find(hidden_name), std::string::npos) << d.text;
                 }
                 EXPECT_EQ(r.count("Player's Consent Needed"), a.how == answer::no_password ? 0 : 1)
-                    << "one question for the command";
+                    << "one question for the command" << [&r] {
+                           std::string shown;
+                           for (const shown_dialog& d : r.shown())
+                               shown += "\"" + d.caption + "\": " + d.text + "\n";
+                           return shown;
+                       }();
                 EXPECT_EQ(r.saw("Player's Consent Needed", "Blue Commander must agree"),
                           a.how != answer::no_password);
                 EXPECT_TRUE(passwords.all_taken());

@@ -115,8 +115,7 @@ void main_form::hook_map_clicks() {
                                               return false;
                                           }}});
     set_event_handlers(menu_item(cmd::hide_all_but_top), {{ClickEvent, [](QObject*, event_data&) {
-                                              hide_all_but_top_pieces();
-                                              game_modified = 1;
+                                              if (hide_all_but_top_pieces()) game_modified = 1;
                                               return false;
                                           }}});
     set_event_handlers(menu_item(cmd::range_reveal_now), {{ClickEvent, [](QObject*, event_data&) {
