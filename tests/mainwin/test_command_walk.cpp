@@ -12,6 +12,7 @@
 #include "cards/forms/card_forms.h"
 #include "data/card_sets.h"
 #include "data/current_player.h"
+#include "data/encodings.h"
 #include "data/game_settings.h"
 #include "data/hex_geometry.h"
 #include "data/history_records.h"
@@ -35,8 +36,10 @@
 #include "players/modal_driver.h"
 #include "players/visibility.h"
 #include "players/scripted_passwords.h"
+#include "anns_cards.h"
 #include "printing/forms/print_forms.h"
 
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QPrinter>
@@ -61,6 +64,22 @@ public:
     std::vector<std::string> without_form_colour; // every dialog takes the preferences' form colour
     std::vector<std::string> narrower_than_title; // every dialog shows its title whole
     std::vector<std::string> texts_cut;           // and every text in it
+    // Forms taken as the user who goes on takes them (a line chosen where none is, then OK) in
+    // place of closed.
+    bool accept_forms = false;
+    static void go_on_in(form_base& f) {
+        for (QListWidget* l : f.findChildren<QListWidget*>())
+            if (l->count() > 0 && l->currentRow() < 0) l->setCurrentRow(0);
+        for (QPushButton* b : f.findChildren<QPushButton*>()) {
+            const QString name = b->objectName(), text = b->text().remove('&');
+            if (b->isVisible() && b->isEnabled() &&
+                (b->isDefault() || text == "OK" || text == "Deal Now" || name == "ok_button" || name == "mainok" ||
+                 name == "deal_now" || name == "save_button")) {
+                b->click();
+                return;
+            }
+        }
+    }
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
         if (auto* f = qobject_cast<form_base*>(o); f && !qobject_cast<main_form*>(o)) {
@@ -76,7 +95,8 @@ public:
                                                   p->windowTitle().toStdString());
                 for (const std::string& c : cut_texts(*p))
                     texts_cut.push_back(p->metaObject()->className() + std::string(": ") + c);
-                p->done(QDialog::Rejected);
+                if (accept_forms) go_on_in(*p);
+                if (p && p->isVisible()) p->done(QDialog::Rejected);
             });
         } else if (auto* m = qobject_cast<QMenu*>(o); m && !m->objectName().isEmpty()) {
             seen.push_back("menu:" + m->objectName().toStdString());
@@ -869,4 +889,68 @@ TEST_F(command_walk_test, no_command_of_bob_changes_what_ann_owns_without_her_wo
 
 TEST_F(command_walk_test, no_command_of_a_visitor_changes_what_ann_owns_without_her_word) {
     walk_as_one_who_is_not_ann(-1);
+}
+
+// Every button of the windows of Ann's hand and deck, and of an open hand's window (which reaches
+// into hers), pressed by Bob and by a visitor, the forms it opens closed or taken with OK, every
+// box answered to go on and Ann's word refused: nothing of hers changes. A button added to a card
+// window is pressed here without a line more.
+TEST_F(command_walk_test, no_button_of_the_card_windows_changes_what_ann_owns_without_her_word) {
+    const auto set_up = [this](int viewer) {
+        TearDown();
+        SetUp();
+        card_files::write_card_set(without_extension(current_game_path) + "-C1",
+                                   card_files::card_set({"Back", "Ace", "King", "Queen"}));
+        EXPECT_TRUE(make_anns_cards());
+        set_password(0, "ANN");
+        set_password(1, "");
+        current_player = viewer;
+        seed_random(5); // a shuffle of her two cards that turns them over, every run
+    };
+    int pressed = 0;
+    for (const window_of which : {window_of::her_hand, window_of::her_deck, window_of::open_hand}) {
+        set_up(1);
+        std::vector<std::string> names;
+        for (QAbstractButton* b : open_card_window(which)->findChildren<QAbstractButton*>())
+            if (!b->objectName().isEmpty() && !b->objectName().startsWith("qt_"))
+                names.push_back(b->objectName().toStdString());
+        ASSERT_FALSE(names.empty());
+        for (const std::string& name : names)
+            for (const bool accept : {false, true})
+                for (const int viewer : {1, -1}) {
+                    SCOPED_TRACE(std::string(which == window_of::her_hand   ? "her hand's window: "
+                                             : which == window_of::her_deck ? "her deck's window: "
+                                                                            : "an open hand's window: ") +
+                                 name + (accept ? ", forms taken" : ", forms closed") +
+                                 (viewer == 1 ? ", Bob" : ", a visitor"));
+                    set_up(viewer);
+                    card_pool_window* w = open_card_window(which);
+                    ASSERT_TRUE(w);
+                    auto* b = w->findChild<QAbstractButton*>(QString::fromStdString(name));
+                    ASSERT_TRUE(b);
+                    if (!b->isVisible() || !b->isEnabled()) continue;
+                    const std::vector<int> cards = anns_cards();
+                    const std::string before = anns_things(cards, {});
+                    responder.clear();
+                    responder.answer_caption("Player's Consent Needed", box_answer::cancel);
+                    scripted_passwords passwords({});
+                    {
+                        effect_watcher watcher;
+                        watcher.accept_forms = accept;
+                        // Each picker's first line, a card played onto a hex.
+                        b->click();
+                        QCoreApplication::processEvents();
+                        if (operation_mode == op_mode::card_from_hand || operation_mode == op_mode::card_from_deck)
+                            click(hex(6, 6));
+                    }
+                    ++pressed;
+                    EXPECT_TRUE(anns_things(cards, {}) == before)
+                        << (responder.saw("Player's Consent Needed", "Blue Commander must agree")
+                                ? "what Ann owns changed though she did not agree"
+                                : "what Ann owns changed without a question to her");
+                    operation_mode = op_mode::normal;
+                    close_card_windows();
+                }
+    }
+    EXPECT_GT(pressed, 20);
 }
