@@ -87,6 +87,24 @@ long append_card_move(int hand, int sub, int other, int position, int known, int
 
 } // namespace
 
+namespace {
+// Who appended the last record in this run, and where it stood (see author_of_last_record).
+struct record_author {
+    std::uint64_t game = 0;
+    std::size_t start = 0, stream_size = 0;
+    int player = -1;
+    bool known = false;
+} last_author;
+} // namespace
+
+std::optional<int> author_of_last_record(std::size_t record_start) {
+    const auto& s = game->history_stream;
+    if (!last_author.known || last_author.game != game_serial || last_author.start != record_start ||
+        last_author.stream_size != s.size())
+        return std::nullopt;
+    return last_author.player;
+}
+
 long append_history_record(int length, int code) {
     if (length < 0 || length > max_payload_length || code < 0 || code > history_byte_max) return -1;
     auto& s = game->history_stream;
@@ -102,6 +120,7 @@ long append_history_record(int length, int code) {
         s[start + 1] = static_cast<std::uint8_t>(code);
         s.back() = marker_close;
         game_modified = 1;
+        last_author = {game_serial, start, s.size(), current_player, true};
         return static_cast<long>(start + 2);
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {

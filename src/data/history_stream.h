@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <span>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,13 @@
 // Appends a record with a zeroed payload of `length` bytes; returns the offset of the first
 // payload byte in game->history_stream, or -1 on failure (the stream is then unchanged).
 long append_history_record(int length, int code);
+
+// The player logged on (-1 a visitor) when the record starting at `record_start` was appended in
+// this run, while it is still the last record of this game's history and nothing changed the
+// history's length since; nullopt otherwise (the game opened from its file, or its history
+// changed). The file names no player for some records (a single placement); who made them is
+// known only so, and only while the game is open.
+std::optional<int> author_of_last_record(std::size_t record_start);
 
 // Starts the history anew with a snapshot of the pieces and the current turn.
 void clear_history();

@@ -2,6 +2,7 @@
 
 #include "data/current_player.h"
 #include "data/dialog_globals.h"
+#include "data/history_stream.h"
 #include "data/records.h"
 #include "data/value_text.h"
 #include "platform/boxes.h"
@@ -215,6 +216,10 @@ bool undo_agreed(const undo_target& target) {
         record_fields g;
         own_placement = read_record_fields(game->history_stream, *target.group, g) && current_player >= 0 &&
                         g.number("player") == current_player;
+    } else if (target.record.code == history_code_add_piece && current_player >= 0) {
+        // A single placement's record names nobody: it is his own when he made it in this run
+        // and nothing came after it.
+        own_placement = author_of_last_record(target.record.start) == current_player;
     }
     // Each owner's pieces the one undoing does not know in full, and the classes it changes.
     std::map<int, int> unseen;

@@ -582,6 +582,14 @@ TEST_F(consent_test, what_is_ordinary_play_or_cannot_be_seen_asks_nobody) {
              const auto placed = game->piece_end_index - 1;
              ASSERT_FALSE(piece_known_in_full(placed)) << "a piece he does not know in full";
          }},
+        {"Bob takes back his own placement of one hidden piece of Ann's class", bob, 0, true,
+         [this] { undo_as(*answers_in_use); },
+         [] {
+             game->player_array[ann].flags |= player_flag_hidden_when_placed;
+             placement_list = {{1, blue_hq, 0}};
+             ASSERT_EQ(create_placement_pieces(0, false), 1);
+             ASSERT_FALSE(piece_known_in_full(game->piece_end_index - 1)) << "a piece he does not know in full";
+         }},
         {"OK in the class editor with nothing changed, Ann's class holding bytes it does not show", bob, 0, true,
          [] {
              in_class_editor(blue_hq, [](new_class_form& f) { f.ok_button()->click(); });
