@@ -184,20 +184,25 @@ bool resize_board_and_files(const board_resize_request& r) {
                       "\n\rNothing was resized.  Please try again.");
     // Every file this command writes is kept as it stood, to be put back when it fails.
     file_journal written;
+    // The backups are a part of their own: once the resized pair is about to go in place they are
+    // the pair as it stands here, and what they replaced is not wanted back (a stop after that
+    // leaves the note alone to decide, with no kept file of an older backup to offer beside it).
+    file_journal backups;
     auto give_up = [&] {
+        backups.roll_back();
         written.roll_back();
         return false;
     };
 
     // Backups of the board and the game as they stand here; a failed one (reported) stops here
     // with nothing changed.
-    if (!written.note(backup_path(map_path))) return give_up();
+    if (!backups.note(backup_path(map_path))) return give_up();
     linked_map_path = backup_path(map_path);
     const bool map_kept = write_map_file();
     linked_map_path = map_path;
     if (!map_kept) return give_up();
     if (game_has_file &&
-        (!written.note(backup_path(game_path)) || !write_saved_game_file(backup_path(game_path))))
+        (!backups.note(backup_path(game_path)) || !write_saved_game_file(backup_path(game_path))))
         return give_up();
     const auto old_map_bytes = read_whole_file(map_path);
     const auto old_game_bytes = game_has_file ? read_whole_file(game_path) : std::optional<byte_vector>{};
@@ -250,6 +255,7 @@ bool resize_board_and_files(const board_resize_request& r) {
                             last_file_error() + ")" + as_they_were);
     }
     step(1);
+    backups.commit();
 
     if (game_has_file) {
         // The note, then the pair in place: a stop in between is found by the next open.

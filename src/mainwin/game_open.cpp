@@ -252,6 +252,13 @@ void offer_left_kept_files(const std::string& folder) {
     if (!failed.empty()) show_error_box("Files Not Put Back", "These kept files could not be put back:" + failed);
 }
 
+bool recover_stopped_commands(const std::string& game_path) {
+    // A board resize stopped between its two files: the pair may not fit; the backups are named.
+    if (!resize_interrupted_check(game_path)) return false;
+    offer_left_kept_files(folder_of(game_path));
+    return true;
+}
+
 bool open_saved_game() {
     // The game is half replaced until the end: no command, click or timer may reach it.
     long_operation busy;
@@ -281,9 +288,7 @@ bool open_saved_game() {
         chosen = *picked;
     }
     auto found_game = find_file_case_blind(chosen);
-    if (found_game) offer_left_kept_files(folder_of(*found_game));
-    // A board resize stopped between its two files: the pair may not fit; the backups are named.
-    if (found_game && !resize_interrupted_check(*found_game)) return give_up();
+    if (found_game && !recover_stopped_commands(*found_game)) return give_up();
     std::optional<byte_vector> bytes = found_game ? read_whole_file(*found_game) : std::nullopt;
     if (!bytes) {
         show_game_file_error(found_game ? "Could not open selected file " + *found_game + ":  " + last_file_error() + "."

@@ -32,6 +32,10 @@ bool copy_map_files_to_folder(const std::string& folder, file_journal* outer = n
 // Files a stopped command of this program kept in a folder (see kept_file): named in a box, and
 // put back in the places of their files when the user says so; never removed unasked.
 void offer_left_kept_files(const std::string& folder);
+// What stopped commands left beside a game about to be opened: a board resize's note first (it
+// alone decides about the game and its map/board), then the kept files of its folder. False when
+// the game is not to be opened now.
+bool recover_stopped_commands(const std::string& game_path);
 
 // Lets the saved-game writer offer "save under another name" through save_game_as.
 void install_game_open_hooks();

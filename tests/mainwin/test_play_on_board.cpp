@@ -50,6 +50,7 @@
 #include "play/forms/get_units_to_place_form.h"
 #include "data/encodings.h"
 #include "mainwin/board_resize_files.h"
+#include "mainwin/game_open.h"
 #include "play/forms/unitactions.h"
 #include "play/movement.h"
 #include "play/pools.h"
@@ -1331,6 +1332,8 @@ TEST_F(play_on_board_test, a_resize_killed_at_any_step_leaves_both_files_old_or_
         ASSERT_TRUE(write_file_atomic(game_path, *game_old));
         for (const std::string& p : {resize_note_path(game_path), backup_path(game_path), backup_path(map_path)})
             remove_file(p);
+        for (const std::string& name : list_files(folder_of(game_path), "*.zel-kept-*"))
+            remove_file(folder_of(game_path) + "/" + name);
     };
     // In a child, killed at `kill_at` (0: never); the files are what it left.
     auto resize_in_child = [&](int kill_at) {
@@ -1347,28 +1350,52 @@ TEST_F(play_on_board_test, a_resize_killed_at_any_step_leaves_both_files_old_or_
     ASSERT_TRUE(map_new && game_new);
     ASSERT_NE(*map_new, *map_old);
     ASSERT_FALSE(path_is_readable_file(resize_note_path(game_path)));
-    for (int step = 1; step <= 5; ++step) {
-        SCOPED_TRACE("killed at step " + std::to_string(step));
+    // The backups the resize writes: the game and board as they stood, written anew.
+    const auto map_backup = read_whole_file(backup_path(map_path)), game_backup = read_whole_file(backup_path(game_path));
+    ASSERT_TRUE(map_backup && game_backup);
+    const auto as_before = [&](const std::optional<byte_vector>& map, const std::optional<byte_vector>& game_bytes) {
+        return (map == map_old && game_bytes == game_old) || (map == map_backup && game_bytes == game_backup);
+    };
+    for (int step = 1; step <= 5; ++step)
+      for (const bool earlier_backups : {false, true})
+        for (const box_answer answer : {box_answer::yes, box_answer::no}) {
+        SCOPED_TRACE("killed at step " + std::to_string(step) + (earlier_backups ? ", backups of an earlier resize" : "") +
+                     (answer == box_answer::yes ? ", Yes" : ", No"));
         restore();
+        if (earlier_backups) {
+            ASSERT_TRUE(write_file_atomic(backup_path(game_path), *game_new));
+            ASSERT_TRUE(write_file_atomic(backup_path(map_path), *map_new));
+        }
         EXPECT_EQ(resize_in_child(step), -1) << "the child was killed";
         const auto map_now = read_whole_file(map_path), game_now = read_whole_file(game_path);
         const bool both_old = map_now == map_old && game_now == game_old;
         const bool both_new = map_now == map_new && game_now == game_new;
+        // The open of the game, every question answered alike.
         scripted_responder answers;
-        answers.answer(box_answer::yes); // put the backups back
-        const bool opens = resize_interrupted_check(game_path);
+        answers.answer_caption("Board Resize Interrupted", answer);
+        answers.answer_caption("Files Kept by a Stopped Command", answer);
+        const bool opens = recover_stopped_commands(game_path);
+        EXPECT_TRUE(opens);
+        const auto map_after = read_whole_file(map_path), game_after = read_whole_file(game_path);
         if (both_old || both_new) {
-            EXPECT_TRUE(opens);
             EXPECT_FALSE(answers.saw("Board Resize Interrupted")) << "a pair that fits opens without a word";
+            EXPECT_TRUE(map_after == map_now && game_after == game_now) << "and stays as it is";
         } else {
-            // The mismatch is named with both backups, which go back in place.
+            // The mismatch is named with both backups, which go back in place on Yes.
             EXPECT_TRUE(answers.saw("Board Resize Interrupted", backup_path(game_path)));
             EXPECT_TRUE(answers.saw("Board Resize Interrupted", backup_path(map_path)));
-            EXPECT_TRUE(opens);
-            EXPECT_EQ(read_whole_file(game_path), read_whole_file(backup_path(game_path)));
-            EXPECT_EQ(read_whole_file(map_path), read_whole_file(backup_path(map_path)));
+            if (answer == box_answer::yes) {
+                EXPECT_TRUE(as_before(map_after, game_after)) << "the game as it was before the resize";
+            }
         }
+        // The game as it was before the resize is always somewhere: in place, or in the backups.
+        EXPECT_TRUE(as_before(map_after, game_after) ||
+                    as_before(read_whole_file(backup_path(map_path)), read_whole_file(backup_path(game_path))))
+            << "the game before the resize is in no file";
         EXPECT_FALSE(path_is_readable_file(resize_note_path(game_path)));
+        if (answer == box_answer::yes) {
+            EXPECT_TRUE(list_files(folder_of(game_path), "*.zel-kept-*").empty()) << "a kept file is left";
+        }
     }
     restore();
 }
