@@ -32,7 +32,17 @@ namespace {
 constexpr int writer_version = 213;
 constexpr std::size_t max_set_name = 255;
 
+// While a file's bytes are only checked (map_file_reads_whole): each repair counted, not shown.
+struct quiet_check {
+    bool on = false;
+    int repairs = 0;
+} map_check;
+
 void map_error(const std::string& text) {
+    if (map_check.on) {
+        ++map_check.repairs;
+        return;
+    }
     error_code_box("Map File Error", text);
 }
 void error_box(const std::string& caption, const std::string& text) {
@@ -92,6 +102,17 @@ template <class T> const std::vector<T>& with_end(const std::vector<T>& list, st
     return spare;
 }
 } // namespace
+
+bool map_file_reads_whole(const byte_vector& bytes) {
+    if (bytes.size() < 3 || bytes[0] != marker_open || bytes[1] != 0) return false;
+    board_state fresh;
+    map_check = {true, 0};
+    // (Any terrain symbol: the set is not what is checked.)
+    const bool parsed = parse_map_file(bytes, fresh, 1 << 30);
+    const int repairs = map_check.repairs;
+    map_check = {};
+    return parsed && repairs == 0;
+}
 
 int map_file_version_of(std::uint8_t first, std::uint8_t second) {
     // The writer puts 0 first: the second byte alone is then the version.

@@ -433,6 +433,7 @@ struct loaded_game {
     std::uint8_t sound = sound_on;
     std::uint8_t logged_in = player_logged_in;
     std::uint8_t rmb = 0;
+    bool quiet = false; // a check of the bytes only: no box, whatever they hold
     int info_height = info_panel_height;
     int info_width = info_panel_width;
     // The sections an import takes, each whole, before any damage met later.
@@ -527,7 +528,7 @@ bool game_file_reader::read_sections() {
     std::uint8_t major, minor;
     if (!in_.byte(major) || !in_.byte(minor)) return fail("MAP NAME");
     lg_.version = major * 100 + minor;
-    if (lg_.version > saved_game_major_version * 100 + saved_game_minor_version)
+    if (!lg_.quiet && lg_.version > saved_game_major_version * 100 + saved_game_minor_version)
         message_box(
             "File is A Later Version!",
             "The Game file you are loading appears to be saved with a version  \n\rof the ZEL-2 program "
@@ -553,7 +554,7 @@ bool game_file_reader::read_sections() {
         if (next != marker_close) {
             char text[16];
             std::snprintf(text, sizeof text, "%i", next);
-            message_box("Next char/error=", text, box_buttons::ok, box_icon::information);
+            if (!lg_.quiet) message_box("Next char/error=", text, box_buttons::ok, box_icon::information);
             return fail("CLASS VALS");
         }
     }
@@ -698,8 +699,9 @@ bool game_file_reader::read_players() {
         for (char& c : upper)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (upper.find("GAMEMASTER") != std::string::npos && !(a[0].flags & player_flag_game_master)) {
-            message_box("Current Version Update Notice", "Updating Gamemaster Authorization Code.",
-                        box_buttons::ok, box_icon::information);
+            if (!lg_.quiet)
+                message_box("Current Version Update Notice", "Updating Gamemaster Authorization Code.",
+                            box_buttons::ok, box_icon::information);
             a[0].flags |= player_flag_game_master;
         }
     }
@@ -1218,6 +1220,15 @@ bool read_saved_game_bytes(const byte_vector& file) {
 
     load_game_card_symbol_sets();
     return true;
+}
+
+bool saved_game_reads_whole(const byte_vector& file) {
+    if (file.size() < 2 || file[0] != marker_open || file[1] != 2) return false;
+    loaded_game lg;
+    lg.quiet = true;
+    std::string label;
+    return read_into(file, lg, label) == failure::none &&
+           (lg.g->history_stream.empty() || walk_history(lg.g->history_stream).has_value());
 }
 
 std::optional<game_records> read_game_records(const byte_vector& file) {

@@ -40,6 +40,10 @@ bool read_saved_game();
 // The same for the bytes of a whole file already in memory.
 bool read_saved_game_bytes(const byte_vector& file);
 
+// Whether the bytes are a saved game of this format that reads to its end, every section whole
+// (no box is shown, whatever they hold).
+bool saved_game_reads_whole(const byte_vector& file);
+
 // The classes and pieces of another saved game, read whole and repaired as an opened game is,
 // without touching the game in memory. Nullopt (after its box) when the file is damaged; a
 // version-1 file is refused with "Can not import from ZEL-1 files!".

@@ -96,8 +96,18 @@ bool starts_with(const std::string& path, std::initializer_list<std::uint8_t> he
     }
     return true;
 }
-bool looks_like_game(const std::string& path) { return starts_with(path, {marker_open, 2}); }
-bool looks_like_map(const std::string& path) { return starts_with(path, {marker_open, 0}); }
+// Whether a file reads whole as a game, or as a map/board, of this program's own: only such a
+// file is ever put in the place of one.
+bool reads_whole_as_game(const std::string& path) {
+    if (!starts_with(path, {marker_open, 2})) return false;
+    const auto bytes = read_whole_file(path);
+    return bytes && saved_game_reads_whole(*bytes);
+}
+bool reads_whole_as_map(const std::string& path) {
+    if (!starts_with(path, {marker_open, 0})) return false;
+    const auto bytes = read_whole_file(path);
+    return bytes && map_file_reads_whole(*bytes);
+}
 
 struct resize_note {
     std::string game_old, game_new, game_backup, map_old, map_new, map_backup;
@@ -327,7 +337,7 @@ bool resize_interrupted_check(const std::string& game_path) {
     // and a map/board, and (when the note can be read) the very files the resize wrote.
     const std::string game_backup = backup_path(game_path);
     const std::string map_backup = map ? backup_path(*map) : std::string();
-    bool backups_fit = map && looks_like_game(game_backup) && looks_like_map(map_backup);
+    bool backups_fit = map && reads_whole_as_game(game_backup) && reads_whole_as_map(map_backup);
     if (backups_fit && note)
         backups_fit = fingerprint_of_file(game_backup) == note->game_backup &&
                       fingerprint_of_file(map_backup) == note->map_backup;
@@ -359,15 +369,19 @@ bool resize_interrupted_check(const std::string& game_path) {
             message_box("Board Resize Interrupted", text, box_buttons::yes_no_cancel, box_icon::exclamation);
         if (answer == box_answer::cancel) return false;
         if (answer == box_answer::yes) {
+            // Both or neither: what each replaces is kept until both are in place.
+            file_journal put_back;
             for (const auto& [from, to] : {std::pair{game_backup, game_path}, std::pair{map_backup, *map}})
-                if (!copy_file_replacing(from, to)) {
+                if (!put_back.note(to) || !copy_file_replacing(from, to)) {
+                    const std::string why = last_file_error();
+                    put_back.roll_back();
                     message_box("Board Resize Interrupted",
                                 "The backup\n\r   " + from + "\n\rcould not be put in place of\n\r   " + to + "\n\r(" +
-                                    last_file_error() +
-                                    ").  The note and the backups stay; the game is not opened.",
+                                    why + ").  The note and the backups stay; the game is not opened.",
                                 box_buttons::ok, box_icon::stop);
                     return false;
                 }
+            put_back.commit();
         }
     }
     if (!remove_file(note_path))

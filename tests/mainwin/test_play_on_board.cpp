@@ -1569,7 +1569,29 @@ TEST_F(play_on_board_test, a_hostile_or_damaged_resize_note_writes_nothing_it_na
         bool backups_are_a_game; // else the game's backup is a text file
         box_answer answer;
         after result;
+        bool junk_behind_heads = false; // the backups start as a game and a map/board, then junk
     };
+    // A note of the right layout naming the junk backups' own fingerprints: it proves nothing of
+    // what they hold.
+    const auto fingerprint_of = [](const byte_vector& b) {
+        std::uint64_t h = 1469598103934665603ULL;
+        for (std::uint8_t c : b) {
+            h ^= c;
+            h *= 1099511628211ULL;
+        }
+        char out[48];
+        std::snprintf(out, sizeof out, "%016llx-%llu", static_cast<unsigned long long>(h),
+                      static_cast<unsigned long long>(b.size()));
+        return std::string(out);
+    };
+    byte_vector game_junk = {0xFD, 2}, map_junk = {0xFD, 0};
+    for (int i = 0; i < 200; ++i) {
+        game_junk.push_back(static_cast<std::uint8_t>(i * 31 + 7));
+        map_junk.push_back(static_cast<std::uint8_t>(i * 17 + 3));
+    }
+    const std::string forged = "ZEL2 board resize 2\n0000000000000000-1 " + fingerprint_of(*game_old) + " " +
+                               fingerprint_of(game_junk) + "\n0000000000000000-4 0000000000000000-5 " +
+                               fingerprint_of(map_junk) + "\n";
     const row rows[] = {
         {"naming the user's files", hostile, true, box_answer::yes, after::backups_back},
         {"naming the user's files, No", hostile, true, box_answer::no, after::as_it_was},
@@ -1582,6 +1604,13 @@ TEST_F(play_on_board_test, a_hostile_or_damaged_resize_note_writes_nothing_it_na
          after::as_it_was},
         {"the game's backup is no game", hostile, false, box_answer::yes, after::as_it_was},
         {"the game's backup is no game, No", hostile, false, box_answer::no, after::not_opened},
+        // Backups that start as a game and a map/board and hold junk: never put in place.
+        {"empty, junk backups", "", true, box_answer::yes, after::as_it_was, true},
+        {"a megabyte, junk backups", std::string(1 << 20, 'z'), true, box_answer::yes, after::as_it_was, true},
+        {"binary, junk backups", random_bytes, true, box_answer::yes, after::as_it_was, true},
+        {"the old layout, junk backups", hostile, true, box_answer::yes, after::as_it_was, true},
+        {"exactly 1 KiB, junk backups", std::string(1024, 'k'), true, box_answer::yes, after::as_it_was, true},
+        {"forged, junk backups", forged, true, box_answer::yes, after::as_it_was, true},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -1590,9 +1619,10 @@ TEST_F(play_on_board_test, a_hostile_or_damaged_resize_note_writes_nothing_it_na
         ASSERT_TRUE(write_file_atomic(precious, precious_bytes));
         ASSERT_TRUE(write_file_atomic(evil, byte_vector{'e', 'v', 'i', 'l'}));
         ASSERT_TRUE(write_file_atomic(other_map, other_map_bytes));
-        ASSERT_TRUE(write_file_atomic(backup_path(game_path),
-                                      r.backups_are_a_game ? game_backup : byte_vector{'t', 'e', 'x', 't'}));
-        ASSERT_TRUE(write_file_atomic(backup_path(map_path), map_backup));
+        ASSERT_TRUE(write_file_atomic(backup_path(game_path), r.junk_behind_heads    ? game_junk
+                                                              : r.backups_are_a_game ? game_backup
+                                                                                     : byte_vector{'t', 'e', 'x', 't'}));
+        ASSERT_TRUE(write_file_atomic(backup_path(map_path), r.junk_behind_heads ? map_junk : map_backup));
         ASSERT_TRUE(write_file_atomic(note_path, byte_vector(r.note.begin(), r.note.end())));
 
         scripted_responder answers;
