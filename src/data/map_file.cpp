@@ -103,9 +103,10 @@ template <class T> const std::vector<T>& with_end(const std::vector<T>& list, st
 }
 } // namespace
 
-bool map_file_reads_whole(const byte_vector& bytes) {
+bool map_file_reads_whole(const byte_vector& bytes, board_state* into) {
     if (bytes.size() < 3 || bytes[0] != marker_open || bytes[1] != 0) return false;
-    board_state fresh;
+    board_state own;
+    board_state& fresh = into ? *into : own;
     map_check = {true, 0};
     // (Any terrain symbol: the set is not what is checked.)
     const bool parsed = parse_map_file(bytes, fresh, 1 << 30);

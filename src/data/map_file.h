@@ -37,8 +37,9 @@ byte_vector map_file_bytes(const board_state& b, const std::string& set_name);
 // `terrain_symbol_count` terrain symbols; section repairs are reported as they happen.
 bool parse_map_file(const byte_vector& bytes, board_state& into, std::int32_t terrain_symbol_count);
 // Whether the bytes are a map/board file of this format that reads to its end with no section
-// repaired (no box is shown, whatever they hold).
-bool map_file_reads_whole(const byte_vector& bytes);
+// repaired (no box is shown, whatever they hold); the board read is left in `into` when given (a
+// fresh board).
+bool map_file_reads_whole(const byte_vector& bytes, board_state* into = nullptr);
 // Per-zoom hex cell sizes of a board drawn with this symbol set.
 void derive_hex_cell_sizes(board_state& b, const std::int32_t hex_size_by_zoom[3], bool hex_shape);
 // Moves the hexline direction bits of a converted board to the standard connecting angles.

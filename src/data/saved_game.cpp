@@ -6,6 +6,7 @@
 #include "game_file.h"
 #include "game_settings.h"
 #include "hooks.h"
+#include "map_file.h"
 #include "message_boxes.h"
 #include "records.h"
 #include "symbols.h"
@@ -1093,6 +1094,18 @@ bool game_file_may_be_replaced(const std::string& path, const std::optional<file
     return game_file_as_known.path != path || game_file_as_known.stamp == now || (agreed && *agreed == now);
 }
 
+namespace {
+// Whether the map/board the game links to now holds a board of another size than the one here
+// (another program resized it); false when it cannot be read whole (then nothing is known).
+bool board_resized_on_disk() {
+    if (linked_map_path.empty() || !path_is_readable_file(linked_map_path)) return false;
+    const auto bytes = read_whole_file(linked_map_path);
+    board_state on_disk;
+    return bytes && map_file_reads_whole(*bytes, &on_disk) &&
+           (on_disk.map_columns != board->map_columns || on_disk.map_rows != board->map_rows);
+}
+} // namespace
+
 bool write_saved_game() {
     long_operation busy;
     const std::string path = with_extension(current_game_path, ".OPS");
@@ -1119,6 +1132,15 @@ bool write_saved_game() {
             return false;
         }
         if (!game_file_may_be_replaced(path, agreed)) continue; // changed while asked: ask again
+        if (agreed && board_resized_on_disk()) {
+            show_error_box(game_file_error,
+                           "The game was not written over\n\r   " + path + "\n\rIts map/board\n\r   " +
+                               linked_map_path +
+                               "\n\rwas resized by another program meanwhile, with the game file: this game "
+                               "fits the board as it was, and written there its pieces would stand on the "
+                               "wrong hexes.  Nothing was written.");
+            return false;
+        }
         if (!write_saved_game_file(path)) return false;
         current_game_path = path;
         remember_game_file(path);

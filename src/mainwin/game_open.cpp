@@ -391,26 +391,25 @@ bool save_game_as() {
     const std::string old_info_pages = game_settings.info_page_set_path;
     const std::string old_map = linked_map_path, old_set = symbol_set_path;
     offer_left_kept_files(folder_of(new_path));
-    // The companions copied for the new game go again when the game cannot be written there.
-    file_journal copies;
 
-    if (new_path != old_path) {
-        const std::string& base = game_settings.card_set_base_path;
-        if (!base.empty() && find_file_case_blind(base + "-C1.SET")) {
-            if (!same_folder(base, new_path)) {
-                show_info_box(
-                    "Copying Card Symbol Files",
-                    "Because you are saving this game to a new folder/directory, ZEL will  \n\rautomatically "
-                    "copy the playing card bitmap files to that directory as well. \n\rZEL requires card "
-                    "files to be in the same directory as the game (.OPS) file.  ");
-                copy_card_symbol_files(base, new_path, &copies);
-                if (message_box("Copy Map and Symbol Files?",
-                                "This game's map/board and symbol files lie in another folder.  \n\rWould "
-                                "you like to "
-                                "copy them to the game's new folder as well?",
-                                box_buttons::yes_no, box_icon::question) == box_answer::yes)
-                    copy_map_files_to_folder(folder_of(new_path), &copies);
-            } else if (
+    // What to copy is asked first, with nothing held.
+    bool copy_cards = false, copy_map = false;
+    const std::string& base = game_settings.card_set_base_path;
+    if (new_path != old_path && !base.empty() && find_file_case_blind(base + "-C1.SET")) {
+        if (!same_folder(base, new_path)) {
+            show_info_box(
+                "Copying Card Symbol Files",
+                "Because you are saving this game to a new folder/directory, ZEL will  \n\rautomatically "
+                "copy the playing card bitmap files to that directory as well. \n\rZEL requires card "
+                "files to be in the same directory as the game (.OPS) file.  ");
+            copy_cards = true;
+            copy_map = message_box("Copy Map and Symbol Files?",
+                                   "This game's map/board and symbol files lie in another folder.  \n\rWould "
+                                   "you like to "
+                                   "copy them to the game's new folder as well?",
+                                   box_buttons::yes_no, box_icon::question) == box_answer::yes;
+        } else {
+            copy_cards =
                 message_box(
                     "Copy Card Symbol Files?",
                     "Because you are not saving this game to a new folder/directory, it is \n\rgenerally not "
@@ -419,10 +418,24 @@ bool save_game_as() {
                     "the graphics (.BMP) files are not large, copying \n\rthem will not waste much hard disk "
                     "space, and may make it easier for you to \n\rkeep the game files together.\n\r\n\rWould "
                     "you like to copy the playing card files now?",
-                    box_buttons::yes_no, box_icon::question) == box_answer::yes) {
-                copy_card_symbol_files(base, new_path, &copies);
-            }
+                    box_buttons::yes_no, box_icon::question) == box_answer::yes;
         }
+    }
+    // Then the new folder is held against other copies of the program until the game and every
+    // companion copied for it are in place: a board resize there in another copy never mixes its
+    // pair with these files.
+    const folder_write_lock held(folder_of(new_path));
+    if (held.busy()) {
+        show_error_box("Game File Error", "The game could not be saved now:\n\r   " + new_path + "\n\r(" +
+                                            last_file_error() + ")\n\rPlease try again.");
+        return false;
+    }
+    // The companions copied for the new game go again when the game cannot be written there.
+    file_journal copies;
+
+    if (new_path != old_path) {
+        if (copy_cards) copy_card_symbol_files(base, new_path, &copies);
+        if (copy_map) copy_map_files_to_folder(folder_of(new_path), &copies);
 
         const std::string old_index = game_settings.info_page_set_path.empty()
                                           ? with_extension(old_path, ".IPX")

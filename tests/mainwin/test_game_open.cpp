@@ -21,6 +21,8 @@
 
 #include <QDir>
 #include <QImage>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -517,6 +519,29 @@ protected:
 byte_vector bytes_of(const std::string& text) { return byte_vector(text.begin(), text.end()); }
 
 bool is_kept_name(const std::string& name) { return name.find(".zel-kept-") != std::string::npos; }
+
+// From its first copy until the game is written, a Save As holds its new folder against other
+// copies of the program (a board resize there holds it too): what it copies is never mixed with
+// another copy's pair.
+TEST_F(save_as_companions_test, a_save_as_holds_the_new_folder_from_its_first_copy_until_the_game_is_written) {
+    const std::string moved = folder_with_others("held");
+    int steps = 0, open_to_others = 0;
+    file_journal_step_hook = [&] {
+        ++steps;
+        // Another open of the folder: a lock held on it by this process refuses this one too.
+        const int fd = ::open(moved.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ++open_to_others;
+        ::close(fd);
+    };
+    scripted_responder answers;
+    answer_save_as(answers, moved);
+    const bool saved = save_game_as();
+    file_journal_step_hook = nullptr;
+    EXPECT_TRUE(saved);
+    EXPECT_GT(steps, 10);
+    EXPECT_EQ(open_to_others, 0) << "steps of the Save As at which another copy could write in its folder";
+}
 
 // Killed before and after every file it notes and writes (and every step of its commit): every
 // file of the folder keeps its old bytes or has its new ones under its own name, and a later run

@@ -1400,6 +1400,24 @@ TEST_F(play_on_board_test, a_resize_killed_at_any_step_leaves_both_files_old_or_
     restore();
 }
 
+// Another copy resized the board and saved the pair: a Yes to writing this game over the changed
+// game file does not put the old board's game over the resized pair (it says why).
+TEST_F(play_on_board_test, a_yes_to_writing_over_a_game_whose_board_another_copy_resized_writes_nothing) {
+    const std::string game_path = current_game_path, map_path = linked_map_path;
+    const int code = run_with_time_limit(60, [] { return resize_board_and_files(board_resize_request{0, 0, 3, 0}) ? 0 : 1; });
+    ASSERT_EQ(code, 0);
+    const auto game_resized = read_whole_file(game_path), map_resized = read_whole_file(map_path);
+    ASSERT_TRUE(game_resized && map_resized);
+    game_modified = 1; // played on here meanwhile
+    scripted_responder answers;
+    answers.answer_caption("Game File Changed", box_answer::yes);
+    EXPECT_FALSE(write_saved_game());
+    EXPECT_TRUE(answers.saw("Game File Error", "was resized by another program"));
+    EXPECT_EQ(read_whole_file(game_path), game_resized);
+    EXPECT_EQ(read_whole_file(map_path), map_resized);
+    EXPECT_EQ(game_modified, 1) << "the game here is still to be saved";
+}
+
 // Another copy of the program saving the game while this one resizes its board waits until both
 // files of the resize are in place, and is then asked before it writes over the resized game: the
 // pair on disk is never mixed.
