@@ -44,11 +44,12 @@ void file_journal::commit() {
         noted_.clear();
         return;
     }
-    // The old files are not wanted back. (A kept name that cannot be removed stays, unheld once
-    // this run ends; a later run names it.)
+    // The old files are not wanted back.
     for (noted_file& f : noted_)
         if (f.kept) {
-            f.kept->drop();
+            // A name that cannot be removed stays, known as settled: never offered as left by a
+            // command that stopped (this one went through).
+            if (!f.kept->drop()) f.kept->settle_keeping_name();
             step();
         }
     noted_.clear();

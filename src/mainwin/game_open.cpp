@@ -239,17 +239,24 @@ void offer_left_kept_files(const std::string& folder) {
     std::string list;
     for (const left_kept_file& l : left)
         list += "\n\r   " + file_name_of(l.name) + "   (" + file_name_of(l.target) + " as it stood)";
-    if (message_box("Files Kept by a Stopped Command",
-                    "A command of this program that was stopped before it ended kept these files in\n\r   " +
-                        folder + "\n\ras they stood before it wrote them:" + list +
-                        "\n\r\n\rYes: put each back in the place of its file (what stands there now is "
-                        "replaced).\n\rNo: leave them as they are (they are named again next time).",
-                    box_buttons::yes_no, box_icon::question) != box_answer::yes)
-        return;
+    const box_answer answer = message_box(
+        "Files Kept by a Stopped Command",
+        "A command of this program that was stopped before it ended kept these files in\n\r   " + folder +
+            "\n\ras they stood before it wrote them:" + list +
+            "\n\r\n\rYes: put each back in the place of its file (what stands there now is replaced)."
+            "\n\rNo: keep the files as they are now, and remove the kept copies."
+            "\n\rCancel: decide later (they are named again next time).",
+        box_buttons::yes_no_cancel, box_icon::question);
+    if (answer == box_answer::cancel) return;
+    const bool back = answer == box_answer::yes;
     std::string failed;
     for (const left_kept_file& l : left)
-        if (!put_left_kept_file_back(l)) failed += "\n\r   " + l.name + "  (" + last_file_error() + ")";
-    if (!failed.empty()) show_error_box("Files Not Put Back", "These kept files could not be put back:" + failed);
+        if (!(back ? put_left_kept_file_back(l) : drop_left_kept_file(l)))
+            failed += "\n\r   " + l.name + "  (" + last_file_error() + ")";
+    if (!failed.empty())
+        show_error_box(back ? "Files Not Put Back" : "Kept Files Not Removed",
+                       std::string(back ? "These kept files could not be put back:" : "These kept files could not be removed:") +
+                           failed);
 }
 
 bool recover_stopped_commands(const std::string& game_path) {

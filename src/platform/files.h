@@ -121,6 +121,9 @@ public:
     bool put_back();
     // Removes the kept name (the file is not wanted back); false with the reason.
     bool drop();
+    // The command went through though the kept name could not be removed: it stays on disk, no
+    // longer offered as left by a stopped command.
+    void settle_keeping_name();
 
 private:
     kept_file(std::string target, std::string name, int fd) : target_(std::move(target)), name_(std::move(name)), fd_(fd) {}
@@ -129,7 +132,8 @@ private:
     bool settled_ = false;
 };
 
-// A kept file left in a folder by a run that stopped before its command ended: nobody holds it.
+// A kept file left in a folder by a run that stopped before its command ended: nobody holds it,
+// and the folder's record of kept files (written as each is made and settled) holds it as live.
 struct left_kept_file {
     std::string name;   // the kept name
     std::string target; // the file it was kept for, beside it
@@ -138,6 +142,9 @@ std::vector<left_kept_file> kept_files_left_in(const std::string& folder);
 // Puts a left kept file back in the place of its file, in one step, once no other copy of the
 // program holds it; false with the reason.
 bool put_left_kept_file_back(const left_kept_file& left);
+// Removes a left kept file (its file stays as it is now), once no other copy of the program
+// holds it; false with the reason.
+bool drop_left_kept_file(const left_kept_file& left);
 // Puts `from` in the place of `to` in one step (whatever stood there is replaced).
 bool replace_file_by(const std::string& from, const std::string& to);
 // Holds the writing of game files in one folder against other copies of the program while it

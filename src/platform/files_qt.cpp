@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <ctime>
 #include <map>
+#include <set>
 #include <cstdint>
 #include <random>
 #include <cstdlib>
@@ -415,6 +416,98 @@ std::string random_tail() {
     return tail;
 }
 
+// Each folder's record of the kept files made in it: a line "+" and the kept name's tail before
+// the name is made, "-" and the tail once it is settled (put back, dropped, or left by a command
+// that went through). A kept name is offered as left by a stopped command only when this record
+// says it is live: a file of the user's that only looks like one is never taken for one.
+constexpr char kept_record_name[] = ".zel2-kept-files";
+
+std::string kept_record_of(const std::string& kept_path) {
+    const std::size_t slash = kept_path.find_last_of('/');
+    return (slash == std::string::npos ? std::string() : kept_path.substr(0, slash + 1)) + kept_record_name;
+}
+
+std::string kept_tail_of(const std::string& kept_path) {
+    return kept_path.size() >= kept_tail_length ? kept_path.substr(kept_path.size() - kept_tail_length) : std::string();
+}
+
+// The tails a record's text holds as live: "+" lines not followed by their "-".
+std::set<std::string> live_tails_in(const std::string& text) {
+    std::set<std::string> live;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) break; // a line cut short is no line
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.size() != 1 + kept_tail_length) continue;
+        if (line[0] == '+')
+            live.insert(line.substr(1));
+        else if (line[0] == '-')
+            live.erase(line.substr(1));
+    }
+    return live;
+}
+
+std::string whole_text_of(int fd) {
+    std::string text;
+    char buffer[1 << 14];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        at += n;
+    }
+    return text;
+}
+
+// Appends one line to the record beside the kept name; `durable` waits until it is on disk. A
+// record left with nothing live goes, so that a folder keeps no trace of commands that ended.
+bool note_kept(const std::string& kept_path, char sign, bool durable) {
+    const std::string record = kept_record_of(kept_path);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = ::open(record.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd < 0) return failed_with(errno);
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            const int error = S_ISREG(st.st_mode) ? errno : not_regular_error(st);
+            ::close(fd);
+            return failed_with(error);
+        }
+        // One writer at a time, so that lines of two copies never interleave.
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        // Removed by another copy while this one waited: a new record.
+        if (::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        const std::string line = std::string(1, sign) + kept_tail_of(kept_path) + "\n";
+        ssize_t written = -1;
+        do {
+            written = ::write(fd, line.data(), line.size());
+        } while (written < 0 && errno == EINTR);
+        const bool ok = written == static_cast<ssize_t>(line.size()) && (!durable || ::fsync(fd) == 0);
+        const int error = written < 0 ? errno : EIO;
+        if (ok && sign == '-' && live_tails_in(whole_text_of(fd)).empty()) ::unlink(record.c_str());
+        ::close(fd);
+        return ok || failed_with(error);
+    }
+    return failed_with(EAGAIN);
+}
+
+// The tails the record of `folder` holds as live.
+std::set<std::string> live_kept_tails(const std::string& folder) {
+    const std::string record = (folder.empty() ? std::string(".") : folder) + "/" + kept_record_name;
+    const int fd = ::open(record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat st {};
+    const std::string text = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? whole_text_of(fd) : std::string();
+    ::close(fd);
+    return live_tails_in(text);
+}
+
 bool is_kept_name(const QString& entry, QString* target_name) {
     const int at = entry.lastIndexOf(QString::fromLatin1(kept_infix));
     if (at <= 0) return false;
@@ -462,12 +555,23 @@ std::unique_ptr<kept_file> kept_file::keep(const std::string& path) {
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = target + kept_infix + random_tail();
+        if (::access(name.c_str(), F_OK) == 0 || errno != ENOENT) continue; // taken: another tail
+        // Recorded before it exists, so that a stop right after leaves it known as kept.
+        if (!note_kept(name, '+', true)) {
+            const std::string why = last_file_error();
+            ::close(fd);
+            file_error_text = why;
+            return nullptr;
+        }
         // A second link to the file; a name that is taken (by anything) is never replaced.
         if (::link(target.c_str(), name.c_str()) == 0)
             return std::unique_ptr<kept_file>(new kept_file(target, name, fd));
         const int error = errno;
-        if (error == EEXIST) continue;
         if (error != EPERM && error != EOPNOTSUPP && error != ENOTSUP && error != EMLINK) {
+            // Not made: the name recorded is not this program's (a file that stands there is
+            // never taken for a kept one).
+            note_kept(name, '-', false);
+            if (error == EEXIST) continue;
             ::close(fd);
             failed_with(error);
             return nullptr;
@@ -475,8 +579,9 @@ std::unique_ptr<kept_file> kept_file::keep(const std::string& path) {
         // A file system without hard links: a copy, made under the name with O_EXCL and held.
         const int copy = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
         if (copy < 0) {
-            if (errno == EEXIST) continue;
             const int e = errno;
+            note_kept(name, '-', false);
+            if (e == EEXIST) continue;
             ::close(fd);
             failed_with(e);
             return nullptr;
@@ -507,6 +612,7 @@ std::unique_ptr<kept_file> kept_file::keep(const std::string& path) {
             const int e = errno ? errno : EIO;
             ::close(copy);
             ::unlink(name.c_str());
+            note_kept(name, '-', false);
             ::close(fd);
             failed_with(e);
             return nullptr;
@@ -528,7 +634,14 @@ bool kept_file::put_back() {
     // (Still the same file: the kept name only goes.)
     if (!replace_file_by(name_, target_)) return false;
     settled_ = true;
+    note_kept(name_, '-', false);
     return true;
+}
+
+void kept_file::settle_keeping_name() {
+    if (settled_) return;
+    settled_ = true;
+    note_kept(name_, '-', false);
 }
 
 bool kept_file::drop() {
@@ -539,17 +652,21 @@ bool kept_file::drop() {
     if (held.st_dev != named.st_dev || held.st_ino != named.st_ino) return failed_with(ESTALE);
     if (::unlink(name_.c_str()) != 0) return failed_with(errno);
     settled_ = true;
+    note_kept(name_, '-', false);
     return true;
 }
 
 std::vector<left_kept_file> kept_files_left_in(const std::string& folder) {
     std::vector<left_kept_file> left;
+    const std::set<std::string> live = live_kept_tails(folder);
+    if (live.empty()) return left;
     const QDir dir(q(folder.empty() ? std::string(".") : folder));
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& entry : entries) {
         QString target;
         if (!is_kept_name(entry, &target)) continue;
         const QByteArray path = QFile::encodeName(dir.filePath(entry));
+        if (!live.count(kept_tail_of(path.toStdString()))) continue; // never kept by this program
         const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st {};
@@ -576,7 +693,27 @@ bool put_left_kept_file_back(const left_kept_file& left) {
     }
     const bool moved = replace_file_by(left.name, left.target);
     ::close(fd);
+    if (moved) note_kept(left.name, '-', false);
     return moved;
+}
+
+bool drop_left_kept_file(const left_kept_file& left) {
+    const int fd = ::open(left.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return failed_with(errno);
+    struct stat held {}, named{};
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        file_error_text = "another copy of the program holds it";
+        return false;
+    }
+    // Only the name that is still this file.
+    const bool same = ::lstat(left.name.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    const bool removed = same && ::unlink(left.name.c_str()) == 0;
+    const int error = same ? errno : ESTALE;
+    ::close(fd);
+    if (!removed) return failed_with(error);
+    note_kept(left.name, '-', false);
+    return true;
 }
 
 bool replace_file_by(const std::string& from, const std::string& to) {

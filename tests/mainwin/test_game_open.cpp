@@ -618,21 +618,81 @@ TEST_F(save_as_companions_test, a_failed_save_as_leaves_the_files_behind_links_i
     expect_sources_untouched();
 }
 
-// A file of the user's named like a kept file is never removed: it is named, and left as it is
-// unless the user says so.
-TEST_F(save_as_companions_test, a_users_file_named_like_a_kept_file_is_named_and_never_removed) {
+// A file of the user's named like a kept file is not one this program kept: it is never offered,
+// never put in place of another and never removed.
+TEST_F(save_as_companions_test, a_users_file_named_like_a_kept_file_is_never_offered_nor_touched) {
     const std::string moved = folder_with_others("own");
     const std::string own = moved + "/Tiles.SET.zel-kept-a1B2c3";
     write_text(own, "the user's own file");
     scripted_responder answers;
-    answers.answer(box_answer::no); // leave it
+    answers.answer_caption("Files Kept by a Stopped Command", box_answer::yes);
     answer_save_as(answers, moved);
     ASSERT_TRUE(save_game_as());
-    EXPECT_TRUE(answers.saw("Files Kept by a Stopped Command", "Tiles.SET.zel-kept-a1B2c3"));
+    offer_left_kept_files(moved);
+    EXPECT_FALSE(answers.saw("Files Kept by a Stopped Command"));
     EXPECT_EQ(read_whole_file(own), bytes_of("the user's own file"));
     const auto now = folder_files(moved);
     for (const auto& [name, bytes] : copied_bytes)
         EXPECT_EQ(now.at(name), bytes) << name;
+}
+
+// Files kept by a command that stopped: Cancel leaves them to be offered again, No keeps the
+// files as they are and removes the kept copies, Yes puts them back; a folder where every command
+// ended keeps no trace of them.
+TEST_F(save_as_companions_test, the_offer_of_kept_files_puts_back_removes_or_waits_as_answered) {
+    for (const box_answer answer : {box_answer::cancel, box_answer::no, box_answer::yes}) {
+        SCOPED_TRACE(answer == box_answer::cancel ? "Cancel" : answer == box_answer::no ? "No" : "Yes");
+        const std::string folder = root + "/offer" + std::to_string(static_cast<int>(answer));
+        ASSERT_TRUE(make_folder(folder));
+        const std::string file = folder + "/Field.OPS";
+        write_text(file, "as it stood");
+        std::string kept_name;
+        {
+            auto kept = kept_file::keep(file);
+            ASSERT_TRUE(kept);
+            kept_name = kept->name();
+            // The command writes the file, then stops: the kept copy is left, held by nobody.
+        }
+        ASSERT_TRUE(write_file_atomic(file, bytes_of("half written")));
+        scripted_responder answers;
+        answers.answer_caption("Files Kept by a Stopped Command", answer);
+        offer_left_kept_files(folder);
+        EXPECT_TRUE(answers.saw("Files Kept by a Stopped Command", file_name_of(kept_name)));
+        EXPECT_EQ(read_whole_file(file), bytes_of(answer == box_answer::yes ? "as it stood" : "half written"));
+        EXPECT_EQ(path_is_readable_file(kept_name), answer == box_answer::cancel);
+        scripted_responder again;
+        offer_left_kept_files(folder);
+        EXPECT_EQ(again.saw("Files Kept by a Stopped Command"), answer == box_answer::cancel)
+            << "offered again only when the user decides later";
+        if (answer != box_answer::cancel) {
+            EXPECT_EQ(folder_files(folder).size(), 1u) << "nothing but the file is left";
+        }
+    }
+}
+
+// A command that went through though a kept copy could not be removed leaves the copy, which is
+// never offered as if the command had stopped.
+TEST_F(save_as_companions_test, a_kept_copy_a_finished_command_could_not_remove_is_not_offered) {
+    const std::string folder = root + "/finished";
+    ASSERT_TRUE(make_folder(folder));
+    const std::string file = folder + "/Field.OPS";
+    write_text(file, "old");
+    {
+        file_journal j;
+        ASSERT_TRUE(j.note(file));
+        ASSERT_TRUE(write_file_atomic(file, bytes_of("new")));
+        // Something else stands under the kept name by now: it is not the program's to remove.
+        for (const auto& entry : folder_files(folder))
+            if (is_kept_name(entry.first)) {
+                ASSERT_TRUE(write_file_atomic(folder + "/" + entry.first, bytes_of("another file")));
+            }
+        j.commit();
+    }
+    scripted_responder answers;
+    answers.answer_caption("Files Kept by a Stopped Command", box_answer::yes);
+    offer_left_kept_files(folder);
+    EXPECT_FALSE(answers.saw("Files Kept by a Stopped Command"));
+    EXPECT_EQ(read_whole_file(file), bytes_of("new"));
 }
 
 // A roll-back that cannot put files back (the folder became read-only) names each of them.
