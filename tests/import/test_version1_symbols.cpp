@@ -17,6 +17,8 @@
 #include <QPushButton>
 
 #include <fstream>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -177,6 +179,49 @@ TEST_F(version1_symbol_conversion_test, a_strip_that_cannot_be_written_leaves_th
     for (const char* name : {"/XX.SET", "/XX.TER", "/XX.SYM"})
         EXPECT_TRUE(path_is_readable_file(folder + name)) << name << " not renamed";
     EXPECT_FALSE(path_is_readable_file(folder + "/Tiles.SET"));
+}
+
+// A set of today standing under the new name keeps every one of its files whenever the
+// conversion cannot write one of its own (the strips and the set go whole or not at all).
+TEST_F(version1_symbol_conversion_test, a_write_that_fails_anywhere_leaves_a_set_standing_under_the_new_name_whole) {
+    const auto convert = [this](const std::string& folder) {
+        responder.answer_caption("File Name Warning", box_answer::no); // write over the set standing there
+        symbol_set_path = folder + "/XX.SET";
+        load_for_game = true;
+        install_version1_converters();
+        when_modal<RenameVersion1FileForm>([](RenameVersion1FileForm& f) { f.ok_button()->click(); });
+        const bool loaded = load_symbol_set();
+        drop_waiting_modal_watchers();
+        return loaded;
+    };
+    // The files a conversion writes, and their sizes.
+    const std::string first = make_temp_folder();
+    ASSERT_TRUE(write_tiles_set(first));
+    ASSERT_TRUE(convert(first));
+    std::set<std::size_t> sizes;
+    std::vector<std::string> written;
+    for (const std::string& name : list_files(first, "Tiles*")) {
+        written.push_back(name);
+        sizes.insert(read_whole_file(first + "/" + name)->size());
+    }
+    ASSERT_EQ(written.size(), 10u) << "nine strips and the set";
+    for (const std::size_t size : sizes) {
+        SCOPED_TRACE("writes of " + std::to_string(size) + " bytes or more fail");
+        const std::string folder = make_temp_folder();
+        ASSERT_TRUE(write_tiles_set(folder));
+        std::map<std::string, byte_vector> standing;
+        for (const std::string& name : written) {
+            standing[name] = byte_vector{'o', 'l', 'd', static_cast<std::uint8_t>(name.size())};
+            ASSERT_TRUE(write_file_atomic(folder + "/" + name, standing[name]));
+        }
+        set_write_failure_after(static_cast<long long>(size) - 1);
+        const bool loaded = convert(folder);
+        set_write_failure_after(-1);
+        EXPECT_FALSE(loaded);
+        for (const auto& [name, bytes] : standing)
+            EXPECT_EQ(read_whole_file(folder + "/" + name), bytes) << name;
+        EXPECT_EQ(list_files(folder, "*").size(), standing.size() + 3) << "nothing else is left";
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "version1_convert_forms.h"
 
+#include "data/file_journal.h"
+
 #include "data/alliances.h"
 #include "data/encodings.h"
 #include "data/game_file.h"
@@ -218,27 +220,36 @@ bool convert_version1_symbol_set_now(symbol_state& into) {
     const std::string new_path = ask_version1_new_path(3, v1->proposed_name, old_path, ".SET");
 
     // Every new file is written before any old one is renamed, so that a failure leaves the
-    // version-1 set as it was.
+    // version-1 set as it was; the nine strips and the set go whole or not at all (a set standing
+    // under the new name keeps its own files when one of them cannot be written).
     std::uint8_t default_palette[256][3];
     fill_default_colour_table(default_palette);
     {
+        file_journal written;
         progress_window progress;
         progress.open("", "Converting ZEL version 1 symbol files, please wait...");
         progress.set_range(0, 10);
         for (int kind = 0; kind < 3; ++kind)
             for (int z = 0; z < 3; ++z) {
                 const std::string strip_path = symbol_strip_path(new_path, kind, z);
-                if (!write_file_atomic(strip_path, strip_bitmap_bytes(v1->strips[kind][z], default_palette))) {
-                    show_info_box("OUT error!", "Could not write " + strip_path + ": " + last_file_error());
+                if (!written.note(strip_path) ||
+                    !write_file_atomic(strip_path, strip_bitmap_bytes(v1->strips[kind][z], default_palette))) {
+                    const std::string why = last_file_error();
+                    progress.close();
+                    written.roll_back();
+                    show_info_box("OUT error!", "Could not write " + strip_path + ": " + why);
                     return false;
                 }
                 progress.step();
             }
-        if (!write_file_atomic(new_path, symbol_set_file_bytes(v1->set, 1))) {
+        if (!written.note(new_path) || !write_file_atomic(new_path, symbol_set_file_bytes(v1->set, 1))) {
+            progress.close();
+            written.roll_back();
             show_symbol_file_error("Could not create .SET file!");
             return false;
         }
         progress.step();
+        written.commit();
     }
     for (const std::string& note : v1->notes)
         show_info_box("Error loading file", note);
