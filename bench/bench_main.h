@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -40,6 +41,12 @@ public:
 private:
     std::map<std::string, std::vector<std::pair<std::string, double>>> medians_, singles_;
 };
+
+// The size a benchmark works at: `full` when it is measured, `smoke` when the test suite runs it
+// once only to see that it still runs (ZEL_BENCH_SMOKE set), which takes seconds.
+inline int bench_size(int full, int smoke) {
+    return std::getenv("ZEL_BENCH_SMOKE") ? smoke : full;
+}
 
 // The benchmarks the command line names, with the ratios.
 inline void run_reported_benchmarks(int argc, char** argv) {

@@ -36,7 +36,7 @@ void checks(benchmark::State& state) {
     large_board(state.range(0) != 0);
     std::mt19937 random(7);
     std::uniform_int_distribution<std::int32_t> hex(0, board->hex_count - 1);
-    std::vector<std::pair<std::int32_t, std::int32_t>> pairs(60000);
+    std::vector<std::pair<std::int32_t, std::int32_t>> pairs(static_cast<std::size_t>(bench_size(60000, 600)));
     for (auto& p : pairs)
         p = {hex(random), hex(random)};
     for (auto _ : state)

@@ -68,7 +68,7 @@ void los_reveal(benchmark::State& state) {
 }
 // The shared-out reveal against the naive loop on the 200-a-side board, once.
 void fast_equals_naive(benchmark::State& state) {
-    build(200);
+    build(bench_size(200, 30));
     const auto start = game->piece_array;
     bool same = true;
     for (auto _ : state) {
@@ -85,13 +85,13 @@ void fast_equals_naive(benchmark::State& state) {
 BENCHMARK(fast_equals_naive)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(los_reveal)
-    ->Args({2000, 0})
-    ->Args({200, 0})
-    ->Args({200, 1})
+    ->Args({bench_size(2000, 60), 0})
+    ->Args({bench_size(200, 30), 0})
+    ->Args({bench_size(200, 30), 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 // The naive loop on the large board, once (it asks the engine once per pair of pieces).
-BENCHMARK(los_reveal)->Args({2000, 1})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(los_reveal)->Args({bench_size(2000, 60), 1})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

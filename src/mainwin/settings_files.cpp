@@ -4,6 +4,7 @@
 #include "data/game_file.h"
 #include "data/message_boxes.h"
 #include "data/options.h"
+#include "platform/boxes.h"
 #include "platform/files.h"
 #include "platform/text_codepage.h"
 
@@ -90,15 +91,16 @@ bool settings_written(const std::string& path, const byte_buffer& bytes) {
     if (!folder.empty() && make_folder(folder) && write_file_atomic(path, bytes)) return true;
     if (told_for != folder) {
         told_for = folder;
-        show_error_box("Settings Not Saved",
-                       folder.empty()
-                           ? std::string("There is no home folder (HOME is not set) to keep the program's "
-                                         "settings and its list of recent games in;\n\rthey hold for this "
-                                         "run only. Your games are not affected.")
-                           : write_failure_text(path) +
-                                 "\n\rThe program's settings and its list of recent games cannot be kept "
-                                 "in their folder;\n\rthey hold for this run only. Your games are not "
-                                 "affected.");
+        // The run goes on as it was: a warning, not an error.
+        message_box("Settings Not Saved",
+                    folder.empty()
+                        ? std::string("There is no home folder (HOME is not set) to keep the program's "
+                                      "settings and its list of recent games in; they hold for this run only. "
+                                      "Your games are not affected.")
+                        : write_failure_text(path) +
+                              "\n\rThe program's settings and its list of recent games cannot be kept in "
+                              "their folder; they hold for this run only. Your games are not affected.",
+                    box_buttons::ok, box_icon::exclamation);
     }
     return false;
 }

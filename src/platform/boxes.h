@@ -24,5 +24,6 @@ void error_code_box(const std::string& caption, const std::string& code);
 // Writes a text to the diagnostic output (standard error), showing nothing.
 void diagnostic_output(const std::string& text);
 
-// Removes the carriage returns of the program's "\n\r" line breaks, for display.
+// The text as a box shows it: the program's "\n\r" line breaks as plain ones, and a break in the
+// middle of a sentence as a space (the box wraps its paragraphs to its own width).
 std::string display_text(const std::string& text);

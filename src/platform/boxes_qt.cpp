@@ -7,18 +7,47 @@
 #include <QDebug>
 #include <QMessageBox>
 
+#include <cctype>
+
 std::string display_text(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
+    std::string lines;
+    lines.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
             // "\n\r" and "\r\n" are one line break; a lone "\r" is one too.
             bool after_newline = i > 0 && text[i - 1] == '\n';
             bool before_newline = i + 1 < text.size() && text[i + 1] == '\n';
-            if (!after_newline && !before_newline) out += '\n';
+            if (!after_newline && !before_newline) lines += '\n';
             continue;
         }
-        out += text[i];
+        lines += text[i];
+    }
+    // A break in the middle of a sentence (after a word or a comma, before a word in lower case,
+    // neither line indented) was laid out for a box of one width: the box wraps its paragraphs
+    // itself, so the sentence goes on with a space. Breaks that end sentences, blank lines and
+    // indented lines (file names, lists) stand.
+    std::string out;
+    out.reserve(lines.size());
+    std::size_t line_start = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != '\n') {
+            out += lines[i];
+            continue;
+        }
+        std::size_t end = out.size();
+        while (end > 0 && out[end - 1] == ' ')
+            --end;
+        const bool line_indented = line_start < out.size() && out[line_start] == ' ';
+        const unsigned char last = end > line_start ? static_cast<unsigned char>(out[end - 1]) : 0;
+        const unsigned char next = i + 1 < lines.size() ? static_cast<unsigned char>(lines[i + 1]) : 0;
+        const bool soft = !line_indented && (std::isalnum(last) || last == ',') && std::islower(next);
+        if (soft) {
+            out.resize(end);
+            out += ' ';
+        } else {
+            out += '\n';
+            line_start = out.size();
+        }
     }
     return out;
 }

@@ -91,6 +91,8 @@ printf 'Memory map of the linker\n.text 0x0000\n' > "$files/linker.map"
 printf '{"version":3,"sources":["app.js"],"mappings":""}\n' > "$files/app.js.map"
 printf 'OLD LINKER MAP\r\n' > "$files/OLDLINK.MAP"
 printf 'notes of the meeting\n' > "$files/notes.ops"
+: > "$files/empty.map"
+: > "$files/EMPTY.OPS"
 types() { (cd "$files" && ZEL_INSTALLED_RUN=types "$driver" *) > "$work/types.$1" || fail "typing files"; }
 XDG_DATA_DIRS=/usr/share types without
 types with
@@ -100,9 +102,37 @@ done
 for f in game.ops "My Game.OPS"; do
     grep -qx "$f=application/x-zel2play-game" "$work/types.with" || { cat "$work/types.with"; fail "$f not a game"; }
 done
-for f in linker.map app.js.map OLDLINK.MAP notes.ops; do
+for f in linker.map app.js.map OLDLINK.MAP notes.ops empty.map EMPTY.OPS; do
     before=$(grep "^$f=" "$work/types.without")
     grep -qxF "$before" "$work/types.with" || { cat "$work/types.with"; fail "$f typed otherwise ($before before)"; }
+done
+# The same through GIO, and through the generic typer that xdg-mime uses when no known desktop
+# runs (a plain window manager): it takes the first type whose name fits, so the first bytes must
+# come before the name.
+mime_share="$work/mime"
+mkdir -p "$mime_share/mime/packages"
+cp "$prefix/share/mime/packages/zel2play.xml" "$mime_share/mime/packages/"
+update-mime-database "$mime_share/mime" > /dev/null 2>&1 || fail "update-mime-database"
+typer_of() {
+    case "$1" in
+    gio) XDG_DATA_DIRS="$mime_share:/usr/share" gio info -a standard::content-type "$files/$2" |
+        sed -n 's/^ *standard::content-type: //p' ;;
+    generic) XDG_DATA_DIRS="$mime_share:/usr/share" XDG_CURRENT_DESKTOP= DE= KDE_FULL_SESSION= GNOME_DESKTOP_SESSION_ID= \
+        xdg-mime query filetype "$files/$2" ;;
+    esac
+}
+for typer in gio generic; do
+    for f in board.map BOARD.MAP; do
+        [ "$(typer_of $typer "$f")" = application/x-zel2play-board ] || fail "$typer: $f typed $(typer_of $typer "$f")"
+    done
+    for f in game.ops "My Game.OPS"; do
+        [ "$(typer_of $typer "$f")" = application/x-zel2play-game ] || fail "$typer: $f typed $(typer_of $typer "$f")"
+    done
+    for f in linker.map app.js.map OLDLINK.MAP notes.ops empty.map EMPTY.OPS; do
+        case "$(typer_of $typer "$f")" in
+        application/x-zel2play-*) fail "$typer: $f typed as the program's" ;;
+        esac
+    done
 done
 
 

@@ -597,6 +597,8 @@ TEST_F(program_folders, a_settings_folder_that_cannot_be_made_is_said_once) {
     EXPECT_FALSE(save_preferences());
     EXPECT_FALSE(save_recent_games());
     EXPECT_EQ(answers.count("Settings Not Saved"), 1);
+    for (const shown_dialog& d : answers.shown())
+        EXPECT_EQ(d.icon, box_icon::exclamation) << "a warning: the run goes on";
     EXPECT_FALSE(path_is_folder(settings_folder));
     settings_folder = kept_settings;
     current_game_path.clear();
