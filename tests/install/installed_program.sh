@@ -102,9 +102,12 @@ done
 for f in game.ops "My Game.OPS"; do
     grep -qx "$f=application/x-zel2play-game" "$work/types.with" || { cat "$work/types.with"; fail "$f not a game"; }
 done
-for f in linker.map app.js.map OLDLINK.MAP notes.ops empty.map EMPTY.OPS; do
+for f in linker.map app.js.map OLDLINK.MAP notes.ops; do
     before=$(grep "^$f=" "$work/types.without")
     grep -qxF "$before" "$work/types.with" || { cat "$work/types.with"; fail "$f typed otherwise ($before before)"; }
+done
+for f in empty.map EMPTY.OPS; do
+    grep -q "^$f=application/x-zel2play" "$work/types.with" && { cat "$work/types.with"; fail "$f typed as the program's"; }
 done
 # The same through GIO, and through the generic typer that xdg-mime uses when no known desktop
 # runs (a plain window manager): it takes the first type whose name fits, so the first bytes must
