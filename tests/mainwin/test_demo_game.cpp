@@ -1,5 +1,8 @@
 // The demo game as a new user gets it: its cards can be tried at once.
 #include "window_fixture.h"
+#include "test_support.h"
+#include "mainwin/forms/map_hooks.h"
+#include "app/demo_game.h"
 
 #include "cards/forms/card_forms.h"
 #include "data/card_sets.h"
@@ -9,9 +12,48 @@
 #include "platform/files.h"
 #include "players/modal_driver.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+
 namespace {
 
 class demo_game_test : public main_window_test {};
+
+// The demo is a first start's game: a start with a game in the recent list does not ask for it,
+// a demo the user played on is never made again over his game, and with no home it is written
+// nowhere (not under the current folder).
+TEST_F(demo_game_test, the_demo_opens_only_at_a_first_start_and_is_never_made_over_the_users) {
+    int asked = 0;
+    first_start_game_hook = [&asked] {
+        ++asked;
+        return std::string();
+    };
+    put_demo_first_in_recent_games();
+    make_form();
+    first_start_game_hook = nullptr;
+    EXPECT_EQ(asked, 0) << "a start with a recent game is no first start";
+
+    const std::string data = folder + "/data", played = data + "/zel2play/demo/Demo.OPS";
+    const int code = run_with_time_limit(60, [&] {
+        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+        if (first_start_demo_game() != played) return 1;
+        const auto made = read_whole_file(played);
+        if (!made) return 2;
+        byte_vector mine = *made;
+        mine.push_back(0); // played on and saved
+        if (!write_file_atomic(played, mine)) return 3;
+        if (first_start_demo_game() != played || read_whole_file(played) != mine) return 4;
+        // No home: nothing is made, here or anywhere.
+        const std::string here = folder + "/current";
+        if (!make_folder(here) || ::chdir(here.c_str()) != 0) return 5;
+        ::unsetenv("HOME");
+        ::unsetenv("XDG_DATA_HOME");
+        if (!first_start_demo_game().empty()) return 6;
+        return list_files(here, "*").empty() ? 0 : 7;
+    });
+    EXPECT_EQ(code, 0) << "1 2: not made; 3: not written; 4: made again over the user's; 6 7: made with no home";
+}
 
 TEST_F(demo_game_test, the_first_decks_card_set_lies_beside_the_game) {
     const std::string demo = folder + "/demo";
