@@ -2,8 +2,14 @@
 // programs and every program a test starts (the demo maker, the program itself), so that each
 // runs with the same settings wherever it is started from and whatever its environment.
 //
-// Leaks are not looked for at exit: Qt and the libraries under it (fontconfig among them) keep
-// caches until then, whose size depends on the machine (the length of the home folder's path
-// decides some), and the leak checker's own thread cannot stop every thread a test program leaves
-// behind. Address and undefined-behaviour checks stay on.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+// Address, undefined-behaviour and leak checks are on. A leak is a failure of the program that
+// leaks; the only leaks forgiven are those of the libraries under Qt that keep what they made until
+// the process ends: the font libraries' caches (their size depends on the machine: the length of
+// the home folder's path decides some) and the message bus library's connection under an X
+// server. Nothing of this program's own is named here.
+extern "C" const char* __asan_default_options() { return "detect_leaks=1"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libfreetype.so\n"
+           "leak:libdbus-1.so\n";
+}
