@@ -283,6 +283,13 @@ bool form_base::event(QEvent* e) {
         *place_slot_ = place_of(*this);
     const bool handled = QDialog::event(e);
     if (e->type() == QEvent::Show && isWindow() && !isMaximized() && !isFullScreen()) fit_on_screen();
+    // A caption that grows while the window is shown (a renamed hand) widens it too.
+    if (e->type() == QEvent::WindowTitleChange && isVisible() && isWindow() && !isMaximized() && !isFullScreen()) {
+        if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+            widen_for_caption(s->availableGeometry());
+            keep_window_on_screen(*this);
+        }
+    }
     return handled;
 }
 
@@ -316,14 +323,18 @@ void form_base::fit_on_screen() {
             resize(std::min(width(), area.width()), std::min(height(), area.height()));
         }
     }
-    // The title bar shows the caption with room for the window's icon and buttons. Window
-    // managers draw titles in a bold face, often a size larger: measured so, with a margin.
+    widen_for_caption(area);
+    keep_window_on_screen(*this);
+}
+
+// The title bar shows the caption with room for the window's icon and buttons. Window managers
+// draw titles in a bold face, often a size larger: measured so, with a margin.
+void form_base::widen_for_caption(const QRect& area) {
     QFont title_font = font();
     title_font.setBold(true);
     title_font.setPointSizeF(title_font.pointSizeF() > 0 ? title_font.pointSizeF() + 1 : 10);
     const int caption = QFontMetrics(title_font).horizontalAdvance(windowTitle()) + 160;
     if (width() < caption) resize(std::min({caption, area.width(), maximumWidth()}), height());
-    keep_window_on_screen(*this);
 }
 
 bool form_base::eventFilter(QObject* watched, QEvent* e) {

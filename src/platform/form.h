@@ -126,6 +126,7 @@ protected:
 private:
     bool translate(QObject* source, QEvent* e);
     void fit_on_screen();
+    void widen_for_caption(const QRect& area);
     void hook_source(QObject* source);
 
     std::map<QObject*, std::vector<event_row>> tables_;

@@ -2,6 +2,8 @@
 // the values come back from a saved game; the LOS check form's captions by their fields.
 #include "test_support.h"
 
+#include <QTest>
+
 #include "data/game_settings.h"
 #include "data/los_settings.h"
 #include "data/saved_game.h"
@@ -50,15 +52,14 @@ TEST_F(los_forms_test, settings_are_stored_checked_against_their_fields_and_kept
         f.range_ud()->setValue(0);
         EXPECT_EQ(f.range_text()->text().toStdString(), "Unlimited");
         f.points_to_block_ud()->setValue(0);
-        f.hex_units_text()->setText("kilometres."); // eleven characters: one more than the field holds
-        f.hex_size_text()->setText("250");
-        EXPECT_FALSE(f.apply_los_settings());
-        EXPECT_TRUE(responder.saw("Hex Units Error"));
-        EXPECT_EQ(los_settings.points_to_block, 100) << "nothing stored";
-        f.hex_units_text()->setText("kilometres"); // ten: the field full, no closing 0
-        f.hex_size_text()->setText("70000"); // more than the file's field holds
-        EXPECT_FALSE(f.apply_los_settings());
+        // The texts take what the file's fields hold, as they are typed.
+        QTest::keyClicks(f.hex_units_text(), "kilometres."); // eleven characters: one more than the field holds
+        EXPECT_EQ(f.hex_units_text()->text().toStdString(), "kilometres") << "ten: the field full, no closing 0";
+        QTest::keyClicks(f.hex_size_text(), "700001");
+        EXPECT_EQ(f.hex_size_text()->text().toStdString(), "70000");
+        EXPECT_FALSE(f.apply_los_settings()) << "more than the file's field holds";
         EXPECT_TRUE(responder.saw("Hex Size Error"));
+        EXPECT_EQ(los_settings.points_to_block, 100) << "nothing stored";
         f.hex_size_text()->setText("250");
         f.elev_text()->setText("10 metres");
         f.cliff_ud()->setValue(4);

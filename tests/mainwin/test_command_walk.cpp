@@ -39,6 +39,9 @@
 #include "anns_cards.h"
 #include "printing/forms/print_forms.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
@@ -64,6 +67,7 @@ public:
     std::vector<std::string> without_form_colour; // every dialog takes the preferences' form colour
     std::vector<std::string> narrower_than_title; // every dialog shows its title whole
     std::vector<std::string> texts_cut;           // and every text in it
+    std::vector<std::string> fields_unlimited;    // every text field takes what its record holds
     // Forms taken as the user who goes on takes them (a line chosen where none is, then OK) in
     // place of closed.
     bool accept_forms = false;
@@ -95,6 +99,12 @@ public:
                                                   p->windowTitle().toStdString());
                 for (const std::string& c : cut_texts(*p))
                     texts_cut.push_back(p->metaObject()->className() + std::string(": ") + c);
+                // (A spin box's or a list box's own line is limited by its range or its list.)
+                for (QLineEdit* field : p->findChildren<QLineEdit*>())
+                    if (!field->isReadOnly() && field->maxLength() == QLineEdit().maxLength() &&
+                        !qobject_cast<QAbstractSpinBox*>(field->parent()) && !qobject_cast<QComboBox*>(field->parent()))
+                        fields_unlimited.push_back(p->metaObject()->className() + std::string(": ") +
+                                                   field->objectName().toStdString());
                 if (accept_forms) go_on_in(*p);
                 if (p && p->isVisible()) p->done(QDialog::Rejected);
             });
@@ -249,6 +259,8 @@ protected:
             ADD_FAILURE() << f << " is narrower than its title";
         for (const std::string& t : watcher.texts_cut)
             ADD_FAILURE() << t << " is cut";
+        for (const std::string& f : watcher.fields_unlimited)
+            ADD_FAILURE() << f << " takes text without the limit of its record";
         out.insert(out.end(), printer_dialogs.begin(), printer_dialogs.end());
         for (const shown_dialog& d : responder.shown())
             out.push_back(d.kind + ":" + d.caption);

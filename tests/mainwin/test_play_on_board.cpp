@@ -847,6 +847,53 @@ int pool_of_name(const std::string& name) {
 // that reaches into them) that reads, takes, orders, renames, fills or destroys her cards waits
 // for her word when another player or a visitor gives it, is asked once and names no card, and a
 // refusal leaves every record and the history as they were.
+// A pool's name takes as much as its record holds (24 characters), as the user types, in every
+// form that names a pool: nothing is cut afterwards without a word.
+TEST_F(play_on_board_test, a_pool_name_takes_what_its_record_holds_as_it_is_typed) {
+    const std::string typed(30, 'x'), kept(24, 'x');
+    ASSERT_TRUE(make_anns_cards());
+    const int hand = pool_of_name("Her Hand");
+    struct row {
+        const char* what;
+        std::function<void()> act;
+    };
+    const auto type_into_text_form = [&] {
+        when_modal<edit_text_form>([&](edit_text_form& f) {
+            EXPECT_EQ(f.text_box()->maxLength(), 24);
+            f.text_box()->clear();
+            QTest::keyClicks(f.text_box(), QString::fromStdString(typed));
+            EXPECT_EQ(f.text_box()->text().toStdString(), kept);
+            f.ok_button()->click();
+        });
+    };
+    const row rows[] = {
+        {"the pool editor's rename", [&] {
+             edit_pool_form f(nullptr, false);
+             f.create_form();
+             const auto found = f.pool_list()->findItems("Her Hand", Qt::MatchStartsWith);
+             ASSERT_FALSE(found.isEmpty());
+             type_into_text_form();
+             emit f.pool_list()->itemDoubleClicked(found.front());
+             drop_waiting_modal_watchers();
+         }},
+        {"the hand window's Rename", [&] {
+             card_pool_window* w = open_card_window(window_of::her_hand);
+             ASSERT_TRUE(w);
+             type_into_text_form();
+             w->button("rename_hand")->click();
+             drop_waiting_modal_watchers();
+             close_card_windows();
+         }},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        set_name(game->pool_array[static_cast<std::size_t>(hand)].name, "Her Hand");
+        current_player = 0; // her own hand: nobody is asked
+        r.act();
+        EXPECT_EQ(name_of(game->pool_array[static_cast<std::size_t>(hand)].name), kept);
+    }
+}
+
 TEST_F(play_on_board_test, the_commands_of_anns_hand_and_deck_windows_wait_for_her_word) {
     constexpr int ann = 0, bob = 1;
     const std::string card_base = without_extension(current_game_path) + "-C1";

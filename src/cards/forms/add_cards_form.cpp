@@ -41,7 +41,7 @@ set_num_cards_to_add_form::set_num_cards_to_add_form(QWidget* parent, int deck_n
     name_label->setObjectName("label_2");
     name_ = new QLineEdit(mixed_to_qstring(pool_name(pool)), this);
     name_->setObjectName("textb_2");
-    name_->setMaxLength(25);
+    name_->setMaxLength(static_cast<int>(pool_editor_name_length));
     name_row->addWidget(name_label);
     name_row->addWidget(name_);
     standard_ = new QRadioButton("Standard: Add this number of each card to the deck:", this);
@@ -128,7 +128,7 @@ set_num_cards_to_add_form::set_num_cards_to_add_form(QWidget* parent, int deck_n
                                       reject();
                                       return true;
                                   }
-                                  const std::string name = from_qstring(name_->text()).substr(0, 25);
+                                  const std::string name = from_qstring(name_->text()).substr(0, pool_editor_name_length);
                                   const card_start start = hidden_->isChecked()   ? card_start::hidden_to_all
                                                            : player_->isChecked() ? card_start::known_to_player
                                                                                   : card_start::known_to_all;

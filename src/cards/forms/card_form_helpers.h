@@ -55,7 +55,7 @@ inline QPushButton* make_button(QWidget* parent, const char* name, const char* t
 inline bool rename_card_pool(int pool) {
     pool_struct* p = pool_record(pool);
     if (!p) return false;
-    const std::string text = run_edit_text_form(name_of(p->name));
+    const std::string text = run_edit_text_form(name_of(p->name), {}, static_cast<int>(pool_editor_name_length));
     return !text.empty() && rename_pool(pool, text);
 }
 

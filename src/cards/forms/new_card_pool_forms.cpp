@@ -75,7 +75,7 @@ int new_card_deck() {
     const int pool = allocate_pool_slot();
     if (pool < 0) return -1;
     pool_struct& p = game->pool_array[static_cast<std::size_t>(pool)];
-    set_name(p.name, base_name_of(*chosen).substr(0, 25));
+    set_name(p.name, base_name_of(*chosen).substr(0, pool_editor_name_length));
     p.type = pool_type_deck;
     p.location = location_end;
     p.piece_count = 0;
@@ -97,7 +97,7 @@ set_hand_owning_player_form::set_hand_owning_player_form(QWidget* parent, int po
     auto* layout = new QGridLayout(this);
     name_ = new QLineEdit(mixed_to_qstring(pool_name(pool)), this);
     name_->setObjectName("textb_1");
-    name_->setMaxLength(25);
+    name_->setMaxLength(static_cast<int>(pool_editor_name_length));
     name_->selectAll();
     owner_ = new QComboBox(this);
     owner_->setObjectName("combo_1");
@@ -126,7 +126,7 @@ set_hand_owning_player_form::set_hand_owning_player_form(QWidget* parent, int po
                                       reject();
                                       return true;
                                   }
-                                  set_name(q->name, from_qstring(name_->text()).substr(0, 25));
+                                  set_name(q->name, from_qstring(name_->text()).substr(0, pool_editor_name_length));
                                   const int line = owner_->currentIndex();
                                   q->owner = static_cast<std::uint8_t>(line <= 0   ? owner_all_players
                                                                        : line == 1 ? owner_nobody

@@ -47,6 +47,7 @@ get_unit_class_form::get_unit_class_form(QWidget* parent, int preselect, int mod
     auto* label_1 = new QLabel("Type in the Class name:", this);
     label_1->setObjectName("label_1");
     text_ = new QLineEdit(this);
+    text_->setMaxLength(static_cast<int>(sizeof(class_struct::name)) - 1); // a class's name
     text_->setObjectName("textb_1");
     auto* label_2 = new QLabel("Click new Class name and click Select:", this);
     label_2->setObjectName("label_2");

@@ -29,6 +29,12 @@ int option_of_type(int type) {
     return type == value_numeric ? 0 : type == value_text ? 1 : type == value_yes_no ? 2 : 3;
 }
 
+// A value's text takes what its four bytes hold: four characters as text, a signed 32-bit number
+// ("-2147483648") otherwise.
+void limit_value_text(QLineEdit* box, int option) {
+    box->setMaxLength(option == 1 ? 4 : 11);
+}
+
 } // namespace
 
 value_rows::value_rows(form_base* form, QGridLayout* into, const char* kind, value_bytes* values)
@@ -45,6 +51,7 @@ value_rows::value_rows(form_base* form, QGridLayout* into, const char* kind, val
         label->setObjectName(value_label_names[k]);
         texts_[i] = new QLineEdit(g);
         texts_[i]->setObjectName(QString("text%1").arg(k + 1));
+        limit_value_text(texts_[i], 0);
         form->set_event_handlers(texts_[i], {{MouseDownEvent, [this, k](QObject*, event_data& e) {
                                                   if (e.button == Qt::LeftButton) on_value_click(k);
                                                   return false;
@@ -77,6 +84,7 @@ void value_rows::show(const value_name (&names)[8], const std::uint8_t (&types)[
 
 void value_rows::show_value(int k, int type) {
     QLineEdit* box = texts_[static_cast<std::size_t>(k)];
+    limit_value_text(box, option_of_type(type));
     box->setText(mixed_to_qstring(
         format_class_value(static_cast<std::uint8_t>(type), (*values_)[static_cast<std::size_t>(k)])));
     box->setReadOnly(type == value_yes_no);
@@ -100,6 +108,7 @@ void value_rows::show_texts(const value_edit& edit) {
 
 void value_rows::on_type(int k, int option) {
     QLineEdit* box = texts_[static_cast<std::size_t>(k)];
+    limit_value_text(box, option);
     auto& bytes = (*values_)[static_cast<std::size_t>(k)];
     switch (option) {
     case 0: // Numeric: what is not a number starts again at 0

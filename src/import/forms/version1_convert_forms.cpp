@@ -51,6 +51,7 @@ RenameVersion1FileForm::RenameVersion1FileForm(QWidget* parent, int mode, const 
     for (char& c : shown)
         if (is_prohibited_file_name_char(c)) c = '-';
     name_ = new QLineEdit(mixed_to_qstring(shown), this);
+    name_->setMaxLength(255 - 4); // a file name with its extension
     name_->setObjectName("name_to_edit");
     ok_ = new QPushButton("OK", this);
     ok_->setObjectName("ok_button");

@@ -68,6 +68,7 @@ los_settings_form::los_settings_form(QWidget* parent) : form_base(parent) {
     g2->setObjectName("groupb_2");
     auto* l2 = new QGridLayout(g2);
     elevation_ = new QLineEdit(g2);
+    elevation_->setMaxLength(static_cast<int>(sizeof(los_settings_struct::elevation_level_text)) - 1);
     elevation_->setObjectName("elev_text");
     smoothing_ = new QCheckBox("Smooth the ground between level changes", g2);
     smoothing_->setObjectName("smoothing");
@@ -81,8 +82,10 @@ los_settings_form::los_settings_form(QWidget* parent) : form_base(parent) {
     g3->setObjectName("groupb_3");
     auto* l3 = new QGridLayout(g3);
     hex_size_ = new QLineEdit(g3);
+    hex_size_->setMaxLength(5); // up to 62499
     hex_size_->setObjectName("hex_size_text");
     hex_units_ = new QLineEdit(g3);
+    hex_units_->setMaxLength(static_cast<int>(sizeof(los_settings_struct::hex_units)));
     hex_units_->setObjectName("hex_units_text");
     l3->addWidget(new QLabel("Size of a hex:", g3), 0, 0);
     l3->addWidget(hex_size_, 0, 1);

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-edit_text_form::edit_text_form(QWidget* parent, const std::string& caption) : form_base(parent) {
+edit_text_form::edit_text_form(QWidget* parent, const std::string& caption, int max_length) : form_base(parent) {
     setObjectName("edit_text_form");
     setWindowTitle(!caption.empty()            ? mixed_to_qstring(caption)
                    : current_game_path.empty() ? QString("Enter New Game Name")
@@ -24,6 +24,7 @@ edit_text_form::edit_text_form(QWidget* parent, const std::string& caption) : fo
     text_ = new QLineEdit(this);
     text_->setMinimumWidth(fontMetrics().horizontalAdvance(QString(25, QChar('M'))) / 2 + 120);
     text_->setObjectName("text_box");
+    text_->setMaxLength(max_length);
     layout->addWidget(text_);
     auto* row = new QHBoxLayout;
     ok_ = new QPushButton("OK", this);
@@ -48,9 +49,9 @@ edit_text_form::edit_text_form(QWidget* parent, const std::string& caption) : fo
     hook_cancel(cancel_);
 }
 
-std::string run_edit_text_form(const std::string& start_text, const std::string& caption) {
+std::string run_edit_text_form(const std::string& start_text, const std::string& caption, int max_length) {
     form_result_text = start_text;
-    edit_text_form f(dialog_parent(), caption);
+    edit_text_form f(dialog_parent(), caption, max_length);
     f.create_form();
     if (f.exec() != QDialog::Accepted) form_result_text.clear();
     return form_result_text;

@@ -12,7 +12,8 @@ class edit_text_form : public form_base {
     Q_OBJECT
 public:
     // An empty caption is "Edit Name/Text", or "Enter New Game Name" while the game has no file.
-    edit_text_form(QWidget* parent, const std::string& caption = {});
+    // The text takes at most `max_length` characters: the room its record has.
+    edit_text_form(QWidget* parent, const std::string& caption, int max_length);
     QLineEdit* text_box() const { return text_; }
     QPushButton* ok_button() const { return ok_; }
     QPushButton* cancel_button() const { return cancel_; }
@@ -22,6 +23,9 @@ private:
     QPushButton *ok_ = nullptr, *cancel_ = nullptr;
 };
 
-// Shows form_result_text for editing; the text after OK, or empty when cancelled (form_result_text
-// is emptied first, as every caller wants).
-std::string run_edit_text_form(const std::string& start_text, const std::string& caption = {});
+// Shows form_result_text for editing, at most `max_length` characters; the text after OK, or empty
+// when cancelled (form_result_text is emptied first, as every caller wants).
+std::string run_edit_text_form(const std::string& start_text, const std::string& caption, int max_length);
+
+// The longest name of a new game: a file name (255 bytes) with its ".OPS".
+constexpr int game_name_max_length = 255 - 4;

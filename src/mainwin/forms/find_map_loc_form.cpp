@@ -129,6 +129,7 @@ find_map_loc_form::find_map_loc_form(QWidget* parent) : form_base(parent) {
     pieces_ = new QComboBox(this);
     sheets_ = new QComboBox(this);
     location_ = new QLineEdit(this);
+    location_->setMaxLength(20); // a hex's number (ten digits at most) or a sheet's label
     grid->addWidget(placenames_, 0, 1);
     grid->addWidget(pieces_, 1, 1);
     grid->addWidget(sheets_, 2, 1);

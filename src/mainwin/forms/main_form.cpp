@@ -1428,7 +1428,7 @@ void main_form::new_game_command(const std::string& board_path) {
     // game in memory keeps its file.
     const std::string previous_path = current_game_path;
     current_game_path.clear();
-    const std::string name = run_edit_text_form("");
+    const std::string name = run_edit_text_form("", {}, game_name_max_length);
     if (name.empty()) {
         current_game_path = previous_path;
         set_status_text(game_has_classes() ? status_text::normal : status_text::no_game);

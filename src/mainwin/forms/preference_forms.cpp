@@ -113,6 +113,9 @@ QLineEdit* set_default_dirs_form::box(int index) const {
 set_default_dirs_form::set_default_dirs_form(QWidget* parent)
     : form_base(parent), ui_(std::make_unique<Ui::set_default_dirs_form>()) {
     ui_->setupUi(this);
+    // A folder's path, as long as the system allows one.
+    for (QLineEdit* path : {ui_->textb_1, ui_->textb_2, ui_->textb_3, ui_->textb_4, ui_->textb_5})
+        path->setMaxLength(4095);
     // Enter is OK wherever the focus is; the Change buttons take only their own clicks.
     for (QPushButton* change : {ui_->change_1, ui_->change_2, ui_->change_3, ui_->change_4, ui_->change_5})
         change->setAutoDefault(false);

@@ -18,6 +18,7 @@ advance_turn_form::advance_turn_form(QWidget* parent, bool clear_mode)
     : form_base(parent), ui_(std::make_unique<Ui::advance_turn_form>()), clear_mode_(clear_mode) {
     ui_->setupUi(this);
     if (auto* e = ui_->updown_1->findChild<QLineEdit*>()) e->setObjectName("textb_1");
+    ui_->textb_2->setMaxLength(static_cast<int>(max_turn_name_length));
     set_event_handlers(this, {{CreateEvent, [this](QObject*, event_data&) { return on_created(); }}});
     set_event_handlers(ui_->ok, {{ClickEvent, [this](QObject*, event_data&) { return on_ok(); }}});
     hook_cancel(ui_->cancel);

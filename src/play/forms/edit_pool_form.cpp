@@ -57,6 +57,7 @@ edit_pool_form::edit_pool_form(QWidget* parent, bool new_pool) : form_base(paren
     group_1_->setObjectName("groupb_1");
     auto* g1 = new QVBoxLayout(group_1_);
     name_ = new QLineEdit(group_1_);
+    name_->setMaxLength(static_cast<int>(pool_editor_name_length));
     name_->setObjectName("pool_name");
     pools_ = new QListWidget(group_1_);
     pools_->setObjectName("pool_list");
@@ -384,7 +385,8 @@ void edit_pool_form::rename_pool_at(int row) {
     const int pool = pool_of_row(row);
     if (pool < 0) return;
     const std::string name =
-        run_edit_text_form(name_of(game->pool_array[static_cast<std::size_t>(pool)].name));
+        run_edit_text_form(name_of(game->pool_array[static_cast<std::size_t>(pool)].name), {},
+                           static_cast<int>(pool_editor_name_length));
     if (name.empty()) return;
     rename_pool(pool, name.substr(0, pool_editor_name_length));
     fill_pool_list(pool);
@@ -394,7 +396,7 @@ void edit_pool_form::rename_pool_at(int row) {
 void edit_pool_form::make_new_pool() {
     std::string name = from_qstring(name_->text());
     for (;;) {
-        name = run_edit_text_form(name, "Enter New Pool Name");
+        name = run_edit_text_form(name, "Enter New Pool Name", static_cast<int>(pool_editor_name_length));
         if (name.empty()) return;
         name_->setText(to_qstring(name));
         if (!pool_name_taken(name)) break;

@@ -39,6 +39,7 @@ get_units_to_place_form::get_units_to_place_form(QWidget* parent) : form_base(pa
     auto* layout = new QGridLayout(this);
     text_ = new QLineEdit(this);
     text_->setObjectName("textb_1");
+    text_->setMaxLength(static_cast<int>(sizeof(class_struct::name)) - 1); // a class's name
     classes_ = new QListWidget(this);
     classes_->setObjectName("lb_1");
     qty_ = new QSpinBox(this);
