@@ -15,6 +15,7 @@
 #include "symbols.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -113,6 +114,30 @@ bool map_file_reads_whole(const byte_vector& bytes, board_state* into) {
     const int repairs = map_check.repairs;
     map_check = {};
     return parsed && repairs == 0;
+}
+
+bool is_board_file(const byte_vector& bytes) {
+    if (bytes.empty()) return false;
+    if (bytes[0] == marker_open) return bytes.size() >= 2 && bytes[1] == 0; // the writer puts 0 first
+    const auto close = std::find(bytes.begin(), bytes.end(), marker_close);
+    if (close == bytes.end()) return false;
+    // The link: up to 19 characters of a name, then ".SYM:".
+    auto at = close + 1;
+    std::size_t name = 0;
+    while (at != bytes.end() && *at != '.' && *at != marker_close && name < 19) {
+        ++at;
+        ++name;
+    }
+    static const char tail[] = ".SYM:";
+    for (const char* t = tail; *t; ++t, ++at)
+        if (at == bytes.end() || std::toupper(*at) != *t) return false;
+    return name > 0;
+}
+
+void say_not_a_game_or_board(const std::string& path) {
+    message_box("Not a Game or Board",
+                "The file\n\r   " + path + "\n\ris not a game or a board of this program.  Nothing was opened.",
+                box_buttons::ok, box_icon::exclamation);
 }
 
 int map_file_version_of(std::uint8_t first, std::uint8_t second) {
@@ -603,6 +628,13 @@ bool read_map_file() {
         std::optional<std::string> chosen = OpenMapForm(linked_map_path);
         if (!chosen) return fail();
         linked_map_path = *chosen;
+    }
+
+    // A file that is no board (a text of another program named .MAP, say) is said so, once. (One
+    // of the current format is left to its reader, whatever its version bytes.)
+    if ((bytes->empty() || (*bytes)[0] != marker_open) && !is_board_file(*bytes)) {
+        say_not_a_game_or_board(linked_map_path);
+        return fail();
     }
 
     // 2. Its symbol set, named at the head of the file.

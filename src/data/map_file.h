@@ -17,6 +17,12 @@ bool write_map_file();
 // they are in the file: for a command that puts several files in place together.
 byte_vector board_file_bytes();
 void note_board_file_written();
+// Whether the bytes are a board of this program by their own look: the current format (0xFD, 0
+// first, as the writer puts them), or the first one, whose head links its symbol set (after its
+// first 0xFE, a name and ".SYM:"). A text file, a picture or random bytes named .MAP are neither.
+bool is_board_file(const byte_vector& bytes);
+// The one box for a file given as a game or a board that is neither (it names the file).
+void say_not_a_game_or_board(const std::string& path);
 // Asks for a name and writes the board under it.
 bool save_map_as();
 // The "not saved" prompt of the board: 0 Cancel, 2 No, 1 saved. Also left in dialog_result.

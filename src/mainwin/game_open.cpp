@@ -1,4 +1,6 @@
 #include "game_open.h"
+#include "import/version1_relink.h"
+#include "import/version1_game.h"
 
 #include "data/file_journal.h"
 #include "data/base_maps.h"
@@ -259,6 +261,14 @@ void offer_left_kept_files(const std::string& folder) {
                            failed);
 }
 
+bool is_game_file(const byte_vector& bytes) {
+    if (bytes.size() >= 2 && bytes[0] == marker_open) return bytes[1] == 2;
+    // The first format: read whole as a game of its own, its head linking a map.
+    std::string failed;
+    return !bytes.empty() && bytes[0] != marker_open && version1_file_link(bytes) &&
+           parse_version1_game(bytes, failed).has_value();
+}
+
 bool recover_stopped_commands(const std::string& game_path) {
     // A board resize stopped between its two files: the pair may not fit; the backups are named.
     if (!resize_interrupted_check(game_path)) return false;
@@ -307,6 +317,10 @@ bool open_saved_game() {
         return give_up();
     }
     chosen = *found_game;
+    if (!is_game_file(*bytes)) {
+        say_not_a_game_or_board(chosen);
+        return give_up();
+    }
     const bool version1 = bytes->empty() || (*bytes)[0] != marker_open;
 
     // The map named at its head, else a map of that name beside the game, else the user's choice.

@@ -8,6 +8,8 @@ class file_journal;
 
 #include "data/game_file.h"
 
+#include "data/encodings.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +34,10 @@ bool copy_map_files_to_folder(const std::string& folder, file_journal* outer = n
 // Files a stopped command of this program kept in a folder (see kept_file): named in a box, and
 // put back in the places of their files when the user says so; never removed unasked.
 void offer_left_kept_files(const std::string& folder);
+// Whether the bytes are a game of this program by their own look: the current format (0xFD, 2
+// first), or the first one read whole (its head linking a map). A text, a picture, random bytes
+// or a board are not.
+bool is_game_file(const byte_vector& bytes);
 // What stopped commands left beside a game about to be opened: a board resize's note first (it
 // alone decides about the game and its map/board), then the kept files of its folder. False when
 // the game is not to be opened now.

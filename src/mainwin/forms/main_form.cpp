@@ -907,9 +907,20 @@ void main_form::open_named_file(const std::string& path) {
                     box_buttons::ok, box_icon::exclamation);
         return;
     }
-    const std::string name = file_name_of(path);
-    if (name.size() > 4 && equal_ignoring_case(name.substr(name.size() - 4), ".MAP")) {
-        new_game_command(path);
+    // What the file is, by its own bytes: a file of another program (a linker's .map, a note
+    // named .ops, a picture) is said so in one box, and nothing else is opened or asked.
+    const std::optional<byte_vector> bytes = read_whole_file(path);
+    if (!bytes) {
+        message_box("Could Not Open File", "The file named to open:\n\r   " + path + "\n\rcould not be read (" +
+                                               last_file_error() + ").",
+                    box_buttons::ok, box_icon::exclamation);
+        return;
+    }
+    if (!is_game_file(*bytes)) {
+        if (is_board_file(*bytes))
+            new_game_command(path);
+        else
+            say_not_a_game_or_board(path);
         return;
     }
     game_path_to_open = path;
