@@ -119,19 +119,24 @@ bool map_file_reads_whole(const byte_vector& bytes, board_state* into) {
 bool is_board_file(const byte_vector& bytes) {
     if (bytes.empty()) return false;
     if (bytes[0] == marker_open) return bytes.size() >= 2 && bytes[1] == 0; // the writer puts 0 first
+    // The first format: a title of text (then '{' and the board's size in a few bytes) up to the
+    // first 0xFE, then the symbol set's name, text, up to ':'.
+    const auto printable = [](std::uint8_t c) { return c >= 0x20 && c <= 0x7E; };
     const auto close = std::find(bytes.begin(), bytes.end(), marker_close);
     if (close == bytes.end()) return false;
-    // The link: up to 19 characters of a name, then ".SYM:".
-    auto at = close + 1;
-    std::size_t name = 0;
-    while (at != bytes.end() && *at != '.' && *at != marker_close && name < 19) {
-        ++at;
-        ++name;
+    for (auto at = bytes.begin(); at != close; ++at) {
+        if (*at == '{') {
+            if (close - at - 1 > 4) return false;
+            break;
+        }
+        if (!printable(*at)) return false;
     }
-    static const char tail[] = ".SYM:";
-    for (const char* t = tail; *t; ++t, ++at)
-        if (at == bytes.end() || std::toupper(*at) != *t) return false;
-    return name > 0;
+    std::size_t name = 0;
+    for (auto at = close + 1; at != bytes.end(); ++at, ++name) {
+        if (*at == ':') return name > 0;
+        if (!printable(*at) || name >= 24) return false;
+    }
+    return false;
 }
 
 void say_not_a_game_or_board(const std::string& path) {

@@ -18,8 +18,9 @@ bool write_map_file();
 byte_vector board_file_bytes();
 void note_board_file_written();
 // Whether the bytes are a board of this program by their own look: the current format (0xFD, 0
-// first, as the writer puts them), or the first one, whose head links its symbol set (after its
-// first 0xFE, a name and ".SYM:"). A text file, a picture or random bytes named .MAP are neither.
+// first, as the writer puts them), or the first one: a title of text (with the board's size after
+// a '{') up to its first 0xFE, then its symbol set's name up to ':'. A text file, a picture or
+// random bytes named .MAP are neither.
 bool is_board_file(const byte_vector& bytes);
 // The one box for a file given as a game or a board that is neither (it names the file).
 void say_not_a_game_or_board(const std::string& path);

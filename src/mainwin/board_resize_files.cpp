@@ -232,10 +232,17 @@ bool resize_board_and_files(const board_resize_request& r) {
         los_check.target_hex = old_target;
         game_modified = old_modified;
         mark_hex_outline_tables_not_built();
+        // The files as they were first, then the folders let go: the user reads the box with
+        // nothing held.
+        if (undo_files) {
+            give_up();
+        } else {
+            written.commit();
+        }
+        map_folder.reset();
+        game_folder.reset();
         message_box("Board Not Resized", text, box_buttons::ok, box_icon::stop);
         redraw_whole_view();
-        if (undo_files) return give_up();
-        written.commit();
         return false;
     };
     const std::string as_they_were = ".  \n\rThe map/board and the game are as they were, on disk and here.";

@@ -1,5 +1,4 @@
 #include "game_open.h"
-#include "import/version1_relink.h"
 #include "import/version1_game.h"
 
 #include "data/file_journal.h"
@@ -263,10 +262,17 @@ void offer_left_kept_files(const std::string& folder) {
 
 bool is_game_file(const byte_vector& bytes) {
     if (bytes.size() >= 2 && bytes[0] == marker_open) return bytes[1] == 2;
-    // The first format: read whole as a game of its own, its head linking a map.
+    // The first format: its map's name, text, between its first two 0xFE, and read whole as a
+    // game of its own.
+    if (bytes.empty() || bytes[0] == marker_open) return false;
+    const auto first = std::find(bytes.begin(), bytes.end(), std::uint8_t{0xFE});
+    if (first == bytes.end()) return false;
+    const auto second = std::find(first + 1, bytes.end(), std::uint8_t{0xFE});
+    if (second == bytes.end() || second - first - 1 < 1 || second - first - 1 > 24 ||
+        !std::all_of(first + 1, second, [](std::uint8_t c) { return c >= 0x20 && c <= 0x7E; }))
+        return false;
     std::string failed;
-    return !bytes.empty() && bytes[0] != marker_open && version1_file_link(bytes) &&
-           parse_version1_game(bytes, failed).has_value();
+    return parse_version1_game(bytes, failed).has_value();
 }
 
 bool recover_stopped_commands(const std::string& game_path) {

@@ -1356,7 +1356,17 @@ TEST_F(play_on_board_test, a_resized_board_that_cannot_be_written_leaves_map_gam
             f.updown(2)->setValue(60); // add at the bottom
             f.ok_button()->click();
         });
+        // While the user reads why, the folder is held against no other copy of the program.
+        bool held_while_told = false;
+        responder.when_shown([&](const shown_dialog& d) {
+            if (d.caption != "Board Not Resized") return;
+            const int fd = ::open(game_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            held_while_told = fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+            if (fd >= 0) ::close(fd);
+        });
         form->menu_item(1117)->trigger();
+        responder.when_shown(nullptr);
+        if (held_while_told) return 5;
         if (!responder.saw("Board Not Resized", "as they were, on disk and here")) return 1;
         if (board->map_rows != rows || game->piece_array[static_cast<std::size_t>(rifles)].location != at) return 2;
         if (game->history_stream.size() != history) return 3;
