@@ -1,4 +1,5 @@
 #include "form.h"
+#include "main_window_ref.h"
 #include "list_columns.h"
 
 #include "app_services.h"
@@ -283,8 +284,10 @@ bool form_base::event(QEvent* e) {
         *place_slot_ = place_of(*this);
     const bool handled = QDialog::event(e);
     if (e->type() == QEvent::Show && isWindow() && !isMaximized() && !isFullScreen()) fit_on_screen();
-    // A caption that grows while the window is shown (a renamed hand) widens it too.
-    if (e->type() == QEvent::WindowTitleChange && isVisible() && isWindow() && !isMaximized() && !isFullScreen()) {
+    // A caption that grows while a form is shown (a renamed hand) widens it too. (The main
+    // window's caption names the game; its size is the user's.)
+    if (e->type() == QEvent::WindowTitleChange && isVisible() && isWindow() && this != dialog_parent() &&
+        !isMaximized() && !isFullScreen()) {
         if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
             widen_for_caption(s->availableGeometry());
             keep_window_on_screen(*this);
