@@ -241,8 +241,8 @@ bool fill_deck(int deck_number, int pool, int quantity, card_start start) {
     return true;
 }
 
-void shuffle_deck(int pool) {
-    if (!live_pool(pool)) return;
+bool shuffle_deck(int pool) {
+    if (!live_pool(pool) || !card_pools_agreed({pool}, "Shuffling the deck")) return false;
     // The deck's cards as they lie now, whatever count the pool record holds.
     const std::vector<int> cards = pool_cards(pool);
     const std::size_t n = cards.size();
@@ -265,6 +265,7 @@ void shuffle_deck(int pool) {
     pool_ref(pool).piece_count = static_cast<std::int32_t>(n);
     append_deck_shuffled_record(pool);
     game_modified = 1;
+    return true;
 }
 
 void delete_pool_cards(int pool) {
@@ -285,6 +286,31 @@ bool move_card_to_pool(int card, int target_pool) {
     ++pool_ref(target_pool).piece_count;
     set_card_visibility_in_pool(card, target_pool);
     game_modified = 1;
+    return true;
+}
+
+bool move_card_by_command(card_move kind, int card, int from, int to, int position) {
+    const piece_struct* p = card_at(card);
+    if (!p || !p->in_pool() || p->location != from || !live_pool(to)) return false;
+    static const char* const doing[] = {"Returning a card to a deck", "Taking a card from a deck",
+                                        "Giving a card to another hand", "Taking a card from another hand"};
+    if (!card_pools_agreed({from}, doing[static_cast<int>(kind)])) return false;
+    const int known = get_piece_visibility(card) == visibility_full ? 1 : 0;
+    if (!move_card_to_pool(card, to)) return false;
+    switch (kind) {
+    case card_move::return_to_deck:
+        append_card_returned_to_deck_record(from, to, position, known, card);
+        break;
+    case card_move::take_from_deck:
+        append_card_taken_from_deck_record(to, from, position, known, card);
+        break;
+    case card_move::give_to_hand:
+        append_card_given_record(from, to, position, known, card);
+        break;
+    case card_move::take_from_hand:
+        append_card_taken_from_hand_record(to, from, position, known, card);
+        break;
+    }
     return true;
 }
 

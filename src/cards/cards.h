@@ -50,12 +50,20 @@ bool fill_deck(int deck_number, int pool, int quantity, card_start start);
 
 // Shuffles the deck with the program's generator, one number per card with the bound falling
 // from the count to 1: the cards keep their records, their contents move. Records "Deck Shuffled".
-void shuffle_deck(int pool);
+// Another player's deck is shuffled only with his word; false (nothing changed) without it.
+bool shuffle_deck(int pool);
 // Frees every card of the pool (no record: the deck and its classes stay).
 void delete_pool_cards(int pool);
 
 // Moves a card from the pool it lies in into another pool (counts and hidden state follow).
 bool move_card_to_pool(int card, int target_pool);
+
+// A card taken from one pool into another by a hand's or a deck's window, recorded as the command
+// it is. The pool it leaves is acted on (its owner's word is asked when it is another player's);
+// the pool it enters only receives. False, nothing changed, when the owner does not agree or the
+// card is not in `from`.
+enum class card_move { return_to_deck, take_from_deck, give_to_hand, take_from_hand };
+bool move_card_by_command(card_move kind, int card, int from, int to, int position);
 
 // Dealing: q cards to each of the hands, round-robin from the top of the deck. `quantity` is
 // ignored with `all`, which deals the deck evenly. Returns the number dealt to each hand.

@@ -108,13 +108,9 @@ card_hand_form::card_hand_form(QWidget* parent, int hand_number)
                                                                     show_error_box("No Deck", "There is no deck to return the card to.");
                                                                 return true;
                                                             }
-                                                            if (!card_pools_agreed({pool()}, "Returning a card to a deck"))
-                                                                return true;
-                                                            const int known = get_piece_visibility(card) == visibility_full ? 1 : 0;
-                                                            const int hand = pool();
-                                                            move_card_to_pool(card, deck);
-                                                            append_card_returned_to_deck_record(hand, deck, position, known, card);
-                                                            after_move(deck);
+                                                            if (move_card_by_command(card_move::return_to_deck, card, pool(), deck,
+                                                                                     position))
+                                                                after_move(deck);
                                                             return true;
                                                         }}});
     set_event_handlers(button("take_card_from_deck"), {{ClickEvent, [this](QObject*, event_data&) {
@@ -122,12 +118,9 @@ card_hand_form::card_hand_form(QWidget* parent, int hand_number)
                                                             const int card = run_generic_list_form(4, &position);
                                                             if (card < 0) return true;
                                                             const int deck = game->piece_array[static_cast<std::size_t>(card)].location;
-                                                            if (!card_pools_agreed({deck}, "Taking a card from a deck"))
-                                                                return true;
-                                                            const int known = get_piece_visibility(card) == visibility_full ? 1 : 0;
-                                                            move_card_to_pool(card, pool());
-                                                            append_card_taken_from_deck_record(pool(), deck, position, known, card);
-                                                            after_move(deck);
+                                                            if (move_card_by_command(card_move::take_from_deck, card, deck, pool(),
+                                                                                     position))
+                                                                after_move(deck);
                                                             return true;
                                                         }}});
     set_event_handlers(button("give_card_to_other_hand"), {{ClickEvent, [this](QObject*, event_data&) {
@@ -136,12 +129,9 @@ card_hand_form::card_hand_form(QWidget* parent, int hand_number)
                                                                 int position = 0;
                                                                 const int other = run_generic_list_form(1, &position);
                                                                 if (other < 0 || other == pool()) return true;
-                                                                if (!card_pools_agreed({pool()}, "Giving a card to another hand"))
-                                                                    return true;
-                                                                const int known = get_piece_visibility(card) == visibility_full ? 1 : 0;
-                                                                move_card_to_pool(card, other);
-                                                                append_card_given_record(pool(), other, position, known, card);
-                                                                after_move(other);
+                                                                if (move_card_by_command(card_move::give_to_hand, card, pool(), other,
+                                                                                         position))
+                                                                    after_move(other);
                                                                 return true;
                                                             }}});
     set_event_handlers(button("take_card_from_other_hand"), {{ClickEvent, [this](QObject*, event_data&) {
@@ -151,12 +141,9 @@ card_hand_form::card_hand_form(QWidget* parent, int hand_number)
                                                                   const int other =
                                                                       game->piece_array[static_cast<std::size_t>(card)].location;
                                                                   if (other == pool()) return true;
-                                                                  if (!card_pools_agreed({other}, "Taking a card from another hand"))
-                                                                      return true;
-                                                                  const int known = get_piece_visibility(card) == visibility_full ? 1 : 0;
-                                                                  move_card_to_pool(card, pool());
-                                                                  append_card_taken_from_hand_record(pool(), other, position, known, card);
-                                                                  after_move(other);
+                                                                  if (move_card_by_command(card_move::take_from_hand, card, other,
+                                                                                           pool(), position))
+                                                                      after_move(other);
                                                                   return true;
                                                               }}});
     wire_shared_buttons("rename_hand", 1);

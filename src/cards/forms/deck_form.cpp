@@ -117,7 +117,6 @@ deck_form::deck_form(QWidget* parent, int deck_number) : card_pool_window(parent
                                                    return true;
                                                }}});
     set_event_handlers(button("shuffle"), {{ClickEvent, [this](QObject*, event_data&) {
-                                                if (!card_pools_agreed({pool()}, "Shuffling the deck")) return true;
                                                 shuffle_deck(pool());
                                                 refresh();
                                                 return true;
