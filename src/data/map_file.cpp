@@ -121,7 +121,8 @@ bool is_board_file(const byte_vector& bytes) {
     if (bytes[0] == marker_open) return bytes.size() >= 2 && bytes[1] == 0; // the writer puts 0 first
     // The first format: a title of text (then '{' and the board's size in a few bytes) up to the
     // first 0xFE, then the symbol set's name, text, up to ':'.
-    const auto printable = [](std::uint8_t c) { return c >= 0x20 && c <= 0x7E; };
+    // (Text of any code page: a title may hold accented letters.)
+    const auto printable = [](std::uint8_t c) { return c >= 0x20 || c == '\t' || c == '\r' || c == '\n'; };
     const auto close = std::find(bytes.begin(), bytes.end(), marker_close);
     if (close == bytes.end()) return false;
     for (auto at = bytes.begin(); at != close; ++at) {

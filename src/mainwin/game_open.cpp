@@ -268,8 +268,8 @@ bool is_game_file(const byte_vector& bytes) {
     const auto first = std::find(bytes.begin(), bytes.end(), std::uint8_t{0xFE});
     if (first == bytes.end()) return false;
     const auto second = std::find(first + 1, bytes.end(), std::uint8_t{0xFE});
-    if (second == bytes.end() || second - first - 1 < 1 || second - first - 1 > 24 ||
-        !std::all_of(first + 1, second, [](std::uint8_t c) { return c >= 0x20 && c <= 0x7E; }))
+    if (second == bytes.end() || second - first - 1 > 24 ||
+        !std::all_of(first + 1, second, [](std::uint8_t c) { return c >= 0x20; }))
         return false;
     std::string failed;
     return parse_version1_game(bytes, failed).has_value();

@@ -614,6 +614,36 @@ TEST_F(map_file_test, confirm_save_current_map_answers) {
 } // namespace
 
 namespace {
+// A board is known by its own bytes: the current format as the writer puts it, or a first-format
+// head (a title of text in any code page, the size after '{', then the set's name up to ':').
+TEST(board_file_look, a_board_by_its_head_and_no_other_file) {
+    const auto bytes = [](std::initializer_list<int> b) {
+        byte_vector v;
+        for (int c : b)
+            v.push_back(static_cast<std::uint8_t>(c));
+        return v;
+    };
+    const struct {
+        const char* what;
+        byte_vector head;
+        bool board;
+    } rows[] = {
+        {"of today", bytes({0xFD, 0, 2}), true},
+        {"a first-format board", bytes({'B', 'a', 't', '{', 5, 4, 0xFE, 'X', 'X', '.', 'S', 'Y', 'M', ':'}), true},
+        {"an accented title", bytes({'C', 'h', 0xE2, 't', 'e', 'a', 'u', '{', 200, 1, 0xFE, 'X', ':'}), true},
+        {"a title and a link alone", bytes({'x', 'x', 0xFE, 's', 'm', 'a', 'l', 'l', ':'}), true},
+        {"a game of today", bytes({0xFD, 2, 1}), false},
+        {"text", bytes({'M', 'e', 'm', 'o', 'r', 'y', ' ', 'm', 'a', 'p', '\n'}), false},
+        {"a picture's head", bytes({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0xFE, 'a', ':'}), false},
+        {"no link", bytes({'x', 0xFE}), false},
+        {"an empty link", bytes({'x', 0xFE, ':'}), false},
+        {"a size of more than a few bytes", bytes({'x', '{', 1, 2, 3, 4, 5, 0xFE, 'a', ':'}), false},
+        {"empty", {}, false},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(is_board_file(r.head), r.board) << r.what;
+}
+
 TEST_F(map_file_test, version_1_files_are_refused_until_they_can_be_converted) {
     // A version-1 board names its set after the first 0xFE, up to ':'.
     file_builder v1;
