@@ -268,13 +268,77 @@ bool shuffle_deck(int pool) {
     return true;
 }
 
-void delete_pool_cards(int pool) {
-    if (!live_pool(pool)) return;
+namespace {
+void free_pool_cards(int pool) {
     for (int card : pool_cards(pool))
         game->piece_array[static_cast<std::size_t>(card)].location = location_free;
     pool_ref(pool).piece_count = 0;
     play_game_sound(game_sound::remove);
     game_modified = 1;
+}
+} // namespace
+
+bool delete_pool_cards(int pool) {
+    if (!live_pool(pool) ||
+        !card_pools_agreed({pool}, "Deleting the cards", "They would leave the game for good."))
+        return false;
+    free_pool_cards(pool);
+    return true;
+}
+
+bool delete_hand(int pool) {
+    if (!live_pool(pool) || !card_pools_agreed({pool}, "Deleting the hand", "Its cards would leave the game for good."))
+        return false;
+    free_pool_cards(pool);
+    auto& pools = game->pool_array;
+    pools.erase(pools.begin() + pool);
+    for (piece_struct& piece : game->piece_array)
+        if (piece.in_pool() && piece.location > pool && piece.location < location_end) --piece.location;
+    clear_history();
+    game_modified = 1;
+    return true;
+}
+
+bool remove_every_card_pool(const std::function<void()>& before_removal) {
+    std::vector<int> pools = pools_of_type(pool_type_deck);
+    for (int hand : pools_of_type(pool_type_hand))
+        pools.push_back(hand);
+    if (!card_pools_agreed(pools, "Removing every hand and deck", "Their cards would leave the game for good."))
+        return false;
+    if (before_removal) before_removal();
+    if (remove_all_cards()) game_modified = 1;
+    return true;
+}
+
+bool prepare_deck_for_adding(int pool, const std::string& name, card_start start) {
+    if (!live_pool(pool)) return false;
+    pool_struct& p = pool_ref(pool);
+    const std::uint8_t owner = deck_owner_for(start);
+    // Its owner hears all the command does to the deck: its name, and who has it and knows its
+    // cards afterwards.
+    std::string effect;
+    if (name != name_of(p.name)) effect = "It would be called \"" + name + "\". ";
+    if (owner != p.owner)
+        effect += owner == owner_all_players ? "It would be open to all players, every card in it known to all."
+                  : owner == owner_nobody    ? "It would be hidden to all players."
+                                             : "It would become " + player_display_name(owner) +
+                                                "'s, every card in it known to " + player_display_name(owner) + ".";
+    if (!card_pools_agreed({pool}, "Adding cards", effect)) return false;
+    set_name(pool_ref(pool).name, name);
+    pool_ref(pool).owner = owner;
+    game_modified = 1;
+    return true;
+}
+
+bool prepare_card_play(int card, bool face_up) {
+    piece_struct* p = card_at(card);
+    if (!p || !p->in_pool() || !live_pool(p->location)) return false;
+    const bool from_deck = pool_ref(p->location).type == pool_type_deck;
+    if (!card_pools_agreed({p->location}, from_deck ? "Playing the top card of the deck" : "Playing a card from the hand",
+                           std::string("The card would go onto the board ") + (face_up ? "face up." : "face down.")))
+        return false;
+    card_at(card)->hidden = card_hidden_state(face_up);
+    return true;
 }
 
 bool move_card_to_pool(int card, int target_pool) {
@@ -337,6 +401,13 @@ int deal_cards(int deck_pool_index, const std::vector<int>& hand_pools, int per_
     if (!live_pool(deck_pool_index) || hand_pools.empty() || per_hand < 0) return 0;
     for (int h : hand_pools)
         if (!live_pool(h)) return 0;
+    // The deck's owner agrees; the hands only receive.
+    const std::string into = std::to_string(hand_pools.size()) + (hand_pools.size() == 1 ? " hand." : " hands.");
+    if (!card_pools_agreed({deck_pool_index}, "Dealing",
+                           all ? "All its cards would be dealt out into " + into
+                               : std::to_string(per_hand) + (per_hand == 1 ? " card" : " cards") +
+                                     " would go from it into each of " + into))
+        return -1;
     const std::vector<int> cards = pool_cards(deck_pool_index);
     const std::size_t hands = hand_pools.size();
     const std::size_t total = std::min(cards.size(), static_cast<std::size_t>(per_hand) * hands);
@@ -421,8 +492,13 @@ void move_to_end_in_order(std::vector<int> order) {
 
 } // namespace
 
-void apply_deck_order(int pool, std::vector<int> placed, const std::vector<int>& left) {
-    if (!live_pool(pool)) return;
+bool sorting_agreed(int pool) {
+    return live_pool(pool) &&
+           card_pools_agreed({pool}, pool_ref(pool).type == pool_type_deck ? "Sorting the deck" : "Sorting the hand");
+}
+
+bool apply_deck_order(int pool, std::vector<int> placed, const std::vector<int>& left) {
+    if (!sorting_agreed(pool)) return false;
     int by_user = 0;
     for (int c : placed)
         by_user += c >= 0 ? 1 : 0;
@@ -441,12 +517,15 @@ void apply_deck_order(int pool, std::vector<int> placed, const std::vector<int>&
     move_to_end_in_order(placed);
     append_deck_sorted_record(pool, by_user, recount_pool_cards(pool), placement);
     game_modified = 1;
+    return true;
 }
 
-void apply_hand_order(std::vector<int> placed, const std::vector<int>& left) {
+bool apply_hand_order(int pool, std::vector<int> placed, const std::vector<int>& left) {
+    if (!sorting_agreed(pool)) return false;
     std::size_t next = 0;
     for (int& place : placed)
         if (place < 0 && next < left.size()) place = left[next++];
     move_to_end_in_order(placed);
     game_modified = 1;
+    return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,22 @@ bool fill_deck(int deck_number, int pool, int quantity, card_start start);
 // from the count to 1: the cards keep their records, their contents move. Records "Deck Shuffled".
 // Another player's deck is shuffled only with his word; false (nothing changed) without it.
 bool shuffle_deck(int pool);
-// Frees every card of the pool (no record: the deck and its classes stay).
-void delete_pool_cards(int pool);
+// Frees every card of the pool (no record: the deck and its classes stay). Another player's
+// cards leave the game only with his word; false (nothing changed) without it.
+bool delete_pool_cards(int pool);
+// Deletes a hand: its cards, its pool (the later pools move down one place) and the turn replay,
+// whose records name pools by place. Another player's hand only with his word.
+bool delete_hand(int pool);
+// Removes every card, deck and hand from the game; each owner of a hand or deck is asked first,
+// then `before_removal` runs (the windows that show them close).
+bool remove_every_card_pool(const std::function<void()>& before_removal = {});
+// Makes a deck ready for the Add Cards command: its new name and the owner its start gives it.
+// Its owner hears each of those changes (who will have it and know its cards); false, nothing
+// changed, without his word.
+bool prepare_deck_for_adding(int pool, const std::string& name, card_start start);
+// A card about to be played from the deck or hand it lies in: turned face up or down as it will
+// lie. Another player's pool only with his word; false, nothing changed, without it.
+bool prepare_card_play(int card, bool face_up);
 
 // Moves a card from the pool it lies in into another pool (counts and hidden state follow).
 bool move_card_to_pool(int card, int target_pool);
@@ -73,7 +88,8 @@ struct deal_plan {
     bool too_few = false; // q x hands is more than the deck holds: per_hand is then n div hands
 };
 deal_plan plan_deal(int deck_cards, int hands, int quantity, bool all);
-// Deals per_hand cards to each hand in order; records "Cards Dealt From Deck".
+// Deals per_hand cards to each hand in order; records "Cards Dealt From Deck". The deck's owner is
+// asked when it is another player's (the hands only receive); -1, nothing dealt, without his word.
 int deal_cards(int deck_pool_index, const std::vector<int>& hand_pools, int per_hand, bool all);
 
 // Plays a card from the deck or hand it lies in onto a hex, recording code 15 sub-code 5 (deck)
@@ -93,5 +109,9 @@ bool set_pool_plays_face_up(int pool, bool on);
 // piece array (a piece-order record each), so the pool's cards stand in that order. The deck's
 // "Deck Sorted" record follows with the number the user placed and the placement code (1 the
 // first place filled by the user, plus 2 the last).
-void apply_deck_order(int pool, std::vector<int> placed, const std::vector<int>& left);
-void apply_hand_order(std::vector<int> placed, const std::vector<int>& left);
+// Another player's deck or hand is reordered only with his word; false, nothing changed, without it.
+bool apply_deck_order(int pool, std::vector<int> placed, const std::vector<int>& left);
+bool apply_hand_order(int pool, std::vector<int> placed, const std::vector<int>& left);
+// The question the sorts ask before their forms show the order (the same command: the answer
+// stands for the sort that follows within the caller's consent_scope).
+bool sorting_agreed(int pool);

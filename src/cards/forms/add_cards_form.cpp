@@ -132,24 +132,11 @@ set_num_cards_to_add_form::set_num_cards_to_add_form(QWidget* parent, int deck_n
                                   const card_start start = hidden_->isChecked()   ? card_start::hidden_to_all
                                                            : player_->isChecked() ? card_start::known_to_player
                                                                                   : card_start::known_to_all;
-                                  const std::uint8_t owner = deck_owner_for(start);
-                                  // Its owner hears all the command does to the deck: its name, and
-                                  // who has it and knows its cards afterwards.
-                                  std::string effect;
-                                  if (name != name_of(p->name)) effect = "It would be called \"" + name + "\". ";
-                                  if (owner != p->owner)
-                                      effect += owner == owner_all_players ? "It would be open to all players, every card in it known to all."
-                                                : owner == owner_nobody
-                                                    ? "It would be hidden to all players."
-                                                    : "It would become " + player_display_name(owner) +
-                                                          "'s, every card in it known to " + player_display_name(owner) + ".";
-                                  if (!card_pools_agreed({pool_}, "Adding cards", effect)) {
+                                  if (!prepare_deck_for_adding(pool_, name, start)) {
                                       reject();
                                       return true;
                                   }
                                   cancelled_ = false;
-                                  set_name(p->name, name);
-                                  p->owner = owner;
                                   mode_byte_ = static_cast<int>(start);
                                   if (standard_->isChecked()) {
                                       fill_deck(deck_, pool_, quantity_->value(), start);

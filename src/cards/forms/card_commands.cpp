@@ -46,13 +46,8 @@ void remove_hands_and_decks() {
                     "cleared.\n\rContinue?",
                     box_buttons::ok_cancel, box_icon::exclamation) != box_answer::ok)
         return;
-    std::vector<int> pools = pools_of_type(pool_type_deck);
-    for (int hand : pools_of_type(pool_type_hand))
-        pools.push_back(hand);
-    if (!card_pools_agreed(pools, "Removing every hand and deck", "Their cards would leave the game for good."))
-        return;
-    close_card_windows();
-    if (remove_all_cards()) game_modified = 1;
+    // The windows go once the owners agree, before what they show is removed.
+    remove_every_card_pool(close_card_windows);
     redraw_whole_view();
 }
 

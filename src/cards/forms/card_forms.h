@@ -273,6 +273,7 @@ public:
 
 private:
     void rebuild();
+    int pool_;
     std::vector<int> current_, placed_;
     QListWidget *old_ = nullptr, *new_ = nullptr;
     QPushButton *save_ = nullptr, *cancel_ = nullptr;

@@ -74,15 +74,15 @@ card_hand_form::card_hand_form(QWidget* parent, int hand_number)
                 },
                 5);
     set_event_handlers(button("sort_cards_in_hand"), {{ClickEvent, [this](QObject*, event_data&) {
-                                                           if (!card_pools_agreed({pool()}, "Sorting the hand")) return true;
+                                                           consent_scope one_command;
+                                                           if (!sorting_agreed(pool())) return true;
                                                            run_set_card_order_in_hand_form(hand_, pool());
                                                            refresh();
                                                            return true;
                                                        }}});
     auto play = [this] {
         const int card = selected_card();
-        if (card < 0 || !card_pools_agreed({pool()}, "Playing a card from the hand")) return;
-        game->piece_array[static_cast<std::size_t>(card)].hidden = card_hidden_state(faceup()->isChecked());
+        if (card < 0 || !prepare_card_play(card, faceup()->isChecked())) return;
         pending_card = card;
         pending_card_windows[1] = this;
         operation_mode = op_mode::card_from_hand;
@@ -160,16 +160,7 @@ card_hand_form::card_hand_form(QWidget* parent, int hand_number)
                                                                     "Are you DARN sure you want to delete this hand?",
                                                                     box_buttons::yes_no, box_icon::exclamation) != box_answer::yes)
                                                         return true;
-                                                    const int p = pool();
-                                                    if (p < 0 || !card_pools_agreed({p}, "Deleting the hand")) return true;
-                                                    delete_pool_cards(p);
-                                                    auto& pools = game->pool_array;
-                                                    pools.erase(pools.begin() + p);
-                                                    for (piece_struct& piece : game->piece_array)
-                                                        if (piece.in_pool() && piece.location > p && piece.location < location_end)
-                                                            --piece.location;
-                                                    clear_history();
-                                                    game_modified = 1;
+                                                    if (!delete_hand(pool())) return true;
                                                     hide();
                                                     post_to_main_window(5); // every card window goes: their numbers changed
                                                     return true;

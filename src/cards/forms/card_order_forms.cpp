@@ -158,7 +158,7 @@ void run_set_card_order_in_deck_form(int deck_number, int pool) {
 }
 
 set_card_order_in_hand_form::set_card_order_in_hand_form(QWidget* parent, int hand_number, int pool)
-    : form_base(parent) {
+    : form_base(parent), pool_(pool) {
     setObjectName("set_card_order_in_hand_form");
     setWindowTitle(mixed_to_qstring("Hand " + std::to_string(hand_number + 1) + ": " + pool_name(pool)));
     recount_pool_cards(pool);
@@ -195,7 +195,7 @@ set_card_order_in_hand_form::set_card_order_in_hand_form(QWidget* parent, int ha
         rebuild();
     });
     set_event_handlers(save_, {{ClickEvent, [this](QObject*, event_data&) {
-                                    apply_hand_order(placed_, still_listed(current_));
+                                    apply_hand_order(pool_, placed_, still_listed(current_));
                                     accept();
                                     return true;
                                 }}});

@@ -106,14 +106,7 @@ void deal_cards_form::deal() {
                         "will remain.  \n\r\n\rDo you want to continue?",
                     box_buttons::ok_cancel, box_icon::question) != box_answer::ok)
         return;
-    // The deck's owner agrees; the hands only receive.
-    const std::string hands = std::to_string(chosen.size()) + (chosen.size() == 1 ? " hand." : " hands.");
-    if (!card_pools_agreed({pool_}, "Dealing",
-                           all ? "All its cards would be dealt out into " + hands
-                               : std::to_string(plan.per_hand) + (plan.per_hand == 1 ? " card" : " cards") +
-                                     " would go from it into each of " + hands))
-        return;
-    deal_cards(pool_, chosen, plan.per_hand, all);
+    if (deal_cards(pool_, chosen, plan.per_hand, all) < 0) return;
     if (deck_ >= 0 && deck_ < remembered_deal_decks) remembered_deal[deck_] = all ? 0 : (plan.per_hand & 0xFF);
     for (int hand : chosen)
         refresh_window_of(hand);

@@ -111,7 +111,10 @@ deck_form::deck_form(QWidget* parent, int deck_number) : card_pool_window(parent
                 },
                 4);
     set_event_handlers(button("sort_cards"), {{ClickEvent, [this](QObject*, event_data&) {
-                                                   if (!card_pools_agreed({pool()}, "Sorting the deck")) return true;
+                                                   // Asked before the form shows the order; the sort
+                                                   // itself stands on this answer.
+                                                   consent_scope one_command;
+                                                   if (!sorting_agreed(pool())) return true;
                                                    run_set_card_order_in_deck_form(deck_, pool());
                                                    refresh();
                                                    return true;
@@ -129,11 +132,9 @@ deck_form::deck_form(QWidget* parent, int deck_number) : card_pool_window(parent
                                                                          "from being accessed.  Operation aborted.");
                                                           return true;
                                                       }
-                                                      if (!card_pools_agreed({pool()}, "Playing the top card of the deck"))
+                                                      if (!prepare_card_play(cards.front(), faceup()->isChecked()))
                                                           return true;
                                                       refresh();
-                                                      game->piece_array[static_cast<std::size_t>(cards.front())].hidden =
-                                                          card_hidden_state(faceup()->isChecked());
                                                       pending_card = cards.front();
                                                       pending_card_windows[0] = this;
                                                       operation_mode = op_mode::card_from_deck;
@@ -149,8 +150,7 @@ deck_form::deck_form(QWidget* parent, int deck_number) : card_pool_window(parent
                                                                      "use UNDO  \n\rto bring them back).  \n\r\n\rAre you sure "
                                                                      "you want to delete the cards in this deck?",
                                                                      box_buttons::yes_no, box_icon::exclamation) ==
-                                                             box_answer::yes &&
-                                                         card_pools_agreed({pool()}, "Deleting the cards of the deck"))
+                                                         box_answer::yes)
                                                          delete_pool_cards(pool());
                                                      refresh();
                                                      return true;
