@@ -81,6 +81,8 @@ int commit_class_edit(class_edit_session& s) {
         if (index < 0) return -1;
     }
     if (static_cast<std::size_t>(index) >= game->class_array.size()) return -1;
+    // Another player's class changes only with his word.
+    if (s.edited >= 0 && !class_edit_agreed(index, s.record)) return -1;
     game->class_array[static_cast<std::size_t>(index)] = s.record;
     for (int k = 0; k < 8; ++k)
         if (s.record.values[static_cast<std::size_t>(k)] != s.old_values[static_cast<std::size_t>(k)] ||

@@ -2,6 +2,7 @@
 
 #include "data/current_player.h"
 #include "data/history_stream.h"
+#include "players/consent.h"
 #include "players/visibility.h"
 
 #include <cstring>
@@ -90,6 +91,16 @@ int commit_piece_edit(piece_edit_session& s, bool record_hidden) {
         s.record.location = 0; // the caller places it
     }
     if (static_cast<std::size_t>(index) >= game->piece_array.size()) return -1;
+    if (!s.new_piece) {
+        // Another player's piece not known in full, one that would leave him for another owner's
+        // class, or whose hidden state would change: his word, once for the whole edit.
+        const consent_scope one_question;
+        const piece_struct& stored = game->piece_array[static_cast<std::size_t>(index)];
+        if (pieces_agreed({index}, "Editing").empty() ||
+            (s.record.class_index != stored.class_index && !class_change_of_piece_agreed(index, s.record.class_index)) ||
+            (s.record.hidden != stored.hidden && !hidden_state_change_agreed(index)))
+            return -1;
+    }
     game->piece_array[static_cast<std::size_t>(index)] = s.record;
     if (!s.new_piece) {
         for (int k = 0; k < 8; ++k)

@@ -272,7 +272,9 @@ bool new_class_form::save(bool flash_and_message) {
     after.hidden_symbol = new_hidden;
     after.owner = static_cast<std::uint8_t>(new_owner);
     after.facing_set = static_cast<std::uint8_t>(std::max(0, facing_->currentIndex()));
-    // Another player's class changes only with his word (one question for the whole save).
+    // Another player's class changes only with his word (one question for the whole save: the
+    // store asks again within this scope and takes this answer).
+    const consent_scope one_question;
     if (!class_edit_agreed(session_.edited, after)) {
         // Back to what the class holds, so that what is shown is what would be kept.
         player_list_->setCurrentIndex(c.owner < players_in_game() ? c.owner : player_list_->count() - 1);
