@@ -322,6 +322,8 @@ void form_base::fit_on_screen() {
             auto* outer = new QVBoxLayout(this);
             outer->setContentsMargins(0, 0, 0, 0);
             outer->addWidget(scroll);
+            // Made while the form is already shown: a new child stays hidden unless shown.
+            scroll->show();
             setMinimumSize(0, 0);
             resize(std::min(width(), area.width()), std::min(height(), area.height()));
         }

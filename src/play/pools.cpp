@@ -263,7 +263,7 @@ bool pool_holds_pieces(int pool) {
 
 bool delete_pool(int pool) {
     const int n = pool_records();
-    if (pool < 0 || pool >= n) return false;
+    if (pool < 0 || pool >= n || !owners_agree_to_pool_deletion(pool)) return false;
     std::vector<std::int32_t> new_index(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
         new_index[static_cast<std::size_t>(i)] = i < pool ? i : i == pool ? -1 : i - 1;

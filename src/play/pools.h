@@ -45,7 +45,8 @@ bool pool_holds_pieces(int pool);
 
 // Deletes a pool: the later records move down one, its pieces leave the game, the pieces of
 // later pools and every pool number held (the history, the removal and placement choices)
-// follow. False, and nothing changed, when the history names the pool in a card action.
+// follow. False, and nothing changed, when the history names the pool in a card action or an
+// owner it takes from does not agree (owners_agree_to_pool_deletion).
 bool delete_pool(int pool);
 // Whether the owners of the pool's pieces that are hidden from the player logged on agree to
 // their removal with the pool (each other player's password, as a consent).

@@ -33,6 +33,7 @@
 #include "play/movement.h"
 #include "play/pools.h"
 #include "players/consent.h"
+#include "players/forms/password_form.h"
 #include "players/modal_driver.h"
 #include "players/visibility.h"
 #include "players/scripted_passwords.h"
@@ -71,9 +72,46 @@ public:
     // Forms taken as the user who goes on takes them (a line chosen where none is, then OK) in
     // place of closed.
     bool accept_forms = false;
-    static void go_on_in(form_base& f) {
+    // The first form the command opens (a password asked is no form of the command's): the names
+    // of its buttons (their text where they have none) are noted, and the one named here, when
+    // one is, is pressed, a line chosen where none is, before the form is closed.
+    std::vector<std::string>* first_form_buttons = nullptr;
+    std::string press_in_first_form;
+    bool first_form_met = false;
+    static std::string name_of_button(const QPushButton& b) {
+        return b.objectName().isEmpty() ? b.text().remove('&').toStdString() : b.objectName().toStdString();
+    }
+    // A button the form shows (none of it or its holders hidden; the form may still be laying
+    // itself out).
+    static bool shown_in(const QWidget& b, const QWidget& f) {
+        for (const QWidget* w = &b; w && w != &f; w = w->parentWidget())
+            if (w->isHidden()) return false;
+        return true;
+    }
+    static void choose_lines_in(form_base& f) {
         for (QListWidget* l : f.findChildren<QListWidget*>())
             if (l->count() > 0 && l->currentRow() < 0) l->setCurrentRow(0);
+    }
+    // Whether a button of it was to be pressed.
+    bool in_first_form(form_base& f) {
+        if (first_form_met || qobject_cast<password_form*>(&f)) return false;
+        first_form_met = true;
+        const QList<QPushButton*> buttons = f.findChildren<QPushButton*>();
+        // (A button that waits for a line chosen is pressed with one.)
+        if (first_form_buttons)
+            for (QPushButton* b : buttons)
+                if (shown_in(*b, f)) first_form_buttons->push_back(name_of_button(*b));
+        if (press_in_first_form.empty()) return false;
+        choose_lines_in(f);
+        for (QPushButton* b : buttons)
+            if (shown_in(*b, f) && b->isEnabled() && name_of_button(*b) == press_in_first_form) {
+                b->click();
+                break;
+            }
+        return true;
+    }
+    static void go_on_in(form_base& f) {
+        choose_lines_in(f);
         for (QPushButton* b : f.findChildren<QPushButton*>()) {
             const QString name = b->objectName(), text = b->text().remove('&');
             if (b->isVisible() && b->isEnabled() &&
@@ -105,7 +143,9 @@ public:
                         !qobject_cast<QAbstractSpinBox*>(field->parent()) && !qobject_cast<QComboBox*>(field->parent()))
                         fields_unlimited.push_back(p->metaObject()->className() + std::string(": ") +
                                                    field->objectName().toStdString());
-                if (accept_forms) go_on_in(*p);
+                const bool pressed = in_first_form(*p);
+                if (!p) return;
+                if (accept_forms && !pressed) go_on_in(*p);
                 if (p && p->isVisible()) p->done(QDialog::Rejected);
             });
         } else if (auto* m = qobject_cast<QMenu*>(o); m && !m->objectName().isEmpty()) {
@@ -238,6 +278,9 @@ protected:
         set_autosave_timer_form_hook = nullptr;
     }
     static inline std::vector<std::string> printer_dialogs;
+    // The buttons of the first form a command opened, and the one to press in it next time.
+    std::vector<std::string> first_form_buttons;
+    std::string press_in_first_form;
     std::vector<std::uint8_t> saved_options;
     std::function<bool(QPrinter&)> saved_page_setup, saved_print_job;
 
@@ -248,6 +291,10 @@ protected:
         map_just_redrawn = 0;
         const auto before = state_snapshot();
         effect_watcher watcher;
+        watcher.first_form_buttons = &first_form_buttons;
+        watcher.press_in_first_form = press_in_first_form;
+        // After a button pressed, the forms it opens are taken, as the user who goes on takes them.
+        watcher.accept_forms = !press_in_first_form.empty();
         printer_dialogs.clear();
         press();
         QCoreApplication::processEvents();
@@ -406,7 +453,8 @@ protected:
     }
 
     // The walk of every command by another player than Ann (below).
-    void walk_as_one_who_is_not_ann(int viewer);
+    void walk_as_one_who_is_not_ann(int viewer, bool form_buttons = false);
+    void run_as_one_who_is_not_ann(const std::string& state, const std::string& command, int viewer);
 
     // A menu item as the user finds it: its menus prepared as when they open.
     bool reachable(int id) {
@@ -754,7 +802,23 @@ namespace {
 // arriving later count as nothing of hers changing), her pieces the other does not know in full
 // (`unseen`), her comments in the history, and her player record. Pool counts are left out:
 // receiving cards asks nobody.
-std::string anns_things(const std::vector<int>& cards, const std::vector<int>& unseen) {
+// The texts of a player's comments in the history.
+std::vector<std::string> comments_of(int player) {
+    std::vector<std::string> out;
+    if (const auto records = walk_history(game->history_stream)) {
+        for (const history_record& r : *records) {
+            record_fields f;
+            if (r.code == history_code_comment && read_record_fields(game->history_stream, r, f) &&
+                f.number("player") == player)
+                out.push_back(f.bytes("text"));
+        }
+    }
+    return out;
+}
+
+// With `history_cleared` (the whole history cleared, a command open to everyone, as at a new turn)
+// her comments, gone with everybody's, and the turn's marks on her pieces are left out.
+std::string anns_things(const std::vector<int>& cards, const std::vector<int>& unseen, bool history_cleared = false) {
     constexpr int ann = 0;
     std::ostringstream s;
     const auto bytes = [&s](const void* p, std::size_t n) { s.write(static_cast<const char*>(p), static_cast<std::streamsize>(n)); };
@@ -777,24 +841,18 @@ std::string anns_things(const std::vector<int>& cards, const std::vector<int>& u
           << int(p.flags) << '|' << int(p.hidden) << '|';
         bytes(p.value_types, sizeof p.value_types);
     }
+    constexpr int turn_marks = piece_flag_attacked | piece_flag_defended | piece_flag_moved;
     for (int i : unseen) {
         const piece_struct& p = game->piece_array[static_cast<std::size_t>(i)];
         s << "piece " << i << '|' << name_of(p.name) << '|' << p.class_index << '|' << p.location << '|'
-          << int(p.flags) << '|' << int(p.facing) << '|';
+          << (history_cleared ? p.flags & ~turn_marks : int(p.flags)) << '|' << int(p.facing) << '|';
         bytes(p.value_types, sizeof p.value_types);
         for (const auto& v : p.values)
             bytes(v.data(), v.size());
     }
-    // Her comments: the whole history cleared (a new turn's choice, open to everyone) leaves none
-    // of anybody's.
-    if (const auto records = walk_history(game->history_stream)) {
-        for (const history_record& r : *records) {
-            record_fields f;
-            if (r.code == history_code_comment && read_record_fields(game->history_stream, r, f) &&
-                f.number("player") == ann)
-                s << "comment " << f.bytes("text") << '\n';
-        }
-    }
+    if (!history_cleared)
+        for (const std::string& text : comments_of(ann))
+            s << "comment " << text << '\n';
     const player_struct& who = game->player_array[ann];
     s << "player " << name_of(who.name) << '|' << int(who.flags) << '|' << int(who.reveal_range) << '|';
     bytes(who.password, sizeof who.password);
@@ -839,59 +897,86 @@ std::vector<int> anns_cards() {
 // Every command of the walk pressed by Bob (or by a visitor) in a game where Ann owns classes, a
 // force pool, a deck and a hand with their cards, one card of her deck lying on the board; every
 // box answered as a user would go on, every form closed as it opens, Ann's word refused: nothing
-// of hers changes. A command added to the walk is covered without a line more.
-void command_walk_test::walk_as_one_who_is_not_ann(int viewer) {
+// of hers changes. With `form_buttons`, each command is run again once for every button of the
+// first form it opens, that button pressed and the forms that follow taken with OK. A command or
+// a button added is covered without a line more.
+void command_walk_test::walk_as_one_who_is_not_ann(int viewer, bool form_buttons) {
+    int pressed = 0;
     for (const walk_row& r : walk_rows) {
         if (std::string(r.state) == "none") continue;
         SCOPED_TRACE(std::string(r.state) + " " + r.command);
-        TearDown();
-        SetUp();
-        enter_state(r.state);
-        if (std::string(r.state) != "card") enter_state("card");
-        for (pool_struct& p : game->pool_array) {
-            if (p.piece_count == class_end) break;
-            p.owner = 0;
+        press_in_first_form.clear();
+        first_form_buttons.clear();
+        run_as_one_who_is_not_ann(r.state, r.command, viewer);
+        if (!form_buttons) continue;
+        const std::vector<std::string> buttons = first_form_buttons;
+        for (const std::string& b : buttons) {
+            SCOPED_TRACE("its form's button " + b);
+            press_in_first_form = b;
+            run_as_one_who_is_not_ann(r.state, r.command, viewer);
+            ++pressed;
         }
-        set_password(0, "ANN");
-        set_password(1, "");
-        current_player = viewer;
-        // Ann hides two of her pieces (one wholly; not the one the walk moves), and her comment is
-        // the last action.
-        game->player_array[0].flags |= player_flag_uses_hidden;
-        std::vector<int> unseen;
-        for (int i = 0; i < game->piece_end_index && unseen.size() < 2; ++i) {
-            piece_struct& p = game->piece_array[static_cast<std::size_t>(i)];
-            if (i != rifles() && p.location >= 0 && p.location < board->hex_count && !p.in_pool() &&
-                owner_of_piece(i) == 0) {
-                p.hidden = static_cast<std::uint8_t>(unseen.empty() ? 2 : 1);
-                unseen.push_back(i);
-            }
+        press_in_first_form.clear();
+    }
+    if (form_buttons) {
+        EXPECT_GT(pressed, 50);
+    }
+}
+
+void command_walk_test::run_as_one_who_is_not_ann(const std::string& state, const std::string& command, int viewer) {
+    TearDown();
+    SetUp();
+    enter_state(state);
+    if (state != "card") enter_state("card");
+    for (pool_struct& p : game->pool_array) {
+        if (p.piece_count == class_end) break;
+        p.owner = 0;
+    }
+    set_password(0, "ANN");
+    set_password(1, "");
+    current_player = viewer;
+    // Ann hides two of her pieces (one wholly; not the one the walk moves), and her comment is
+    // the last action.
+    game->player_array[0].flags |= player_flag_uses_hidden;
+    std::vector<int> unseen;
+    for (int i = 0; i < game->piece_end_index && unseen.size() < 2; ++i) {
+        piece_struct& p = game->piece_array[static_cast<std::size_t>(i)];
+        if (i != rifles() && p.location >= 0 && p.location < board->hex_count && !p.in_pool() &&
+            owner_of_piece(i) == 0) {
+            p.hidden = static_cast<std::uint8_t>(unseen.empty() ? 2 : 1);
+            unseen.push_back(i);
         }
-        current_player = 0;
-        ASSERT_TRUE(record_text_comment("Hold the ford."));
-        current_player = viewer;
-        for (int i : unseen)
-            ASSERT_FALSE(piece_known_in_full(i));
-        ASSERT_EQ(unseen.size(), 2u);
-        const std::vector<int> cards = anns_cards();
-        const std::string before = anns_things(cards, unseen);
-        const std::string hidden_before = anns_hidden_states(unseen);
-        const std::size_t records_before = walk_history(game->history_stream)->size();
-        responder.answer_caption("Player's Consent Needed", box_answer::cancel);
-        scripted_passwords passwords({});
-        const std::uint64_t this_game = game_serial;
-        run_command(r.command);
-        // A game closed or another opened is no change to what Ann owns: her records are in the
-        // game's file.
-        if (game_serial != this_game) continue;
-        EXPECT_TRUE(anns_things(cards, unseen) == before)
-            << (responder.saw("Player's Consent Needed", "Blue Commander must agree")
-                    ? "what Ann owns changed though she did not agree"
-                    : "what Ann owns changed without a question to her");
-        if (anns_hidden_states(unseen) != hidden_before) {
-            EXPECT_TRUE(reveal_recorded_after(records_before))
-                << "what Ann hides changed, not by the game's reveal rules, though she did not agree";
-        }
+    }
+    // Bob's comment before hers tells a cleared history (everybody's actions gone, a command for
+    // everyone) from an undo of hers.
+    current_player = 1;
+    ASSERT_TRUE(record_text_comment("Watch the bridge."));
+    current_player = 0;
+    ASSERT_TRUE(record_text_comment("Hold the ford."));
+    current_player = viewer;
+    for (int i : unseen)
+        ASSERT_FALSE(piece_known_in_full(i));
+    ASSERT_EQ(unseen.size(), 2u);
+    const std::vector<int> cards = anns_cards();
+    const std::string before = anns_things(cards, unseen);
+    const std::string before_but_comments = anns_things(cards, unseen, true);
+    const std::string hidden_before = anns_hidden_states(unseen);
+    const std::size_t records_before = walk_history(game->history_stream)->size();
+    responder.answer_caption("Player's Consent Needed", box_answer::cancel);
+    scripted_passwords passwords({});
+    const std::uint64_t this_game = game_serial;
+    run_command(command);
+    // A game closed or another opened is no change to what Ann owns: her records are in the
+    // game's file.
+    if (game_serial != this_game) return;
+    const bool cleared = comments_of(1).empty();
+    EXPECT_TRUE(cleared ? anns_things(cards, unseen, true) == before_but_comments : anns_things(cards, unseen) == before)
+        << (responder.saw("Player's Consent Needed", "Blue Commander must agree")
+                ? "what Ann owns changed though she did not agree"
+                : "what Ann owns changed without a question to her") ;
+    if (anns_hidden_states(unseen) != hidden_before) {
+        EXPECT_TRUE(reveal_recorded_after(records_before))
+            << "what Ann hides changed, not by the game's reveal rules, though she did not agree";
     }
 }
 
@@ -901,6 +986,14 @@ TEST_F(command_walk_test, no_command_of_bob_changes_what_ann_owns_without_her_wo
 
 TEST_F(command_walk_test, no_command_of_a_visitor_changes_what_ann_owns_without_her_word) {
     walk_as_one_who_is_not_ann(-1);
+}
+
+TEST_F(command_walk_test, no_button_of_the_forms_bobs_commands_open_changes_what_ann_owns_without_her_word) {
+    walk_as_one_who_is_not_ann(1, true);
+}
+
+TEST_F(command_walk_test, no_button_of_the_forms_a_visitors_commands_open_changes_what_ann_owns_without_her_word) {
+    walk_as_one_who_is_not_ann(-1, true);
 }
 
 // Every button of the windows of Ann's hand and deck, and of an open hand's window (which reaches

@@ -71,6 +71,7 @@ TEST(form_fit, contents_larger_than_the_screen_scroll_and_keep_working) {
         auto* scroll = f.findChild<QScrollArea*>();
         ASSERT_NE(scroll, nullptr);
         EXPECT_TRUE(scroll->isAncestorOf(wide));
+        EXPECT_TRUE(wide->isVisible()) << "what it holds is shown, in the scrolled area";
         EXPECT_EQ(f.findChild<QPushButton*>("wide"), wide) << "still found by its name";
         wide->click();
         EXPECT_EQ(clicks, 1) << "its handlers still run";

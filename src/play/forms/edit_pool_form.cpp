@@ -14,6 +14,7 @@
 #include "play/placement.h"
 #include "play/pools.h"
 #include "play/removal.h"
+#include "players/consent.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -432,17 +433,19 @@ void edit_pool_form::delete_selected_pool() {
             "pool anyway?",
             box_buttons::yes_no, box_icon::question) != box_answer::yes)
         return;
+    // One question per owner: the deletion asks again within this command and takes the answer.
+    const consent_scope one_command;
     if (!owners_agree_to_pool_deletion(pool)) return;
     // Listed pieces of the pool go with it.
-    placement_list.erase(std::remove_if(placement_list.begin(), placement_list.end(),
-                                        [pool](const placement_entry& e) {
-                                            const auto& pieces = game->piece_array;
-                                            return e.index >= 0 &&
-                                                   static_cast<std::size_t>(e.index) < pieces.size() &&
-                                                   pieces[static_cast<std::size_t>(e.index)].in_pool() &&
-                                                   pieces[static_cast<std::size_t>(e.index)].location == pool;
-                                        }),
-                         placement_list.end());
+    const auto of_pool = [pool](const placement_entry& e) {
+        const auto& pieces = game->piece_array;
+        return e.index >= 0 && static_cast<std::size_t>(e.index) < pieces.size() &&
+               pieces[static_cast<std::size_t>(e.index)].in_pool() &&
+               pieces[static_cast<std::size_t>(e.index)].location == pool;
+    };
+    std::vector<bool> going;
+    for (const placement_entry& e : placement_list)
+        going.push_back(of_pool(e));
     if (!delete_pool(pool)) {
         message_box(
             "Pool In History",
@@ -451,6 +454,8 @@ void edit_pool_form::delete_selected_pool() {
             box_buttons::ok, box_icon::exclamation);
         return;
     }
+    std::size_t k = 0;
+    std::erase_if(placement_list, [&](const placement_entry&) { return going[k++]; });
     play_delete_sound();
     name_->clear();
     const int left = pool_records();
