@@ -70,15 +70,37 @@ std::vector<int> stack_defs_of_symbol(std::int32_t symbol) {
     return out;
 }
 
-void remove_stack_def(int position) {
-    if (position < 0 || position >= stack_def_count()) return;
+namespace {
+void erase_stack_def(int position) {
     game->stack_def_array.erase(game->stack_def_array.begin() + position);
 }
+} // namespace
 
-void remove_stack_defs_of_symbol(std::int32_t symbol) {
+bool remove_stack_def(int position) {
+    if (position < 0 || position >= stack_def_count() || !stack_defs_change_agreed({position}, -1)) return false;
+    erase_stack_def(position);
+    game_modified = 1;
+    return true;
+}
+
+bool remove_stack_defs_of_symbol(std::int32_t symbol) {
     const auto positions = stack_defs_of_symbol(symbol);
+    if (!stack_defs_change_agreed(positions, -1)) return false;
     for (auto it = positions.rbegin(); it != positions.rend(); ++it)
-        remove_stack_def(*it);
+        erase_stack_def(*it);
+    game_modified = 1;
+    return true;
+}
+
+int store_stack_def(int target, const stack_def_struct& d) {
+    if (target >= stack_def_count() ||
+        !stack_defs_change_agreed(target >= 0 ? std::vector<int>{target} : std::vector<int>{}, d.owner))
+        return -1;
+    if (target < 0) target = add_stack_def();
+    if (target < 0) return -1;
+    game->stack_def_array[static_cast<std::size_t>(target)] = d;
+    game_modified = 1;
+    return target;
 }
 
 bool swap_stack_defs(int a, int b) {

@@ -20,13 +20,17 @@ std::int32_t choose_stack_symbol(const std::vector<std::int32_t>& pieces, int zo
 
 // The list positions of the definitions of a symbol, in list order.
 std::vector<int> stack_defs_of_symbol(std::int32_t symbol);
-// Removes definitions, closing the gap (the others keep their order).
-void remove_stack_def(int position);
 // A stack definition is its owner's: replacing or deleting another player's, or making one in
 // another player's name, needs his consent. `positions` are the definitions replaced or
 // removed, `new_owner` the owner a new or replacing one names (-1 none).
 bool stack_defs_change_agreed(const std::vector<int>& positions, int new_owner);
-void remove_stack_defs_of_symbol(std::int32_t symbol);
+// Removes definitions, closing the gap (the others keep their order); false, nothing removed,
+// when an owner does not agree.
+bool remove_stack_def(int position);
+bool remove_stack_defs_of_symbol(std::int32_t symbol);
+// Saves a definition over the one at `target`, or as a new one with -1: its position, or -1 when
+// an owner does not agree or no room was made.
+int store_stack_def(int target, const stack_def_struct& d);
 // Swaps two definitions of the list (nothing for a position outside it).
 bool swap_stack_defs(int a, int b);
 

@@ -38,6 +38,7 @@
 #include "players/visibility.h"
 #include "players/scripted_passwords.h"
 #include "anns_cards.h"
+#include "appearance/stacks.h"
 #include "printing/forms/print_forms.h"
 
 #include <QAbstractSpinBox>
@@ -830,6 +831,10 @@ std::string anns_things(const std::vector<int>& cards, const std::vector<int>& u
             bytes(v.data(), v.size());
         bytes(c.value_types, sizeof c.value_types);
     }
+    for (const stack_def_struct& d : game->stack_def_array)
+        if (d.stack_symbol != class_end && d.owner == ann)
+            s << "stack " << d.stack_symbol << '|' << d.required_class << '|' << int(d.minimum_pieces[0]) << '|'
+              << int(d.minimum_pieces[1]) << '|' << int(d.minimum_pieces[2]) << '\n';
     for (const pool_struct& p : game->pool_array) {
         if (p.piece_count == class_end) break;
         if (p.piece_count == class_free || p.owner != ann) continue;
@@ -934,6 +939,16 @@ void command_walk_test::run_as_one_who_is_not_ann(const std::string& state, cons
     }
     set_password(0, "ANN");
     set_password(1, "");
+    // Her stack definition: two of her pieces shown as her first class's symbol.
+    {
+        const int d = add_stack_def();
+        ASSERT_GE(d, 0);
+        stack_def_struct& def = game->stack_def_array[static_cast<std::size_t>(d)];
+        def.stack_symbol = game->class_array[0].symbol;
+        def.required_class = 30000;
+        std::fill(std::begin(def.minimum_pieces), std::end(def.minimum_pieces), std::uint8_t{2});
+        def.owner = 0;
+    }
     current_player = viewer;
     // Ann hides two of her pieces (one wholly; not the one the walk moves), and her comment is
     // the last action.

@@ -182,13 +182,7 @@ edit_stack_symbols_form::edit_stack_symbols_form(QWidget* parent) : form_base(pa
                                          symbol_name(s),
                                      box_buttons::ok_cancel, box_icon::question) != box_answer::ok)
                          return true;
-                     if (!stack_defs_change_agreed(mode == 0 ? std::vector<int>{position} : defs, -1))
-                         return true;
-                     if (mode == 0)
-                         remove_stack_def(position);
-                     else
-                         remove_stack_defs_of_symbol(s);
-                     game_modified = 1;
+                     if (mode == 0 ? !remove_stack_def(position) : !remove_stack_defs_of_symbol(s)) return true;
                      fill_stacks(s);
                      return true;
                  }}});
@@ -345,12 +339,7 @@ bool edit_stack_symbols_form::save_shown() {
             break;
         }
     }
-    if (!stack_defs_change_agreed(target >= 0 ? std::vector<int>{target} : std::vector<int>{}, d.owner))
-        return false;
-    if (target < 0) target = add_stack_def();
-    if (target < 0) return false;
-    game->stack_def_array[static_cast<std::size_t>(target)] = d;
-    game_modified = 1;
+    if (store_stack_def(target, d) < 0) return false;
     fill_stacks(s);
     return true;
 }
