@@ -33,6 +33,17 @@ void wait_ms(int ms);
 
 // Busy cursor on the main window and the map while a long operation runs.
 void show_busy_cursor(bool busy);
+// The busy cursor while it lives, unless one is shown already (which it leaves as it is).
+class busy_cursor_scope {
+public:
+    busy_cursor_scope();
+    ~busy_cursor_scope();
+    busy_cursor_scope(const busy_cursor_scope&) = delete;
+    busy_cursor_scope& operator=(const busy_cursor_scope&) = delete;
+
+private:
+    bool set_ = false;
+};
 
 // Ends the program at once with the given exit code (after a fatal error).
 [[noreturn]] void exit_program(int code);

@@ -97,6 +97,16 @@ void show_busy_cursor(bool busy) {
             QApplication::restoreOverrideCursor();
 }
 
+busy_cursor_scope::busy_cursor_scope() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || QApplication::overrideCursor()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    set_ = true;
+}
+
+busy_cursor_scope::~busy_cursor_scope() {
+    if (set_ && QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
 void exit_program(int code) {
     std::exit(code);
 }

@@ -149,10 +149,12 @@ bool drop_left_kept_file(const left_kept_file& left);
 bool replace_file_by(const std::string& from, const std::string& to);
 // Holds the writing of game files in one folder against other copies of the program while it
 // lives: a save's check of its game file and the file's replacement are one step, and a board
-// resize holds it from its check until both of its files are in place. Waits up to ten seconds for
-// another copy to let go: busy() when it still holds it then (the reason in last_file_error()). A
+// resize holds it from its check until both of its files are in place. Waits, under the busy
+// cursor, up to folder_lock_wait_limit_ms for another copy to let go: busy() when it still holds
+// it then (the reason in last_file_error()). A
 // folder that cannot be opened is not held, and its files are written as they can be. Within this
 // program it may be taken again while held.
+constexpr int folder_lock_wait_limit_ms = 3000;
 class folder_write_lock {
 public:
     explicit folder_write_lock(const std::string& folder);

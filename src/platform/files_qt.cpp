@@ -1,5 +1,6 @@
 #include "files.h"
 
+#include "app_services.h"
 #include "qt_text.h"
 #include <algorithm>
 #include <cctype>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <set>
 #include <cstdint>
 #include <random>
@@ -765,12 +767,16 @@ folder_write_lock::folder_write_lock(const std::string& folder) {
         held_ = true;
         return;
     }
+    // Another copy holds the folder only while it checks and writes its files, never while its
+    // user decides: a short wait, under the busy cursor. Nothing else of this program runs
+    // meanwhile.
+    std::optional<busy_cursor_scope> busy;
     bool told = false;
     for (int waited_ms = 0;; waited_ms += 20) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
         const int error = errno;
         if (error == EINTR) continue;
-        if (error != EWOULDBLOCK || waited_ms >= 10000) {
+        if (error != EWOULDBLOCK || waited_ms >= folder_lock_wait_limit_ms) {
             ::close(fd);
             if (error == EWOULDBLOCK) {
                 file_error_text = "another copy of the program is writing in " + path;
@@ -780,6 +786,7 @@ folder_write_lock::folder_write_lock(const std::string& folder) {
             }
             return;
         }
+        if (!busy) busy.emplace();
         if (!told && folder_lock_wait_hook) folder_lock_wait_hook();
         told = true;
         const timespec pause{0, 20 * 1000 * 1000};

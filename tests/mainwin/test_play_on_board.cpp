@@ -1491,13 +1491,17 @@ TEST_F(play_on_board_test, a_save_by_another_copy_during_a_resize_waits_for_it_a
         char c = 0;
         if (::read(go[0], &c, 1) != 1) _exit(10);
         bool waited = false;
-        folder_lock_wait_hook = [&waited, &told] {
+        bool busy_while_waiting = false;
+        folder_lock_wait_hook = [&waited, &told, &busy_while_waiting] {
             waited = true;
+            busy_while_waiting = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
             if (::write(told[1], "w", 1) != 1) _exit(11);
         };
         scripted_responder answers;
         answers.answer_caption("Game File Changed", box_answer::cancel);
         const bool saved = write_saved_game();
+        if (!busy_while_waiting) _exit(13);
+        if (QApplication::overrideCursor()) _exit(14);
         if (!waited && ::write(told[1], "s", 1) != 1) _exit(12);
         if (!waited) _exit(1);
         if (saved) _exit(2);
@@ -1519,6 +1523,8 @@ TEST_F(play_on_board_test, a_save_by_another_copy_during_a_resize_waits_for_it_a
     EXPECT_TRUE(resized);
     EXPECT_EQ(seen, 'w') << "the other copy's save waited for the resize";
     ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 13) << "it waited under the busy cursor";
+    EXPECT_NE(WEXITSTATUS(status), 14) << "and the cursor came back after the wait";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "then it was asked, and did not write over the resized game";
     ASSERT_TRUE(resized_game);
     EXPECT_TRUE(read_whole_file(game_path) == resized_game) << "the game on disk is the resized one";
