@@ -23,13 +23,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <string>
 
 namespace {
 
 constexpr int sizes[3] = {24, 40, 64};
 constexpr int terrain_count = 16, piece_count = 24, mask_count = 2;
 int columns = 300, rows = 200; // 60,000 hexes (one benchmark draws a smaller board as well)
-double plain_copy_ms = 0;
 
 void build_set() {
     *symbols = symbol_state{};
@@ -154,30 +155,67 @@ void set_up() {
     view_height = 1080;
     view_origin_hex = 40 * columns + 40;
     allocate_map_buffers();
-    // A plain copy of the view area, the yardstick of every figure.
-    bitmap source(1920, 1080), target(1922, 1082);
-    canvas c(target);
-    const int n = 200;
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i)
-        c.copy_bits(0, 0, 1920, 1080, source, 0, 0, raster_op::srccopy);
-    plain_copy_ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / n;
-    std::printf("plain copy of a 1920 x 1080 area: %.3f ms\n", plain_copy_ms);
 }
 
 using bench_clock = std::chrono::steady_clock;
 
-// Time per iteration divided by the plain copy's time.
-void report(benchmark::State& state, bench_clock::time_point start) {
+// A plain copy of the view's device pixels at the screen ratio, the yardstick of every figure:
+// measured once per ratio in this run, as the view's own bitmaps are made.
+double plain_copy_ms_at(double ratio) {
+    static std::map<double, double> measured;
+    if (auto it = measured.find(ratio); it != measured.end()) return it->second;
+    const int w = static_cast<int>(1920 * ratio), h = static_cast<int>(1080 * ratio);
+    bitmap source(w, h), target(w + 2, h + 2);
+    canvas c(target);
+    c.copy_bits(0, 0, w, h, source, 0, 0, raster_op::srccopy); // first touch of the pages
+    const int n = 100;
+    const auto start = bench_clock::now();
+    for (int i = 0; i < n; ++i)
+        c.copy_bits(0, 0, w, h, source, 0, 0, raster_op::srccopy);
+    const double ms = std::chrono::duration<double, std::milli>(bench_clock::now() - start).count() / n;
+    std::printf("plain copy of %d x %d device pixels: %.3f ms\n", w, h, ms);
+    return measured[ratio] = ms;
+}
+
+// The full redraws' ratios, by the column of the table printed at the end and the zoom.
+std::map<std::string, std::map<int, double>> redraw_table;
+
+// Time per iteration divided by the plain copy's time at the view's screen ratio; with a column,
+// the ratio goes into the table too.
+void report(benchmark::State& state, bench_clock::time_point start, const char* column = nullptr) {
     const double ms = std::chrono::duration<double, std::milli>(bench_clock::now() - start).count();
-    if (state.iterations() > 0 && plain_copy_ms > 0)
-        state.counters["ratio_to_copy"] = ms / static_cast<double>(state.iterations()) / plain_copy_ms;
+    const double copy = plain_copy_ms_at(view_pixel_ratio);
+    if (state.iterations() <= 0 || copy <= 0) return;
+    const double ratio = ms / static_cast<double>(state.iterations()) / copy;
+    state.counters["ratio_to_copy"] = ratio;
+    if (column) redraw_table[column][zoom_level] = ratio;
+}
+
+void print_redraw_table() {
+    static const char* const columns_in_order[] = {"scale 1", "scale 2", "with marks", "whole-map bitmap"};
+    if (redraw_table.empty()) return;
+    std::printf("\nFull redraw of a 1920 x 1080 view, in plain copies of the same device pixels (goal: 4 or "
+                "fewer)\n%-6s", "zoom");
+    for (const char* c : columns_in_order)
+        std::printf("%18s", c);
+    std::printf("\n");
+    for (int z = 0; z < 3; ++z) {
+        std::printf("%-6d", z);
+        for (const char* c : columns_in_order) {
+            const auto col = redraw_table.find(c);
+            if (col != redraw_table.end() && col->second.count(z))
+                std::printf("%18.1f", col->second.at(z));
+            else
+                std::printf("%18s", "-");
+        }
+        std::printf("\n");
+    }
 }
 
 void BM_full_redraw(benchmark::State& state) {
     set_up();
     zoom_level = static_cast<int>(state.range(0));
+    plain_copy_ms_at(view_pixel_ratio);
     const auto start = bench_clock::now();
     for (auto _ : state)
         redraw_map();
@@ -188,19 +226,20 @@ BENCHMARK(BM_full_redraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)
 // The same without the progress window on screen (a scripted responder keeps it off), to
 // show what the drawing itself costs.
 // Full redraws at the state's zoom with the progress window kept off.
-void quiet_full_redraws(benchmark::State& state) {
+void quiet_full_redraws(benchmark::State& state, const char* column = nullptr) {
     scripted_responder quiet;
     zoom_level = static_cast<int>(state.range(0));
+    plain_copy_ms_at(view_pixel_ratio); // measured outside the timing
     const auto start = bench_clock::now();
     for (auto _ : state)
         redraw_map();
     clear_progress_log();
-    report(state, start);
+    report(state, start, column);
 }
 
 void BM_full_redraw_drawing_only(benchmark::State& state) {
     set_up();
-    quiet_full_redraws(state);
+    quiet_full_redraws(state, "scale 1");
 }
 BENCHMARK(BM_full_redraw_drawing_only)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -208,7 +247,7 @@ BENCHMARK(BM_full_redraw_drawing_only)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::
 void BM_full_redraw_at_screen_ratio_2(benchmark::State& state) {
     set_up();
     view_pixel_ratio = 2.0;
-    quiet_full_redraws(state);
+    quiet_full_redraws(state, "scale 2");
     view_pixel_ratio = 1.0;
     allocate_map_buffers();
 }
@@ -248,7 +287,7 @@ void set_marks(bool on) {
 void BM_full_redraw_with_marks(benchmark::State& state) {
     set_up();
     set_marks(true);
-    quiet_full_redraws(state);
+    quiet_full_redraws(state, "with marks");
     set_marks(false);
 }
 BENCHMARK(BM_full_redraw_with_marks)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -267,7 +306,7 @@ void BM_full_redraw_over_whole_map_bitmap(benchmark::State& state) {
     whole_map_bitmaps[z] = bitmap(bw, bh);
     canvas(whole_map_bitmaps[z]).fill_rect(0, 0, bw, bh, make_rgb(90, 140, 60));
     state.counters["bitmap_mpixels"] = static_cast<double>(bw) * bh / 1e6;
-    quiet_full_redraws(state);
+    quiet_full_redraws(state, "whole-map bitmap");
     whole_map_bitmaps[z] = bitmap();
 }
 BENCHMARK(BM_full_redraw_over_whole_map_bitmap)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -275,6 +314,7 @@ BENCHMARK(BM_full_redraw_over_whole_map_bitmap)->Arg(0)->Arg(1)->Arg(2)->Unit(be
 void BM_single_hex_redraw(benchmark::State& state) {
     set_up();
     zoom_level = static_cast<int>(state.range(0));
+    plain_copy_ms_at(view_pixel_ratio);
     const std::int32_t hex = view_origin_hex + 10 * columns + 10;
     const auto start = bench_clock::now();
     for (auto _ : state) {
@@ -293,6 +333,7 @@ void one_hex_redraws(benchmark::State& state) {
     allocate_map_buffers();
     redraw_map();
     const std::int32_t hex = 5 * columns + 5;
+    plain_copy_ms_at(view_pixel_ratio);
     const auto start = bench_clock::now();
     for (auto _ : state) {
         map_just_redrawn = 0;
@@ -357,6 +398,7 @@ void BM_plain_copy(benchmark::State& state) {
     set_up();
     bitmap source(1920, 1080), target(1922, 1082);
     canvas c(target);
+    plain_copy_ms_at(view_pixel_ratio);
     const auto start = bench_clock::now();
     for (auto _ : state)
         c.copy_bits(0, 0, 1920, 1080, source, 0, 0, raster_op::srccopy);
@@ -367,5 +409,7 @@ BENCHMARK(BM_plain_copy)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return run_benchmarks(argc, argv);
+    const int code = run_benchmarks(argc, argv);
+    print_redraw_table();
+    return code;
 }

@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -69,22 +71,46 @@ void write_large_game(benchmark::State& state) {
     state.SetBytesProcessed(bytes);
 }
 
+// Milliseconds per iteration of the open and of the plain read of the same file, for the ratio
+// printed at the end.
+double open_ms = 0, plain_read_ms = 0;
+
+double ms_per_iteration(const benchmark::State& state, std::chrono::steady_clock::time_point start) {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return state.iterations() > 0 ? ms / static_cast<double>(state.iterations()) : 0;
+}
+
+// The open of the game: its file read, checked and taken in, its history walked.
 void read_large_game(benchmark::State& state) {
     build_large_game();
     current_game_path = bench_path();
     if (!write_saved_game()) state.SkipWithError("write failed");
     const auto size = static_cast<std::int64_t>(std::filesystem::file_size(current_game_path));
     std::int64_t bytes = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (!read_saved_game()) state.SkipWithError("read failed");
         bytes += size;
     }
+    open_ms = ms_per_iteration(state, start);
     state.SetBytesProcessed(bytes);
     state.counters["file_MB"] = static_cast<double>(size) / 1e6;
 }
 
+// The yardstick: the same file's bytes read into memory, nothing done with them.
+void plain_read_of_the_file(benchmark::State& state) {
+    build_large_game();
+    current_game_path = bench_path();
+    if (!write_saved_game()) state.SkipWithError("write failed");
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        if (!read_whole_file(current_game_path)) state.SkipWithError("read failed");
+    plain_read_ms = ms_per_iteration(state, start);
+}
+
 BENCHMARK(write_large_game)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(read_large_game)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(plain_read_of_the_file)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -92,5 +118,9 @@ int main(int argc, char** argv) {
     scripted_responder quiet; // no windows and no boxes
     run_reported_benchmarks(argc, argv);
     std::filesystem::remove(bench_path());
+    if (open_ms > 0 && plain_read_ms > 0)
+        std::printf("\nOpen of the limit game: %.2f ms, a plain read of its file %.2f ms: %.1f plain reads (goal: 5 "
+                    "or fewer)\n",
+                    open_ms, plain_read_ms, open_ms / plain_read_ms);
     return 0;
 }
