@@ -166,12 +166,17 @@ bool move_selected_pieces() {
 }
 
 void finish_move() {
-    if (move_selected_pieces()) game_modified = 1;
+    const bool moved = move_selected_pieces();
+    if (moved) game_modified = 1;
+    // Pieces taken up and put down where they were: their hex loses its highlight.
+    const std::int32_t taken_up_at =
+        !moved && valid_piece_index(selected_pieces[0]) ? piece_ref(selected_pieces[0]).location : location_end;
     std::fill(std::begin(move_path), std::end(move_path), location_end);
     selected_pieces[0] = -1;
     path_reveal_flags = 0;
     path_reveal_count = 0;
     operation_mode = op_mode::normal;
+    if (taken_up_at != location_end) redraw_map_hex(taken_up_at);
 }
 
 int add_combatants(char side, std::span<const std::int32_t> pieces) {

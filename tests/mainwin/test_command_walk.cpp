@@ -39,6 +39,7 @@
 #include "players/scripted_passwords.h"
 #include "anns_cards.h"
 #include "appearance/stacks.h"
+#include "platform/bitmap_qt.h"
 #include "printing/forms/print_forms.h"
 
 #include <QAbstractSpinBox>
@@ -748,6 +749,48 @@ TEST_F(command_walk_test, every_command_does_its_work_or_is_disabled) {
         std::string missing;
         EXPECT_TRUE(effects_match(r.expect, seen, missing))
             << "missing " << missing << "; seen " << joined(seen);
+    }
+}
+
+// After a command, the view shows what a fresh drawing of the game shows: compared device pixel
+// for device pixel with the whole view drawn again. The rows are commands whose hexes were once
+// left as they were drawn before.
+TEST_F(command_walk_test, after_a_command_the_view_is_a_fresh_drawing_of_the_game) {
+    const struct {
+        const char* state;
+        std::vector<const char*> commands;
+    } rows[] = {
+        {"game", {"menu:1072"}},                              // Fast Draw On
+        {"game", {"menu:1072", "menu:1073"}},                 // and Off again
+        {"path", {"button:undo_button", "button:ok_button"}}, // taken up, put down where it was
+        {"card", {"card:10005"}},                             // Move This Card on Board
+    };
+    for (const auto& r : rows) {
+        std::string named = r.state;
+        for (const char* c : r.commands)
+            named += std::string(" ") + c;
+        SCOPED_TRACE(named);
+        TearDown();
+        SetUp();
+        enter_state(r.state);
+        zoom_level = 0; // where fast drawing leaves layers out
+        redraw_map();
+        map_just_redrawn = 0; // as after the user's next click
+        for (const char* c : r.commands)
+            run_command(c);
+        QCoreApplication::processEvents();
+        const QImage shown = screen_save_bitmap.native()->image.copy();
+        redraw_map();
+        const QImage& fresh = screen_save_bitmap.native()->image;
+        ASSERT_EQ(shown.size(), fresh.size());
+        int differing = 0;
+        for (int y = 0; y < fresh.height() - 2; ++y) {
+            const auto* a = reinterpret_cast<const std::uint32_t*>(shown.constScanLine(y));
+            const auto* b = reinterpret_cast<const std::uint32_t*>(fresh.constScanLine(y));
+            for (int x = 0; x < fresh.width() - 2; ++x)
+                differing += (a[x] & 0xffffffu) != (b[x] & 0xffffffu);
+        }
+        EXPECT_EQ(differing, 0) << "device pixels that differ from a fresh drawing";
     }
 }
 

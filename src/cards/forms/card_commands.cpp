@@ -108,7 +108,10 @@ void popup_card_to_pool(int picker_mode) {
 void move_popup_card() {
     if (!popup_card_record()) return;
     const std::int32_t pieces[] = {popup_card, -1};
-    if (take_up_for_move(pieces) > 0) end_map_operation_hook();
+    if (take_up_for_move(pieces) > 0) {
+        redraw_map_hex(popup_hex); // it shows taken up
+        end_map_operation_hook();
+    }
 }
 
 // Removed from the game like any piece, with the removal record, so that the replay and the

@@ -343,13 +343,14 @@ void main_form::generated_setup() {
         std::uint8_t* flag;
         int value;
         enum { plain, in_game, preference } kept;
+        bool redraws = false; // the map shows it
     };
     const flag_item flag_items[] = {
         {cmd::draw_entire_screen, &redraw_entire_screen, -1, flag_item::plain},
         {cmd::sound_on, &sound_on, 1, flag_item::in_game},
         {cmd::sound_off, &sound_on, 0, flag_item::in_game},
-        {cmd::fast_draw_on, &game_settings.fast_draw_on, 1, flag_item::in_game},
-        {cmd::fast_draw_off, &game_settings.fast_draw_on, 0, flag_item::in_game},
+        {cmd::fast_draw_on, &game_settings.fast_draw_on, 1, flag_item::in_game, true},
+        {cmd::fast_draw_off, &game_settings.fast_draw_on, 0, flag_item::in_game, true},
         {cmd::right_button_normal, &rmb_mode, right_button::popup, flag_item::in_game},
         {cmd::right_button_move, &rmb_mode, right_button::move, flag_item::in_game},
         {cmd::right_button_place, &rmb_mode, right_button::place, flag_item::in_game},
@@ -368,8 +369,10 @@ void main_form::generated_setup() {
     };
     for (const flag_item& item : flag_items)
         set_event_handlers(menu_item(item.id), {{ClickEvent, [item](QObject*, event_data&) {
+                                                    const std::uint8_t was = *item.flag;
                                                     *item.flag = static_cast<std::uint8_t>(
                                                         item.value < 0 ? (*item.flag ? 0 : 1) : item.value);
+                                                    if (item.redraws && *item.flag != was && map_loaded()) redraw_map();
                                                     if (item.kept == flag_item::in_game) game_modified = 1;
                                                     if (item.kept == flag_item::preference) save_preferences();
                                                     return false;
