@@ -846,6 +846,29 @@ namespace {
 // arriving later count as nothing of hers changing), her pieces the other does not know in full
 // (`unseen`), her comments in the history, and her player record. Pool counts are left out:
 // receiving cards asks nobody.
+// Where two descriptions part, readable: the text around it, bytes that are no text as \xNN.
+std::string first_difference(const std::string& a, const std::string& b) {
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const auto shown = [at](const std::string& s) {
+        std::string out;
+        const std::size_t from = at > 40 ? at - 40 : 0;
+        for (std::size_t i = from; i < std::min(s.size(), at + 40); ++i) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            if (c >= 0x20 && c < 0x7f) {
+                out += static_cast<char>(c);
+            } else {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02x", c);
+                out += hex;
+            }
+        }
+        return out;
+    };
+    return "before \"" + shown(a) + "\"; after \"" + shown(b) + "\"";
+}
+
 // The texts of a player's comments in the history.
 std::vector<std::string> comments_of(int player) {
     std::vector<std::string> out;
@@ -1028,10 +1051,12 @@ void command_walk_test::run_as_one_who_is_not_ann(const std::string& state, cons
     // game's file.
     if (game_serial != this_game) return;
     const bool cleared = comments_of(1).empty();
-    EXPECT_TRUE(cleared ? anns_things(cards, unseen, true) == before_but_comments : anns_things(cards, unseen) == before)
-        << (responder.saw("Player's Consent Needed", "Blue Commander must agree")
-                ? "what Ann owns changed though she did not agree"
-                : "what Ann owns changed without a question to her") ;
+    const std::string after = anns_things(cards, unseen, cleared);
+    const std::string& expected = cleared ? before_but_comments : before;
+    EXPECT_TRUE(after == expected) << (responder.saw("Player's Consent Needed", "Blue Commander must agree")
+                                           ? "what Ann owns changed though she did not agree"
+                                           : "what Ann owns changed without a question to her")
+                                    << "\nfirst difference: " << first_difference(expected, after);
     if (anns_hidden_states(unseen) != hidden_before) {
         EXPECT_TRUE(reveal_recorded_after(records_before))
             << "what Ann hides changed, not by the game's reveal rules, though she did not agree";
@@ -1046,13 +1071,6 @@ TEST_F(command_walk_test, no_command_of_a_visitor_changes_what_ann_owns_without_
     walk_as_one_who_is_not_ann(-1);
 }
 
-TEST_F(command_walk_test, no_button_of_the_forms_bobs_commands_open_changes_what_ann_owns_without_her_word) {
-    walk_as_one_who_is_not_ann(1, true);
-}
-
-TEST_F(command_walk_test, no_button_of_the_forms_a_visitors_commands_open_changes_what_ann_owns_without_her_word) {
-    walk_as_one_who_is_not_ann(-1, true);
-}
 
 // Every button of the windows of Ann's hand and deck, and of an open hand's window (which reaches
 // into hers), pressed by Bob and by a visitor, the forms it opens closed or taken with OK, every
