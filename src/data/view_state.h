@@ -18,7 +18,8 @@ extern int info_panel_height;
 extern int info_panel_width;
 // 0 while a view command redraws the map; the info refresh and the scroll bars wait for 1.
 extern std::uint8_t view_ready;
-// Set by a full redraw; single-hex redraws are skipped until the next user action clears it.
+// Set by a full redraw, cleared by the next user action on the map (single-hex redraws no longer
+// wait for it).
 extern std::uint8_t map_just_redrawn;
 // Replay step delay, 0..19; a logged-on player's own delay is restored at log-on.
 extern std::uint8_t replay_delay;

@@ -50,13 +50,15 @@ void undo_move(const record_fields& f, const earlier_flags& before) {
     for (std::int64_t piece : f.numbers("piece")) {
         piece_struct* p = piece_slot_record(piece);
         if (!p || p->location == location_free || p->in_pool()) continue;
-        add_to_hex_count(p->location, -1);
-        redraw_map_hex(p->location);
-        note_piece_moved(static_cast<std::int32_t>(piece), p->location, static_cast<std::int32_t>(start));
+        const std::int32_t from = p->location;
+        add_to_hex_count(from, -1);
+        note_piece_moved(static_cast<std::int32_t>(piece), from, static_cast<std::int32_t>(start));
         p->location = static_cast<std::int32_t>(start);
         add_to_hex_count(start, 1);
         p->flags &= static_cast<std::uint8_t>(~piece_flag_moved);
         if (before.moved.count(piece)) p->flags |= piece_flag_moved;
+        // Drawn once it has gone.
+        redraw_map_hex(from);
     }
     redraw_map_hex(start);
 }

@@ -637,7 +637,10 @@ void redraw_hex(std::int32_t hex) {
 }
 
 void redraw_hex_area(std::int32_t hex, canvas&) {
-    if (map_just_redrawn || !hex_on_board(hex)) return;
+    // Drawn even just after a full redraw: whatever asks for the hex changed it since, or may
+    // have (a replay viewed before an undo, a box between them), and a hex drawn twice costs
+    // little while one left as it was shows what is not so.
+    if (!hex_on_board(hex)) return;
     const int z = zoom();
     const int s = cell_size();
     if (s <= 0) return;

@@ -57,6 +57,7 @@
 #include <array>
 #include <map>
 #include <set>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -283,6 +284,8 @@ protected:
     // The buttons of the first form a command opened, and the one to press in it next time.
     std::vector<std::string> first_form_buttons;
     std::string press_in_first_form;
+    // Every form a command opens taken with OK, as the user who goes on takes it.
+    bool accept_every_form = false;
     std::vector<std::uint8_t> saved_options;
     std::function<bool(QPrinter&)> saved_page_setup, saved_print_job;
 
@@ -296,7 +299,7 @@ protected:
         watcher.first_form_buttons = &first_form_buttons;
         watcher.press_in_first_form = press_in_first_form;
         // After a button pressed, the forms it opens are taken, as the user who goes on takes them.
-        watcher.accept_forms = !press_in_first_form.empty();
+        watcher.accept_forms = accept_every_form || !press_in_first_form.empty();
         printer_dialogs.clear();
         press();
         QCoreApplication::processEvents();
@@ -455,8 +458,9 @@ protected:
     }
 
     // The walk of every command by another player than Ann (below).
-    void walk_as_one_who_is_not_ann(int viewer, bool form_buttons = false);
-    void run_as_one_who_is_not_ann(const std::string& state, const std::string& command, int viewer);
+    void walk_as_one_who_is_not_ann(int viewer, bool form_buttons = false, bool anns_word = false);
+    void run_as_one_who_is_not_ann(const std::string& state, const std::string& command, int viewer,
+                                   bool anns_word = false);
 
     // A menu item as the user finds it: its menus prepared as when they open.
     bool reachable(int id) {
@@ -764,6 +768,9 @@ TEST_F(command_walk_test, after_a_command_the_view_is_a_fresh_drawing_of_the_gam
         {"game", {"menu:1072", "menu:1073"}},                 // and Off again
         {"path", {"button:undo_button", "button:ok_button"}}, // taken up, put down where it was
         {"card", {"card:10005"}},                             // Move This Card on Board
+        // A command after a full redraw, neither started on the map nor by a key.
+        {"path", {"button:ok_button", "button:redraw_button", "button:undo_button"}},
+        {"path", {"button:ok_button", "button:undo_button"}},
     };
     for (const auto& r : rows) {
         std::string named = r.state;
@@ -775,7 +782,7 @@ TEST_F(command_walk_test, after_a_command_the_view_is_a_fresh_drawing_of_the_gam
         enter_state(r.state);
         zoom_level = 0; // where fast drawing leaves layers out
         redraw_map();
-        map_just_redrawn = 0; // as after the user's next click
+        QCoreApplication::processEvents();
         for (const char* c : r.commands)
             run_command(c);
         QCoreApplication::processEvents();
@@ -791,6 +798,77 @@ TEST_F(command_walk_test, after_a_command_the_view_is_a_fresh_drawing_of_the_gam
                 differing += (a[x] & 0xffffffu) != (b[x] & 0xffffffu);
         }
         EXPECT_EQ(differing, 0) << "device pixels that differ from a fresh drawing";
+    }
+}
+
+// Random sequences of the walk's commands in one game, every form taken with OK, the window
+// resized now and then: after each step the view is device pixel for device pixel a fresh drawing
+// of the game.
+TEST_F(command_walk_test, after_random_sequences_of_commands_the_view_is_a_fresh_drawing_of_the_game) {
+    std::vector<const walk_row*> rows;
+    for (const walk_row& r : walk_rows) {
+        const std::string state = r.state, expect = r.expect;
+        // (Not the commands that leave the game or write files; a chooser is cancelled anyway.)
+        if ((state == "game" || state == "card") && expect != "disabled" && expect.find("closed") == std::string::npos &&
+            expect.find("map_loaded=0") == std::string::npos && expect.find("game_file_written") == std::string::npos)
+            rows.push_back(&r);
+    }
+    ASSERT_GT(rows.size(), 100u);
+    accept_every_form = true;
+    const auto compare_with_fresh_drawing = [](const std::string& steps) {
+        QCoreApplication::processEvents();
+        const QImage shown = screen_save_bitmap.native()->image.copy();
+        redraw_map();
+        const QImage& fresh = screen_save_bitmap.native()->image;
+        if (shown.size() != fresh.size()) return ::testing::AssertionFailure() << "sizes differ after " << steps;
+        int differing = 0;
+        for (int y = 0; y < fresh.height(); ++y) {
+            const auto* a = reinterpret_cast<const std::uint32_t*>(shown.constScanLine(y));
+            const auto* b = reinterpret_cast<const std::uint32_t*>(fresh.constScanLine(y));
+            for (int x = 0; x < fresh.width(); ++x)
+                differing += (a[x] & 0xffffffu) != (b[x] & 0xffffffu);
+        }
+        if (differing == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << differing << " device pixels differ from a fresh drawing after "
+                                             << steps;
+    };
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        TearDown();
+        SetUp();
+        enter_state("card");
+        std::mt19937 random(seed);
+        std::string steps = "seed " + std::to_string(seed) + ":";
+        const std::uint64_t this_game = game_serial;
+        for (int n = 0; n < 30; ++n) {
+            if (random() % 6 == 0) {
+                const int w = 360 + static_cast<int>(random() % 700), h = 300 + static_cast<int>(random() % 500);
+                form->resize(w, h);
+                QCoreApplication::processEvents();
+                steps += " resize " + std::to_string(w) + "x" + std::to_string(h);
+            } else {
+                const walk_row& r = *rows[random() % rows.size()];
+                const std::string command = r.command;
+                // A popup of the map opens on the rifles, of a card on the card: brought into view.
+                if (command.rfind("map:", 0) == 0 || command.rfind("card:", 0) == 0) {
+                    const std::int32_t at = command[0] == 'm' ? rifles_hex() : card_hex();
+                    bool there = false;
+                    for (int i = 0; i < game->piece_end_index; ++i) {
+                        const piece_struct& p = game->piece_array[static_cast<std::size_t>(i)];
+                        there = there || (p.location == at && !p.in_pool() && (command[0] == 'm') == (i == rifles()));
+                    }
+                    if (!there || at < 0 || at >= board->hex_count) continue;
+                    bring_hex_into_view(at);
+                    QCoreApplication::processEvents();
+                    if (point_to_hex(point_of(at).x(), point_of(at).y()) != at) continue;
+                }
+                steps += " " + command;
+                run_command(command);
+            }
+            if (game_serial != this_game || !map_loaded() || !form->isVisible()) break;
+            const auto same = compare_with_fresh_drawing(steps);
+            EXPECT_TRUE(same);
+            if (!same) break;
+        }
     }
 }
 
@@ -883,9 +961,21 @@ std::vector<std::string> comments_of(int player) {
     return out;
 }
 
+constexpr std::uint8_t turn_marks = piece_flag_attacked | piece_flag_defended | piece_flag_moved;
+
+// The turn's marks no piece of the game holds: a new turn (a command open to everyone) takes
+// them from every piece, hers with everybody's.
+std::uint8_t turn_marks_on_no_piece() {
+    std::uint8_t held = 0;
+    for (int i = 0; i < game->piece_end_index; ++i)
+        held |= game->piece_array[static_cast<std::size_t>(i)].flags;
+    return static_cast<std::uint8_t>(turn_marks & ~held);
+}
+
 // With `history_cleared` (the whole history cleared, a command open to everyone, as at a new turn)
-// her comments, gone with everybody's, and the turn's marks on her pieces are left out.
-std::string anns_things(const std::vector<int>& cards, const std::vector<int>& unseen, bool history_cleared = false) {
+// her comments, gone with everybody's, are left out; so are the `marks_left_out` on her pieces.
+std::string anns_things(const std::vector<int>& cards, const std::vector<int>& unseen, bool history_cleared = false,
+                        std::uint8_t marks_left_out = 0) {
     constexpr int ann = 0;
     std::ostringstream s;
     const auto bytes = [&s](const void* p, std::size_t n) { s.write(static_cast<const char*>(p), static_cast<std::streamsize>(n)); };
@@ -912,11 +1002,10 @@ std::string anns_things(const std::vector<int>& cards, const std::vector<int>& u
           << int(p.flags) << '|' << int(p.hidden) << '|';
         bytes(p.value_types, sizeof p.value_types);
     }
-    constexpr int turn_marks = piece_flag_attacked | piece_flag_defended | piece_flag_moved;
     for (int i : unseen) {
         const piece_struct& p = game->piece_array[static_cast<std::size_t>(i)];
         s << "piece " << i << '|' << name_of(p.name) << '|' << p.class_index << '|' << p.location << '|'
-          << (history_cleared ? p.flags & ~turn_marks : int(p.flags)) << '|' << int(p.facing) << '|';
+          << (p.flags & ~marks_left_out) << '|' << int(p.facing) << '|';
         bytes(p.value_types, sizeof p.value_types);
         for (const auto& v : p.values)
             bytes(v.data(), v.size());
@@ -969,22 +1058,24 @@ std::vector<int> anns_cards() {
 // force pool, a deck and a hand with their cards, one card of her deck lying on the board; every
 // box answered as a user would go on, every form closed as it opens, Ann's word refused: nothing
 // of hers changes. With `form_buttons`, each command is run again once for every button of the
-// first form it opens, that button pressed and the forms that follow taken with OK. A command or
-// a button added is covered without a line more.
-void command_walk_test::walk_as_one_who_is_not_ann(int viewer, bool form_buttons) {
+// first form it opens, that button pressed and the forms that follow taken with OK. With
+// `anns_word`, her password is given whenever she is asked: she is asked at most once a command,
+// and whatever of hers changed, changed after she was asked. A command or a button added is
+// covered without a line more.
+void command_walk_test::walk_as_one_who_is_not_ann(int viewer, bool form_buttons, bool anns_word) {
     int pressed = 0;
     for (const walk_row& r : walk_rows) {
         if (std::string(r.state) == "none") continue;
         SCOPED_TRACE(std::string(r.state) + " " + r.command);
         press_in_first_form.clear();
         first_form_buttons.clear();
-        run_as_one_who_is_not_ann(r.state, r.command, viewer);
+        run_as_one_who_is_not_ann(r.state, r.command, viewer, anns_word);
         if (!form_buttons) continue;
         const std::vector<std::string> buttons = first_form_buttons;
         for (const std::string& b : buttons) {
             SCOPED_TRACE("its form's button " + b);
             press_in_first_form = b;
-            run_as_one_who_is_not_ann(r.state, r.command, viewer);
+            run_as_one_who_is_not_ann(r.state, r.command, viewer, anns_word);
             ++pressed;
         }
         press_in_first_form.clear();
@@ -994,7 +1085,8 @@ void command_walk_test::walk_as_one_who_is_not_ann(int viewer, bool form_buttons
     }
 }
 
-void command_walk_test::run_as_one_who_is_not_ann(const std::string& state, const std::string& command, int viewer) {
+void command_walk_test::run_as_one_who_is_not_ann(const std::string& state, const std::string& command, int viewer,
+                                                  bool anns_word) {
     TearDown();
     SetUp();
     enter_state(state);
@@ -1040,19 +1132,43 @@ void command_walk_test::run_as_one_who_is_not_ann(const std::string& state, cons
     ASSERT_EQ(unseen.size(), 2u);
     const std::vector<int> cards = anns_cards();
     const std::string before = anns_things(cards, unseen);
-    const std::string before_but_comments = anns_things(cards, unseen, true);
+    // (Described again without what a command for everyone takes from everybody, as it turns out.)
+    std::map<std::pair<bool, std::uint8_t>, std::string> before_without;
+    for (const bool cleared : {false, true})
+        for (std::uint8_t marks = 0; marks <= turn_marks; ++marks)
+            if ((marks & ~turn_marks) == 0) before_without[{cleared, marks}] = anns_things(cards, unseen, cleared, marks);
     const std::string hidden_before = anns_hidden_states(unseen);
     const std::size_t records_before = walk_history(game->history_stream)->size();
-    responder.answer_caption("Player's Consent Needed", box_answer::cancel);
-    scripted_passwords passwords({});
+    responder.answer_caption("Player's Consent Needed", anns_word ? box_answer::ok : box_answer::cancel);
+    // (More than one is taken only by a command that asks her twice.)
+    scripted_passwords passwords(anns_word ? std::vector<std::string>(4, "ANN") : std::vector<std::string>{});
+    int anns_questions = 0;
+    bool asked_before_change = true;
+    responder.when_shown([&](const shown_dialog& d) {
+        if (d.caption != "Player's Consent Needed" || d.text.find("Blue Commander must agree") == std::string::npos)
+            return;
+        ++anns_questions;
+        if (anns_questions == 1 && anns_things(cards, unseen) != before) asked_before_change = false;
+    });
     const std::uint64_t this_game = game_serial;
     run_command(command);
+    responder.when_shown(nullptr);
     // A game closed or another opened is no change to what Ann owns: her records are in the
     // game's file.
     if (game_serial != this_game) return;
     const bool cleared = comments_of(1).empty();
-    const std::string after = anns_things(cards, unseen, cleared);
-    const std::string& expected = cleared ? before_but_comments : before;
+    const std::uint8_t marks_gone = turn_marks_on_no_piece();
+    const std::string after = anns_things(cards, unseen, cleared, marks_gone);
+    const std::string& expected = before_without.at({cleared, marks_gone});
+    if (anns_word) {
+        EXPECT_LE(anns_questions, 1) << "Ann was asked more than once in one command";
+        EXPECT_TRUE(asked_before_change) << "what Ann owns changed before she was asked";
+        if (anns_questions == 0) {
+            EXPECT_TRUE(after == expected) << "what Ann owns changed without a question to her"
+                                           << "\nfirst difference: " << first_difference(expected, after);
+        }
+        return;
+    }
     EXPECT_TRUE(after == expected) << (responder.saw("Player's Consent Needed", "Blue Commander must agree")
                                            ? "what Ann owns changed though she did not agree"
                                            : "what Ann owns changed without a question to her")
@@ -1069,6 +1185,18 @@ TEST_F(command_walk_test, no_command_of_bob_changes_what_ann_owns_without_her_wo
 
 TEST_F(command_walk_test, no_command_of_a_visitor_changes_what_ann_owns_without_her_word) {
     walk_as_one_who_is_not_ann(-1);
+}
+
+TEST_F(command_walk_test, with_anns_password_given_she_is_asked_once_before_anything_of_hers_changes) {
+    walk_as_one_who_is_not_ann(1, true, true);
+}
+
+TEST_F(command_walk_test, no_button_of_the_forms_bobs_commands_open_changes_what_ann_owns_without_her_word) {
+    walk_as_one_who_is_not_ann(1, true);
+}
+
+TEST_F(command_walk_test, no_button_of_the_forms_a_visitors_commands_open_changes_what_ann_owns_without_her_word) {
+    walk_as_one_who_is_not_ann(-1, true);
 }
 
 

@@ -784,7 +784,7 @@ TEST_F(map_draw_test, scrolled_view_matches_a_full_redraw) {
     }
 }
 
-TEST_F(map_draw_test, redraw_hex_shows_a_change_unless_the_map_was_just_redrawn) {
+TEST_F(map_draw_test, redraw_hex_shows_a_change_even_just_after_a_full_redraw) {
     scene(1, true, 20, 12);
     const int p = add_unit(p_cyan, 2 * 20 + 5);
     redraw_map();
@@ -793,9 +793,7 @@ TEST_F(map_draw_test, redraw_hex_shows_a_change_unless_the_map_was_just_redrawn)
     board->hex_piece_counts[2 * 20 + 5] = 0;
     game->piece_array[static_cast<std::size_t>(p)].location = 2 * 20 + 6;
     board->hex_piece_counts[2 * 20 + 6] = 1;
-    redraw_hex(2 * 20 + 5);
-    EXPECT_EQ(centre(2 * 20 + 5), cyan) << "suppressed after a full redraw";
-    map_just_redrawn = 0;
+    ASSERT_EQ(map_just_redrawn, 1);
     redraw_hex(2 * 20 + 5);
     redraw_hex(2 * 20 + 6);
     EXPECT_EQ(centre(2 * 20 + 5), red);
