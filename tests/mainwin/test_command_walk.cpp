@@ -448,7 +448,10 @@ protected:
             open = [&] { click(card_hex()); };
         }
         if (!menu) return {"missing"};
+        menu->hide();
         open();
+        // (Where the click does something else, as in the middle of a move, there is no popup.)
+        if (!menu->isVisible()) return {"not opened"};
         QAction* item = nullptr;
         for (QAction* a : menu->actions())
             if (!a->isSeparator() && a->data().toInt() == id) item = a;
@@ -803,17 +806,20 @@ TEST_F(command_walk_test, after_a_command_the_view_is_a_fresh_drawing_of_the_gam
 
 // Random sequences of the walk's commands in one game, every form taken with OK, the window
 // resized now and then: after each step the view is device pixel for device pixel a fresh drawing
-// of the game.
+// of the game. (Run again at screen scale 2, where the test screen is too small for the forms:
+// there the commands that open none.)
 TEST_F(command_walk_test, after_random_sequences_of_commands_the_view_is_a_fresh_drawing_of_the_game) {
+    const bool forms_fit = form->devicePixelRatioF() < 1.5;
     std::vector<const walk_row*> rows;
     for (const walk_row& r : walk_rows) {
         const std::string state = r.state, expect = r.expect;
         // (Not the commands that leave the game or write files; a chooser is cancelled anyway.)
         if ((state == "game" || state == "card") && expect != "disabled" && expect.find("closed") == std::string::npos &&
-            expect.find("map_loaded=0") == std::string::npos && expect.find("game_file_written") == std::string::npos)
+            expect.find("map_loaded=0") == std::string::npos && expect.find("game_file_written") == std::string::npos &&
+            (forms_fit || expect.find("form:") == std::string::npos))
             rows.push_back(&r);
     }
-    ASSERT_GT(rows.size(), 100u);
+    ASSERT_GT(rows.size(), forms_fit ? 100u : 30u);
     accept_every_form = true;
     const auto compare_with_fresh_drawing = [](const std::string& steps) {
         QCoreApplication::processEvents();
