@@ -3,6 +3,7 @@
 #include "platform/boxes.h"
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -60,32 +61,6 @@ void byte_writer::name_text(const std::string& text, std::size_t width) {
     if (i < width) out_.push_back(0);
 }
 
-bool byte_reader::need(std::size_t n) {
-    if (failed_ || remaining() < n) {
-        failed_ = true;
-        return false;
-    }
-    return true;
-}
-
-bool byte_reader::byte(std::uint8_t& out) {
-    if (!need(1)) return false;
-    out = data_[pos_++];
-    return true;
-}
-
-bool byte_reader::num2(std::int32_t& out) {
-    if (!need(2)) return false;
-    // A low digit of 250 or more is no base-250 digit: damage, not a number past the range.
-    if (data_[pos_ + 1] >= 250) {
-        failed_ = true;
-        return false;
-    }
-    out = data_[pos_] * 250 + data_[pos_ + 1];
-    pos_ += 2;
-    return true;
-}
-
 bool byte_reader::num4(std::int32_t& out) {
     if (!need(4)) return false;
     std::int64_t v = read_four_digit_number(*this);
@@ -114,13 +89,6 @@ bool byte_reader::sbyte2(int& out) {
     return true;
 }
 
-bool byte_reader::raw(std::uint8_t* out, std::size_t n) {
-    if (!need(n)) return false;
-    if (n) std::memcpy(out, data_ + pos_, n);
-    pos_ += n;
-    return true;
-}
-
 bool byte_reader::skip(std::size_t n) {
     if (!need(n)) return false;
     pos_ += n;
@@ -129,11 +97,18 @@ bool byte_reader::skip(std::size_t n) {
 
 bool byte_reader::name(char* field, std::size_t width) {
     std::memset(field, 0, width);
-    for (std::size_t i = 0; i < width; ++i) {
-        std::uint8_t b;
-        if (!byte(b)) return false;
-        if (b == 0) break;
-        field[i] = static_cast<char>(b);
+    if (width == 0) return true;
+    if (failed_) return false;
+    // Up to the first 0 (taken too) or the field's width, whichever comes first.
+    const std::size_t n = std::min(width, remaining());
+    const std::uint8_t* from = data_ + pos_;
+    const auto* zero = static_cast<const std::uint8_t*>(std::memchr(from, 0, n));
+    const std::size_t taken = zero ? static_cast<std::size_t>(zero - from) : n;
+    std::memcpy(field, from, taken);
+    pos_ += zero ? taken + 1 : taken;
+    if (!zero && n < width) {
+        failed_ = true; // the bytes ended inside the name
+        return false;
     }
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,13 +56,33 @@ public:
     byte_reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     explicit byte_reader(const byte_vector& v) : data_(v.data()), size_(v.size()) {}
 
-    bool byte(std::uint8_t& out);
-    bool num2(std::int32_t& out);
+    // (The small reads are here, where the readers of whole files can have them inline.)
+    bool byte(std::uint8_t& out) {
+        if (!need(1)) return false;
+        out = data_[pos_++];
+        return true;
+    }
+    bool num2(std::int32_t& out) {
+        if (!need(2)) return false;
+        // A low digit of 250 or more is no base-250 digit: damage, not a number past the range.
+        if (data_[pos_ + 1] >= 250) {
+            failed_ = true;
+            return false;
+        }
+        out = data_[pos_] * 250 + data_[pos_ + 1];
+        pos_ += 2;
+        return true;
+    }
     // A num4 whose digits give more than 2^31 - 1 is damage.
     bool num4(std::int32_t& out);
     bool long4(std::int32_t& out);
     bool sbyte2(int& out);
-    bool raw(std::uint8_t* out, std::size_t n);
+    bool raw(std::uint8_t* out, std::size_t n) {
+        if (!need(n)) return false;
+        if (n) std::memcpy(out, data_ + pos_, n);
+        pos_ += n;
+        return true;
+    }
     bool skip(std::size_t n);
     // Clears the field, then reads bytes until a 0 or the field's width.
     bool name(char* field, std::size_t width);
@@ -81,7 +102,13 @@ public:
     void clear_failure() { failed_ = false; }
 
 private:
-    bool need(std::size_t n);
+    bool need(std::size_t n) {
+        if (failed_ || remaining() < n) {
+            failed_ = true;
+            return false;
+        }
+        return true;
+    }
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t pos_ = 0;

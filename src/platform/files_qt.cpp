@@ -89,16 +89,41 @@ std::optional<byte_buffer> read_whole_file(const std::string& path) {
         return std::nullopt;
     }
     QFile f(q(path));
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         file_error_text = f.errorString().toStdString();
         return std::nullopt;
     }
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        file_error_text = f.errorString().toStdString();
-        return std::nullopt;
+    // Read straight into the buffer, at the size the file had; a file that grew meanwhile is read
+    // on to its end, one that shrank is taken as it is now.
+    byte_buffer out(static_cast<std::size_t>(st.st_size));
+    std::size_t have = 0;
+    for (;;) {
+        if (have == out.size()) {
+            char more = 0;
+            const qint64 got = f.read(&more, 1);
+            if (got < 0) {
+                file_error_text = f.errorString().toStdString();
+                return std::nullopt;
+            }
+            if (got == 0) break;
+            if (out.size() >= max_file_bytes) {
+                failed_with(EFBIG);
+                return std::nullopt;
+            }
+            out.resize(std::min<std::size_t>(max_file_bytes, out.size() + 65536));
+            out[have++] = static_cast<std::uint8_t>(more);
+            continue;
+        }
+        const qint64 got = f.read(reinterpret_cast<char*>(out.data() + have), static_cast<qint64>(out.size() - have));
+        if (got < 0) {
+            file_error_text = f.errorString().toStdString();
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        have += static_cast<std::size_t>(got);
     }
-    return byte_buffer(data.begin(), data.end());
+    out.resize(have);
+    return out;
 }
 
 void set_write_failure_after(long long bytes_ok) {
