@@ -132,6 +132,11 @@ private:
     bool settled_ = false;
 };
 
+// Tests: keep by a copy, as on a file system without hard links; called after each block of
+// such a copy.
+extern bool keep_by_copy;
+extern std::function<void()> kept_copy_step_hook;
+
 // A kept file left in a folder by a run that stopped before its command ended: nobody holds it,
 // and the folder's record of kept files (written as each is made and settled) holds it as live.
 struct left_kept_file {

@@ -21,6 +21,7 @@
 #include <random>
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -547,6 +548,24 @@ bool is_kept_name(const QString& entry, QString* target_name) {
 }
 } // namespace
 
+bool keep_by_copy = false;
+std::function<void()> kept_copy_step_hook;
+
+namespace {
+// Gives `from` the name `to` unless something stands there (EEXIST then).
+bool rename_without_replacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system that cannot say: looked at first (the name is this program's own, of a
+    // random tail, so that nobody else is making it meanwhile).
+    if (::access(to.c_str(), F_OK) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+} // namespace
+
 std::unique_ptr<kept_file> kept_file::keep(const std::string& path) {
     if (!usable(path)) {
         failed_with(ENOENT);
@@ -591,9 +610,9 @@ std::unique_ptr<kept_file> kept_file::keep(const std::string& path) {
             return nullptr;
         }
         // A second link to the file; a name that is taken (by anything) is never replaced.
-        if (::link(target.c_str(), name.c_str()) == 0)
+        if (!keep_by_copy && ::link(target.c_str(), name.c_str()) == 0)
             return std::unique_ptr<kept_file>(new kept_file(target, name, fd));
-        const int error = errno;
+        const int error = keep_by_copy ? EPERM : errno;
         if (error != EPERM && error != EOPNOTSUPP && error != ENOTSUP && error != EMLINK) {
             // Not made: the name recorded is not this program's (a file that stands there is
             // never taken for a kept one).
@@ -603,8 +622,11 @@ std::unique_ptr<kept_file> kept_file::keep(const std::string& path) {
             failed_with(error);
             return nullptr;
         }
-        // A file system without hard links: a copy, made under the name with O_EXCL and held.
-        const int copy = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+        // A file system without hard links: a copy, made whole and held under a name no kept file
+        // has (its tail is longer), then given the kept name, so that a stop in the middle never
+        // leaves part of the file where a whole one is looked for.
+        const std::string part = name + ".part";
+        const int copy = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
         if (copy < 0) {
             const int e = errno;
             note_kept(name, '-', false);
@@ -634,13 +656,16 @@ std::unique_ptr<kept_file> kept_file::keep(const std::string& path) {
                 done += w;
             }
             if (!whole) break;
+            if (kept_copy_step_hook) kept_copy_step_hook();
         }
-        if (!whole || ::fsync(copy) != 0) {
+        errno = 0;
+        if (!whole || ::fsync(copy) != 0 || !rename_without_replacing(part, name)) {
             const int e = errno ? errno : EIO;
             ::close(copy);
-            ::unlink(name.c_str());
+            ::unlink(part.c_str());
             note_kept(name, '-', false);
             ::close(fd);
+            if (e == EEXIST) continue;
             failed_with(e);
             return nullptr;
         }

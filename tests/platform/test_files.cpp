@@ -227,3 +227,45 @@ TEST(found_names_test, a_pipe_under_a_name_the_program_looks_for_never_hangs_it)
 }
 
 } // namespace
+
+// Where the file system has no hard links the kept file is a copy. A run stopped after keeping it
+// leaves it to be offered, whole; a run stopped in the middle of the copy leaves nothing that is
+// offered, and the file itself as it was.
+TEST(kept_file_test, a_kept_copy_is_offered_only_when_it_is_whole) {
+    const struct {
+        const char* name;
+        int stop_after_blocks; // -1: not in the copy
+        bool offered;
+    } cases[] = {{"stopped after the file was kept", -1, true},
+                 {"stopped after the first block of the copy", 1, false},
+                 {"stopped after the last block of the copy", 4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = make_temp_folder();
+        const std::string kept_for = folder + "/Game.OPS";
+        byte_buffer bytes(4 * 65536 - 100);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+        ASSERT_TRUE(write_file_atomic(kept_for, bytes));
+        const pid_t child = fork();
+        if (child == 0) {
+            keep_by_copy = true;
+            int blocks = 0;
+            kept_copy_step_hook = [&blocks, &c] {
+                if (++blocks == c.stop_after_blocks) _exit(0);
+            };
+            auto kept = kept_file::keep(kept_for);
+            _exit(kept ? 0 : 3); // the kept name stays: nobody settles it
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const auto left = kept_files_left_in(folder);
+        ASSERT_EQ(left.size(), c.offered ? 1u : 0u);
+        if (c.offered) {
+            EXPECT_EQ(left[0].target, kept_for);
+            EXPECT_TRUE(read_whole_file(left[0].name) == bytes) << "the kept copy is not the whole file";
+        }
+        EXPECT_TRUE(read_whole_file(kept_for) == bytes);
+    }
+}
