@@ -462,6 +462,8 @@ protected:
 
     // The walk of every command by another player than Ann (below).
     void walk_as_one_who_is_not_ann(int viewer, bool form_buttons = false, bool anns_word = false);
+    void run_as_the_game_master(const std::string& state, const std::string& command);
+    void walk_in_a_game(bool form_buttons, const std::function<void(const std::string&, const std::string&)>& run);
     void run_as_one_who_is_not_ann(const std::string& state, const std::string& command, int viewer,
                                    bool anns_word = false);
 
@@ -1069,19 +1071,28 @@ std::vector<int> anns_cards() {
 // and whatever of hers changed, changed after she was asked. A command or a button added is
 // covered without a line more.
 void command_walk_test::walk_as_one_who_is_not_ann(int viewer, bool form_buttons, bool anns_word) {
+    walk_in_a_game(form_buttons, [&](const std::string& state, const std::string& command) {
+        run_as_one_who_is_not_ann(state, command, viewer, anns_word);
+    });
+}
+
+// Every command of the walk that needs a game, run by `run`; with `form_buttons`, run again once
+// for every button of the first form it opens.
+void command_walk_test::walk_in_a_game(bool form_buttons,
+                                       const std::function<void(const std::string&, const std::string&)>& run) {
     int pressed = 0;
     for (const walk_row& r : walk_rows) {
         if (std::string(r.state) == "none") continue;
         SCOPED_TRACE(std::string(r.state) + " " + r.command);
         press_in_first_form.clear();
         first_form_buttons.clear();
-        run_as_one_who_is_not_ann(r.state, r.command, viewer, anns_word);
+        run(r.state, r.command);
         if (!form_buttons) continue;
         const std::vector<std::string> buttons = first_form_buttons;
         for (const std::string& b : buttons) {
             SCOPED_TRACE("its form's button " + b);
             press_in_first_form = b;
-            run_as_one_who_is_not_ann(r.state, r.command, viewer, anns_word);
+            run(r.state, r.command);
             ++pressed;
         }
         press_in_first_form.clear();
@@ -1183,6 +1194,34 @@ void command_walk_test::run_as_one_who_is_not_ann(const std::string& state, cons
         EXPECT_TRUE(reveal_recorded_after(records_before))
             << "what Ann hides changed, not by the game's reveal rules, though she did not agree";
     }
+}
+
+// Bob as the game master, Ann with her password: every command of the walk and every button of
+// its first form, the forms that follow taken with OK, and nobody is asked (the game master acts
+// for every player).
+void command_walk_test::run_as_the_game_master(const std::string& state, const std::string& command) {
+    TearDown();
+    SetUp();
+    enter_state(state);
+    if (state != "card") enter_state("card");
+    for (pool_struct& p : game->pool_array) {
+        if (p.piece_count == class_end) break;
+        p.owner = 0;
+    }
+    set_password(0, "ANN");
+    set_password(1, "");
+    game->player_array[1].flags |= player_flag_game_master;
+    current_player = 1;
+    responder.answer_caption("Player's Consent Needed", box_answer::cancel);
+    scripted_passwords passwords({});
+    run_command(command);
+    EXPECT_EQ(responder.count("Player's Consent Needed"), 0) << "the game master was asked for a player's consent";
+}
+
+TEST_F(command_walk_test, the_game_master_is_asked_for_nobodys_consent) {
+    walk_in_a_game(true, [this](const std::string& state, const std::string& command) {
+        run_as_the_game_master(state, command);
+    });
 }
 
 TEST_F(command_walk_test, no_command_of_bob_changes_what_ann_owns_without_her_word) {
