@@ -463,6 +463,7 @@ protected:
     // The walk of every command by another player than Ann (below).
     void walk_as_one_who_is_not_ann(int viewer, bool form_buttons = false, bool anns_word = false);
     void run_as_the_game_master(const std::string& state, const std::string& command);
+    void start_where_ann_owns_every_pool(const std::string& state);
     void walk_in_a_game(bool form_buttons, const std::function<void(const std::string&, const std::string&)>& run);
     void run_as_one_who_is_not_ann(const std::string& state, const std::string& command, int viewer,
                                    bool anns_word = false);
@@ -1102,8 +1103,9 @@ void command_walk_test::walk_in_a_game(bool form_buttons,
     }
 }
 
-void command_walk_test::run_as_one_who_is_not_ann(const std::string& state, const std::string& command, int viewer,
-                                                  bool anns_word) {
+// A fresh game in the walk's `state` (with a card on the board) where Ann owns every pool and has
+// a password, Bob none.
+void command_walk_test::start_where_ann_owns_every_pool(const std::string& state) {
     TearDown();
     SetUp();
     enter_state(state);
@@ -1114,6 +1116,11 @@ void command_walk_test::run_as_one_who_is_not_ann(const std::string& state, cons
     }
     set_password(0, "ANN");
     set_password(1, "");
+}
+
+void command_walk_test::run_as_one_who_is_not_ann(const std::string& state, const std::string& command, int viewer,
+                                                  bool anns_word) {
+    start_where_ann_owns_every_pool(state);
     // Her stack definition: two of her pieces shown as her first class's symbol.
     {
         const int d = add_stack_def();
@@ -1200,16 +1207,7 @@ void command_walk_test::run_as_one_who_is_not_ann(const std::string& state, cons
 // its first form, the forms that follow taken with OK, and nobody is asked (the game master acts
 // for every player).
 void command_walk_test::run_as_the_game_master(const std::string& state, const std::string& command) {
-    TearDown();
-    SetUp();
-    enter_state(state);
-    if (state != "card") enter_state("card");
-    for (pool_struct& p : game->pool_array) {
-        if (p.piece_count == class_end) break;
-        p.owner = 0;
-    }
-    set_password(0, "ANN");
-    set_password(1, "");
+    start_where_ann_owns_every_pool(state);
     game->player_array[1].flags |= player_flag_game_master;
     current_player = 1;
     responder.answer_caption("Player's Consent Needed", box_answer::cancel);
