@@ -94,26 +94,18 @@ std::optional<byte_buffer> read_whole_file(const std::string& path) {
         file_error_text = f.errorString().toStdString();
         return std::nullopt;
     }
-    // Read straight into the buffer, at the size the file had; a file that grew meanwhile is read
-    // on to its end, one that shrank is taken as it is now.
-    byte_buffer out(static_cast<std::size_t>(st.st_size));
+    // Read straight into the buffer, at the size the file had and a byte more, so that the end is
+    // seen in the same reads; a file that grew meanwhile is read on to its end (within the limit),
+    // one that shrank is taken as it is now.
+    byte_buffer out(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t have = 0;
     for (;;) {
         if (have == out.size()) {
-            char more = 0;
-            const qint64 got = f.read(&more, 1);
-            if (got < 0) {
-                file_error_text = f.errorString().toStdString();
-                return std::nullopt;
-            }
-            if (got == 0) break;
-            if (out.size() >= max_file_bytes) {
+            if (have > max_file_bytes) {
                 failed_with(EFBIG);
                 return std::nullopt;
             }
-            out.resize(std::min<std::size_t>(max_file_bytes, out.size() + 65536));
-            out[have++] = static_cast<std::uint8_t>(more);
-            continue;
+            out.resize(std::min<std::size_t>(max_file_bytes + 1, out.size() + 65536));
         }
         const qint64 got = f.read(reinterpret_cast<char*>(out.data() + have), static_cast<qint64>(out.size() - have));
         if (got < 0) {
