@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
 #include "test_support.h"
 
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest-spi.h>
 
@@ -80,11 +81,28 @@ std::string make_temp_folder() {
     return folders.back()->path().toStdString();
 }
 
+pid_t fork_for_test(unsigned seconds) {
+    // (Emptying the pool joins its idle threads; it starts new ones when next given work.)
+    QThreadPool::globalInstance()->waitForDone();
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGALRM, SIG_DFL);
+        alarm(seconds);
+    }
+    return child;
+}
+
 namespace {
-int wait_for(pid_t child) {
+constexpr unsigned child_limit = 300;
+
+// The child's exit code, or -1 when it did not end normally; a child the default limit ended
+// fails the test (it hung).
+int wait_for(pid_t child, bool limit_is_the_callers) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0)
         if (errno != EINTR) return -1;
+    if (!limit_is_the_callers && WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+        ADD_FAILURE() << "a forked child did not end within " << child_limit << " s";
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -122,13 +140,14 @@ private:
 // Runs `body` in a forked child after `prepare` (which may end the child with a code of its own);
 // each check that fails in the child fails the calling test, whatever the caller then makes of
 // the exit code. The child's exit code, or -1 when it did not end normally.
-int run_in_child(const std::function<void()>& prepare, const std::function<int()>& body) {
+int run_in_child(const std::function<void()>& prepare, const std::function<int()>& body,
+                 bool limit_is_the_callers = false) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         ADD_FAILURE() << "no pipe to a child: " << std::strerror(errno);
         return -1;
     }
-    const pid_t child = fork();
+    const pid_t child = fork_for_test(child_limit);
     if (child < 0) {
         ADD_FAILURE() << "no child: " << std::strerror(errno);
         close(fds[0]);
@@ -151,7 +170,7 @@ int run_in_child(const std::function<void()>& prepare, const std::function<int()
         reported.append(buffer, static_cast<std::size_t>(n));
     }
     close(fds[0]);
-    const int code = wait_for(child);
+    const int code = wait_for(child, limit_is_the_callers);
     std::vector<std::string> fields;
     for (std::size_t at = 0, end; (end = reported.find('\0', at)) != std::string::npos; at = end + 1)
         fields.push_back(reported.substr(at, end - at));
@@ -166,10 +185,9 @@ int run_with_time_limit(unsigned seconds, const std::function<int()>& body) {
     return run_in_child(
         [seconds] {
             // The default action of the alarm ends the process.
-            std::signal(SIGALRM, SIG_DFL);
             alarm(seconds);
         },
-        body);
+        body, true);
 }
 
 int run_unable_to_write(const std::string& folder, const std::function<int()>& body) {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <sys/types.h>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -86,6 +87,12 @@ inline std::vector<std::uint8_t> bytes(std::initializer_list<int> list) {
 inline std::string screenshot_path(const std::string& name) {
     return make_temp_folder() + "/" + name;
 }
+
+// Forks a child for a test, as fork() does. The parent's threads are not in the child: the
+// library's pool of threads is emptied first, so that work the child hands to it (large pictures
+// are converted and scaled there) gets threads of the child's own. The child is ended after
+// `seconds` unless it sets a limit of its own.
+pid_t fork_for_test(unsigned seconds = 300);
 
 // Runs `body` in a child process whose files cannot grow past `size_limit` (a real short
 // write, as on a full disk) and gives its exit code; -1 when the child did not end normally.

@@ -1483,7 +1483,7 @@ TEST_F(play_on_board_test, a_save_by_another_copy_during_a_resize_waits_for_it_a
     int go[2], told[2];
     ASSERT_EQ(::pipe(go), 0);
     ASSERT_EQ(::pipe(told), 0);
-    const pid_t other = fork();
+    const pid_t other = fork_for_test();
     ASSERT_GE(other, 0);
     if (other == 0) {
         // The other copy (the game as it was opened): it saves when told to, and answers Cancel

@@ -144,7 +144,7 @@ TEST(write_file_atomic_test, two_processes_saving_one_file_in_turns_never_fail_a
             return failed == 0 ? 0 : 1;
         };
     };
-    const pid_t a = fork();
+    const pid_t a = fork_for_test();
     if (a == 0) _exit(writer(first)());
     const int b_code = run_with_time_limit(120, writer(second));
     int a_status = 0;
@@ -247,7 +247,7 @@ TEST(kept_file_test, a_kept_copy_is_offered_only_when_it_is_whole) {
         for (std::size_t i = 0; i < bytes.size(); ++i)
             bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
         ASSERT_TRUE(write_file_atomic(kept_for, bytes));
-        const pid_t child = fork();
+        const pid_t child = fork_for_test();
         if (child == 0) {
             keep_by_copy = true;
             int blocks = 0;

@@ -3,6 +3,7 @@
 #include "platform/form.h"
 #include "test_support.h"
 
+#include <QImage>
 #include <QLabel>
 
 #include <gtest/gtest-spi.h>
@@ -69,6 +70,21 @@ TEST(forked_checks, a_body_whose_checks_hold_gives_its_exit_code_and_nothing_els
     EXPECT_EQ(run_with_time_limit(20, body), 7);
     EXPECT_EQ(run_with_file_size_limit(100, body), 7);
     EXPECT_EQ(run_unable_to_write(folder, body), 7);
+}
+
+// The library converts and scales large pictures on its pool of threads. A child has none of
+// the parent's threads: a pool that still counts them must not leave the child waiting for ever.
+TEST(forked_checks, a_child_draws_large_pictures_after_the_parent_did) {
+    const auto convert = [] {
+        QImage picture(2400, 2400, QImage::Format_ARGB32);
+        picture.fill(0xFF336699);
+        const QImage converted = picture.convertToFormat(QImage::Format_RGB888);
+        const QImage scaled = picture.scaled(1700, 1700, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return converted.pixel(5, 5) == scaled.pixel(5, 5) ? 0 : 1;
+    };
+    ASSERT_EQ(convert(), 0);
+    EXPECT_EQ(run_with_time_limit(20, convert), 0);
+    EXPECT_EQ(run_with_file_size_limit(1 << 20, convert), 0);
 }
 
 } // namespace
