@@ -462,7 +462,7 @@ protected:
 
     // The walk of every command by another player than Ann (below).
     void walk_as_one_who_is_not_ann(int viewer, bool form_buttons = false, bool anns_word = false);
-    void run_as_the_game_master(const std::string& state, const std::string& command);
+    void run_as_one_asked_nothing(const std::string& state, const std::string& command, int who, bool game_master);
     void start_where_ann_owns_every_pool(const std::string& state);
     void walk_in_a_game(bool form_buttons, const std::function<void(const std::string&, const std::string&)>& run);
     void run_as_one_who_is_not_ann(const std::string& state, const std::string& command, int viewer,
@@ -1190,6 +1190,9 @@ void command_walk_test::run_as_one_who_is_not_ann(const std::string& state, cons
         if (anns_questions == 0) {
             EXPECT_TRUE(after == expected) << "what Ann owns changed without a question to her"
                                            << "\nfirst difference: " << first_difference(expected, after);
+        } else {
+            EXPECT_FALSE(after == expected && anns_hidden_states(unseen) == hidden_before)
+                << "Ann agreed and nothing of hers changed";
         }
         return;
     }
@@ -1203,22 +1206,30 @@ void command_walk_test::run_as_one_who_is_not_ann(const std::string& state, cons
     }
 }
 
-// Bob as the game master, Ann with her password: every command of the walk and every button of
-// its first form, the forms that follow taken with OK, and nobody is asked (the game master acts
-// for every player).
-void command_walk_test::run_as_the_game_master(const std::string& state, const std::string& command) {
+// One who needs nobody's word: every command of the walk and every button of its first form, the
+// forms that follow taken with OK, and nobody is asked. Ann has her password.
+void command_walk_test::run_as_one_asked_nothing(const std::string& state, const std::string& command, int who,
+                                                 bool game_master) {
     start_where_ann_owns_every_pool(state);
-    game->player_array[1].flags |= player_flag_game_master;
-    current_player = 1;
+    if (game_master) game->player_array[static_cast<std::size_t>(who)].flags |= player_flag_game_master;
+    current_player = who;
     responder.answer_caption("Player's Consent Needed", box_answer::cancel);
     scripted_passwords passwords({});
     run_command(command);
-    EXPECT_EQ(responder.count("Player's Consent Needed"), 0) << "the game master was asked for a player's consent";
+    EXPECT_EQ(responder.count("Player's Consent Needed"), 0) << "a player's consent was asked";
 }
 
+// The game master acts for every player.
 TEST_F(command_walk_test, the_game_master_is_asked_for_nobodys_consent) {
     walk_in_a_game(true, [this](const std::string& state, const std::string& command) {
-        run_as_the_game_master(state, command);
+        run_as_one_asked_nothing(state, command, 1, true);
+    });
+}
+
+// Ann at the keyboard changes her own things (and Bob's, who has no password) unasked.
+TEST_F(command_walk_test, ann_is_asked_nothing_about_her_own_things) {
+    walk_in_a_game(true, [this](const std::string& state, const std::string& command) {
+        run_as_one_asked_nothing(state, command, 0, false);
     });
 }
 
