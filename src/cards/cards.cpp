@@ -521,10 +521,12 @@ bool apply_deck_order(int pool, std::vector<int> placed, const std::vector<int>&
 }
 
 bool apply_hand_order(int pool, std::vector<int> placed, const std::vector<int>& left) {
-    if (!sorting_agreed(pool)) return false;
     std::size_t next = 0;
     for (int& place : placed)
         if (place < 0 && next < left.size()) place = left[next++];
+    // The hand as it lies: nothing to change, nobody to ask.
+    if (live_pool(pool) && placed == pool_cards(pool)) return true;
+    if (!sorting_agreed(pool)) return false;
     move_to_end_in_order(placed);
     game_modified = 1;
     return true;

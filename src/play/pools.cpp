@@ -116,6 +116,7 @@ int create_force_pool(const std::string& name) {
 bool rename_pool(int pool, const std::string& name) {
     if (!live_pool(pool)) return false;
     const std::string stored = name.substr(0, std::min(name.size(), pool_editor_name_length));
+    if (stored == name_of(game->pool_array[static_cast<std::size_t>(pool)].name)) return true;
     if (!card_pools_agreed({pool}, "Renaming", "It would be called \"" + stored + "\".")) return false;
     set_name(game->pool_array[static_cast<std::size_t>(pool)].name, stored);
     game_modified = 1;

@@ -20,8 +20,8 @@ constexpr std::size_t pool_editor_name_length = sizeof(pool_struct::name) - 1;
 bool pool_name_taken(const std::string& name);
 // A new force pool of that name (owner 200, nobody's), or -1.
 int create_force_pool(const std::string& name);
-// Renames a pool (cut to its field); the owner of another player's pool is asked first. False
-// when nothing was renamed.
+// Renames a pool (cut to its field); the owner of another player's pool is asked first (not when
+// the name stays as it is). False when the owner refused.
 bool rename_pool(int pool, const std::string& name);
 
 // Whether the current player may know the piece in its pool: a game master, a piece of a class

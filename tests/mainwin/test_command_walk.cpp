@@ -1256,8 +1256,9 @@ TEST_F(command_walk_test, no_button_of_the_forms_a_visitors_commands_open_change
 
 // Every button of the windows of Ann's hand and deck, and of an open hand's window (which reaches
 // into hers), pressed by Bob and by a visitor, the forms it opens closed or taken with OK, every
-// box answered to go on and Ann's word refused: nothing of hers changes. A button added to a card
-// window is pressed here without a line more.
+// box answered to go on and Ann's word refused: nothing of hers changes. With her word given, she
+// is asked at most once a press, and only where something of hers then changes (receiving cards
+// asks nobody). A button added to a card window is pressed here without a line more.
 TEST_F(command_walk_test, no_button_of_the_card_windows_changes_what_ann_owns_without_her_word) {
     const auto set_up = [this](int viewer) {
         TearDown();
@@ -1280,12 +1281,13 @@ TEST_F(command_walk_test, no_button_of_the_card_windows_changes_what_ann_owns_wi
         ASSERT_FALSE(names.empty());
         for (const std::string& name : names)
             for (const bool accept : {false, true})
-                for (const int viewer : {1, -1}) {
+                for (const int viewer : {1, -1})
+                for (const bool anns_word : {false, true}) {
                     SCOPED_TRACE(std::string(which == window_of::her_hand   ? "her hand's window: "
                                              : which == window_of::her_deck ? "her deck's window: "
                                                                             : "an open hand's window: ") +
                                  name + (accept ? ", forms taken" : ", forms closed") +
-                                 (viewer == 1 ? ", Bob" : ", a visitor"));
+                                 (viewer == 1 ? ", Bob" : ", a visitor") + (anns_word ? ", her word given" : ""));
                     set_up(viewer);
                     card_pool_window* w = open_card_window(which);
                     ASSERT_TRUE(w);
@@ -1295,8 +1297,8 @@ TEST_F(command_walk_test, no_button_of_the_card_windows_changes_what_ann_owns_wi
                     const std::vector<int> cards = anns_cards();
                     const std::string before = anns_things(cards, {});
                     responder.clear();
-                    responder.answer_caption("Player's Consent Needed", box_answer::cancel);
-                    scripted_passwords passwords({});
+                    responder.answer_caption("Player's Consent Needed", anns_word ? box_answer::ok : box_answer::cancel);
+                    scripted_passwords passwords(anns_word ? std::vector<std::string>(4, "ANN") : std::vector<std::string>{});
                     {
                         effect_watcher watcher;
                         watcher.accept_forms = accept;
@@ -1307,10 +1309,17 @@ TEST_F(command_walk_test, no_button_of_the_card_windows_changes_what_ann_owns_wi
                             click(hex(6, 6));
                     }
                     ++pressed;
-                    EXPECT_TRUE(anns_things(cards, {}) == before)
-                        << (responder.saw("Player's Consent Needed", "Blue Commander must agree")
-                                ? "what Ann owns changed though she did not agree"
-                                : "what Ann owns changed without a question to her");
+                    const bool changed = anns_things(cards, {}) != before;
+                    const int asked = responder.count("Player's Consent Needed", "Blue Commander must agree");
+                    if (anns_word) {
+                        EXPECT_LE(asked, 1) << "Ann was asked more than once in one press";
+                        if (asked > 0) {
+                            EXPECT_TRUE(changed) << "Ann agreed and nothing of hers changed";
+                        }
+                    }
+                    EXPECT_FALSE(changed && (asked == 0 || !anns_word))
+                        << (asked > 0 ? "what Ann owns changed though she did not agree"
+                                      : "what Ann owns changed without a question to her");
                     operation_mode = op_mode::normal;
                     close_card_windows();
                 }

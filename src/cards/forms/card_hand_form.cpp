@@ -74,8 +74,8 @@ card_hand_form::card_hand_form(QWidget* parent, int hand_number)
                 },
                 5);
     set_event_handlers(button("sort_cards_in_hand"), {{ClickEvent, [this](QObject*, event_data&) {
+                                                           // (Asked at Save, where the order changes.)
                                                            consent_scope one_command;
-                                                           if (!sorting_agreed(pool())) return true;
                                                            run_set_card_order_in_hand_form(hand_, pool());
                                                            refresh();
                                                            return true;
