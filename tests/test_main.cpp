@@ -60,6 +60,10 @@ int main(int argc, char** argv) {
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include <gtest/gtest-spi.h>
 
 #include <cerrno>
@@ -81,9 +85,29 @@ std::string make_temp_folder() {
     return folders.back()->path().toStdString();
 }
 
+namespace {
+// Whether a thread of the pool is still on its way out: joined, it may yet be giving back its
+// stack and its memory, holding locks a child would wait on for ever.
+bool pool_thread_left() {
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        char name[32] = {};
+        const int fd = ::open((task.path().string() + "/comm").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        const ssize_t n = ::read(fd, name, sizeof name - 1);
+        ::close(fd);
+        if (n > 0 && std::string(name, static_cast<std::size_t>(n)).rfind("Thread (pooled)", 0) == 0) return true;
+    }
+    return false;
+}
+} // namespace
+
 pid_t fork_for_test(unsigned seconds) {
     // (Emptying the pool joins its idle threads; it starts new ones when next given work.)
     QThreadPool::globalInstance()->waitForDone();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (pool_thread_left() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
     const pid_t child = fork();
     if (child == 0) {
         std::signal(SIGALRM, SIG_DFL);
