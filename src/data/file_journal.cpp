@@ -29,7 +29,13 @@ bool file_journal::note(const std::string& path) {
         noted_.push_back({path, nullptr});
         return true;
     }
-    auto kept = kept_file::keep(path);
+    // One record on disk for the whole command, in the folder of the first file it keeps.
+    file_journal* root = this;
+    while (root->outer_)
+        root = root->outer_;
+    if (!root->record_) root->record_ = command_record::make(folder_of(path));
+    if (!root->record_) return false;
+    auto kept = kept_file::keep(path, root->record_);
     if (!kept) return false;
     noted_.push_back({path, std::move(kept)});
     step();
@@ -53,6 +59,7 @@ void file_journal::commit() {
             step();
         }
     noted_.clear();
+    record_.reset();
 }
 
 bool file_journal::roll_back() {
@@ -69,6 +76,7 @@ bool file_journal::roll_back() {
         step();
     }
     noted_.clear();
+    record_.reset();
     if (not_back.empty()) return true;
     show_error_box("Files Not Put Back",
                    "The command did not go through, and these files could not be put back as they stood:" +

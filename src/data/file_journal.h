@@ -38,6 +38,7 @@ private:
     bool has_noted(const std::string& path) const;
     std::vector<noted_file> noted_;
     file_journal* outer_ = nullptr;
+    std::shared_ptr<command_record> record_; // the command's record on disk, once a file is kept
     bool settled_ = false;
 };
 

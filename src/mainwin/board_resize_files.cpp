@@ -43,46 +43,10 @@ void step(int n) {
     if (resize_step_hook) resize_step_hook(n);
 }
 
-// A fingerprint of bytes (FNV-1a and the length), to tell the files of a resize apart.
-class fingerprinter {
-public:
-    void add(const std::uint8_t* bytes, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) {
-            hash_ ^= bytes[i];
-            hash_ *= 1099511628211ULL;
-        }
-        size_ += n;
-    }
-    std::string text() const {
-        char out[48];
-        std::snprintf(out, sizeof out, "%016llx-%llu", static_cast<unsigned long long>(hash_),
-                      static_cast<unsigned long long>(size_));
-        return out;
-    }
-
-private:
-    std::uint64_t hash_ = 1469598103934665603ULL, size_ = 0;
-};
-
 std::string fingerprint(const byte_vector& bytes) {
     fingerprinter f;
     f.add(bytes.data(), bytes.size());
     return f.text();
-}
-
-// A file's fingerprint, read in pieces (a map/board may be large); "none" when there is no such
-// file, "unreadable" when it cannot be read to its end.
-std::string fingerprint_of_file(const std::string& path) {
-    if (!path_is_readable_file(path)) return no_file;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "unreadable";
-    fingerprinter f;
-    std::vector<char> piece(1 << 16);
-    while (in) {
-        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
-        f.add(reinterpret_cast<const std::uint8_t*>(piece.data()), static_cast<std::size_t>(in.gcount()));
-    }
-    return in.bad() ? "unreadable" : f.text();
 }
 
 // Whether a file starts with these bytes (a game or a map/board file of this program's own).

@@ -235,29 +235,47 @@ int repair_game_links() {
 }
 
 void offer_left_kept_files(const std::string& folder) {
-    const std::vector<left_kept_file> left = kept_files_left_in(folder);
-    if (left.empty()) return;
-    std::string list;
-    for (const left_kept_file& l : left)
-        list += "\n\r   " + file_name_of(l.name) + "   (" + file_name_of(l.target) + " as it stood)";
-    const box_answer answer = message_box(
-        "Files Kept by a Stopped Command",
-        "A command of this program that was stopped before it ended kept these files in\n\r   " + folder +
-            "\n\ras they stood before it wrote them:" + list +
-            "\n\r\n\rYes: put each back in the place of its file (what stands there now is replaced)."
-            "\n\rNo: keep the files as they are now, and remove the kept copies."
-            "\n\rCancel: decide later (they are named again next time).",
-        box_buttons::yes_no_cancel, box_icon::question);
-    if (answer == box_answer::cancel) return;
-    const bool back = answer == box_answer::yes;
-    std::string failed;
-    for (const left_kept_file& l : left)
-        if (!(back ? put_left_kept_file_back(l) : drop_left_kept_file(l)))
-            failed += "\n\r   " + l.name + "  (" + last_file_error() + ")";
-    if (!failed.empty())
-        show_error_box(back ? "Files Not Put Back" : "Kept Files Not Removed",
-                       std::string(back ? "These kept files could not be put back:" : "These kept files could not be removed:") +
-                           failed);
+    for (const left_command& command : commands_left_in(folder)) {
+        std::string list;
+        for (const left_kept_file& f : command.files)
+            list += "\n\r   " + f.name + "\n\r      (" + f.target + " as it stood)";
+        const box_answer answer = message_box(
+            "Files Kept by a Stopped Command",
+            "A command of this program that was stopped before it ended kept these files as they stood "
+            "before it wrote them:" +
+                list +
+                "\n\r\n\rYes: put each back in the place of its file (what stands there now is replaced)."
+                "\n\rNo: keep the files as they are now, and remove the kept copies."
+                "\n\rCancel: decide later (they are named again next time).",
+            box_buttons::yes_no_cancel, box_icon::question);
+        if (answer == box_answer::cancel) continue;
+        // Looked at again now that the user has answered: another copy may have settled it meanwhile.
+        const std::vector<left_command> now = commands_left_in(folder);
+        const auto same = std::find_if(now.begin(), now.end(), [&](const left_command& c) { return c.record == command.record; });
+        if (same == now.end()) continue;
+        std::string failed;
+        if (answer == box_answer::yes) {
+            // Every file back, or none: what stands there now is kept until all are back.
+            file_journal back;
+            for (const left_kept_file& f : same->files)
+                if (!back.note(f.target) || !copy_file_replacing(f.name, f.target)) {
+                    failed += "\n\r   " + f.name + "  (" + last_file_error() + ")";
+                    break;
+                }
+            if (failed.empty()) {
+                back.commit();
+            } else {
+                back.roll_back();
+                show_error_box("Files Not Put Back",
+                               "The kept files could not be put back; every file stays as it is now, and the kept "
+                               "copies are named again next time:" + failed);
+                continue;
+            }
+        }
+        if (!settle_left_command(*same))
+            show_error_box("Kept Files Not Removed", "The kept copies named in\n\r   " + same->record +
+                                                         "\n\rcould not be removed (" + last_file_error() + ").");
+    }
 }
 
 bool is_game_file(const byte_vector& bytes) {

@@ -97,24 +97,61 @@ bool remove_file(const std::string& path);
 // Removes a name this program made; true also when nothing stands there (any more), else false
 // with the reason.
 bool remove_name_if_there(const std::string& path);
+// A fingerprint of bytes (FNV-1a and the length), to tell versions of a file apart.
+class fingerprinter {
+public:
+    void add(const std::uint8_t* bytes, std::size_t n);
+    std::string text() const;
+
+private:
+    std::uint64_t hash_ = 1469598103934665603ULL, size_ = 0;
+};
+// A file's fingerprint, read in pieces; "none" when there is no file of that name, "unreadable"
+// when it is no regular file or cannot be read to its end.
+std::string fingerprint_of_file(const std::string& path);
+
+// The record on disk of one command that keeps files while it may replace them: a file of its own
+// in the folder of the first file it keeps, naming each kept copy, the file it stands for (full
+// paths, so that a link's file in another folder is found) and its fingerprint, each noted before
+// the copy is made. The command holds it while it runs; it goes with its last holder when every
+// kept file is settled. A record nobody holds is a command that stopped (see commands_left_in).
+class command_record {
+public:
+    // A new record in `folder`; nullptr, with the reason in last_file_error(), when none can be made.
+    static std::shared_ptr<command_record> make(const std::string& folder);
+    ~command_record();
+    command_record(const command_record&) = delete;
+    command_record& operator=(const command_record&) = delete;
+    const std::string& path() const { return path_; }
+    // Notes a kept copy about to be made, on disk before it returns; false with the reason.
+    bool add(const std::string& kept, const std::string& target, const std::string& fingerprint);
+    // A kept copy that is no longer to come back (put back, dropped, or never made).
+    void settle(const std::string& kept);
+
+private:
+    command_record(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+    std::string path_;
+    int fd_ = -1;
+    int live_ = 0;
+};
+
 // A file kept as it stands under a second name while a command that may replace it is under way,
 // so that it can be put back: beside it, "<name>.zel-kept-" and six letters or digits (a second
-// link to the same file where the file system allows, else a copy), a name no file had before.
-// The kept file is held (locked) by this process for as long as the object lives, so that a kept
-// name nobody holds is known to be left by a run that stopped before its command ended (see
-// kept_files_left_in). Another copy of the program holding the same file keeps it from being
-// kept here until it lets go.
+// link to the same file where the file system allows, else a copy), a name no file had before,
+// noted in the command's record first. Another copy of the program holding the same file keeps it
+// from being kept here until it lets go.
 class kept_file {
 public:
-    // Keeps the file at `path` (through a link, the file the link names); nullptr, with the reason
-    // in last_file_error(), when it cannot be kept.
-    static std::unique_ptr<kept_file> keep(const std::string& path);
+    // Keeps the file at `path` (through a link, the file the link names) in the command's
+    // `record` (a record of its own when none is given); nullptr, with the reason in
+    // last_file_error(), when it cannot be kept.
+    static std::unique_ptr<kept_file> keep(const std::string& path, std::shared_ptr<command_record> record = nullptr);
     // Lets go of the kept file; its name stays unless it was put back or dropped.
     ~kept_file();
     kept_file(const kept_file&) = delete;
     kept_file& operator=(const kept_file&) = delete;
 
-    // The file kept (a link's own file) and the kept name.
+    // The file kept (a link's own file) and the kept name, both full paths.
     const std::string& target() const { return target_; }
     const std::string& name() const { return name_; }
     // Puts the kept file back in the target's place in one step; false with the reason.
@@ -126,9 +163,11 @@ public:
     void settle_keeping_name();
 
 private:
-    kept_file(std::string target, std::string name, int fd) : target_(std::move(target)), name_(std::move(name)), fd_(fd) {}
+    kept_file(std::string target, std::string name, int fd, std::shared_ptr<command_record> record)
+        : target_(std::move(target)), name_(std::move(name)), fd_(fd), record_(std::move(record)) {}
     std::string target_, name_;
     int fd_ = -1;
+    std::shared_ptr<command_record> record_;
     bool settled_ = false;
 };
 
@@ -137,19 +176,23 @@ private:
 extern bool keep_by_copy;
 extern std::function<void()> kept_copy_step_hook;
 
-// A kept file left in a folder by a run that stopped before its command ended: nobody holds it,
-// and the folder's record of kept files (written as each is made and settled) holds it as live.
+// A kept file a command's record names and that still stands as it was kept.
 struct left_kept_file {
-    std::string name;   // the kept name
-    std::string target; // the file it was kept for, beside it
+    std::string name;        // the kept name
+    std::string target;      // the file it was kept for
+    std::string fingerprint; // of the kept bytes
 };
-std::vector<left_kept_file> kept_files_left_in(const std::string& folder);
-// Puts a left kept file back in the place of its file, in one step, once no other copy of the
-// program holds it; false with the reason.
-bool put_left_kept_file_back(const left_kept_file& left);
-// Removes a left kept file (its file stays as it is now), once no other copy of the program
-// holds it; false with the reason.
-bool drop_left_kept_file(const left_kept_file& left);
+// A command that stopped before it ended, as its record in the folder says: nobody holds the
+// record, and it names kept files that still stand as they were kept. A record that names none
+// is removed on the way (with any part of a kept copy it names).
+struct left_command {
+    std::string record;
+    std::vector<left_kept_file> files;
+};
+std::vector<left_command> commands_left_in(const std::string& folder);
+// Removes a left command's kept copies that still stand as kept, then its record, once no other
+// copy of the program holds it; false with the reason.
+bool settle_left_command(const left_command& command);
 // Puts `from` in the place of `to` in one step (whatever stood there is replaced).
 bool replace_file_by(const std::string& from, const std::string& to);
 // Holds the writing of game files in one folder against other copies of the program while it

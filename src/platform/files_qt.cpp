@@ -422,8 +422,7 @@ bool remove_name_if_there(const std::string& path) {
 }
 
 namespace {
-// Kept names are the file's name, ".zel-kept-" and six letters or digits; nothing else is taken
-// for one.
+// Kept names are the file's name, ".zel-kept-" and six letters or digits.
 constexpr char kept_infix[] = ".zel-kept-";
 constexpr int kept_tail_length = 6;
 
@@ -436,38 +435,20 @@ std::string random_tail() {
     return tail;
 }
 
-// Each folder's record of the kept files made in it: a line "+" and the kept name's tail before
-// the name is made, "-" and the tail once it is settled (put back, dropped, or left by a command
-// that went through). A kept name is offered as left by a stopped command only when this record
-// says it is live: a file of the user's that only looks like one is never taken for one.
-constexpr char kept_record_name[] = ".zel2-kept-files";
-
-std::string kept_record_of(const std::string& kept_path) {
-    const std::size_t slash = kept_path.find_last_of('/');
-    return (slash == std::string::npos ? std::string() : kept_path.substr(0, slash + 1)) + kept_record_name;
+bool is_kept_name_of(const std::string& kept, const std::string& target) {
+    const std::string head = target + kept_infix;
+    if (kept.size() != head.size() + kept_tail_length || kept.compare(0, head.size(), head) != 0) return false;
+    return std::all_of(kept.begin() + static_cast<std::ptrdiff_t>(head.size()), kept.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
-std::string kept_tail_of(const std::string& kept_path) {
-    return kept_path.size() >= kept_tail_length ? kept_path.substr(kept_path.size() - kept_tail_length) : std::string();
-}
-
-// The tails a record's text holds as live: "+" lines not followed by their "-".
-std::set<std::string> live_tails_in(const std::string& text) {
-    std::set<std::string> live;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) break; // a line cut short is no line
-        const std::string line = text.substr(at, end - at);
-        at = end + 1;
-        if (line.size() != 1 + kept_tail_length) continue;
-        if (line[0] == '+')
-            live.insert(line.substr(1));
-        else if (line[0] == '-')
-            live.erase(line.substr(1));
-    }
-    return live;
-}
+// A command's record: its first line, then a line as each file is kept ("+", the kept name, the
+// file it stands for and its fingerprint, each after a tab) and as each is settled ("-" and the
+// kept name). Only what such a record names is ever put back or removed.
+constexpr char record_prefix[] = ".zel2-command-";
+constexpr char record_head[] = "ZEL2 command record 1";
+// A record is a few lines a file; anything longer is not one.
+constexpr off_t record_max_bytes = 1 << 20;
 
 std::string whole_text_of(int fd) {
     std::string text;
@@ -482,63 +463,142 @@ std::string whole_text_of(int fd) {
     return text;
 }
 
-// Appends one line to the record beside the kept name; `durable` waits until it is on disk. A
-// record left with nothing live goes, so that a folder keeps no trace of commands that ended.
-bool note_kept(const std::string& kept_path, char sign, bool durable) {
-    const std::string record = kept_record_of(kept_path);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd = ::open(record.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-        if (fd < 0) return failed_with(errno);
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            const int error = S_ISREG(st.st_mode) ? errno : not_regular_error(st);
-            ::close(fd);
-            return failed_with(error);
+bool write_whole(int fd, const std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
         }
-        // One writer at a time, so that lines of two copies never interleave.
-        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-        // Removed by another copy while this one waited: a new record.
-        if (::fstat(fd, &st) != 0 || st.st_nlink == 0) {
-            ::close(fd);
-            continue;
-        }
-        const std::string line = std::string(1, sign) + kept_tail_of(kept_path) + "\n";
-        ssize_t written = -1;
-        do {
-            written = ::write(fd, line.data(), line.size());
-        } while (written < 0 && errno == EINTR);
-        const bool ok = written == static_cast<ssize_t>(line.size()) && (!durable || ::fsync(fd) == 0);
-        const int error = written < 0 ? errno : EIO;
-        if (ok && sign == '-' && live_tails_in(whole_text_of(fd)).empty()) ::unlink(record.c_str());
-        ::close(fd);
-        return ok || failed_with(error);
+        done += static_cast<std::size_t>(n);
     }
-    return failed_with(EAGAIN);
-}
-
-// The tails the record of `folder` holds as live.
-std::set<std::string> live_kept_tails(const std::string& folder) {
-    const std::string record = (folder.empty() ? std::string(".") : folder) + "/" + kept_record_name;
-    const int fd = ::open(record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {};
-    struct stat st {};
-    const std::string text = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? whole_text_of(fd) : std::string();
-    ::close(fd);
-    return live_tails_in(text);
-}
-
-bool is_kept_name(const QString& entry, QString* target_name) {
-    const int at = entry.lastIndexOf(QString::fromLatin1(kept_infix));
-    if (at <= 0) return false;
-    const QString tail = entry.mid(at + static_cast<int>(std::strlen(kept_infix)));
-    if (tail.size() != kept_tail_length) return false;
-    for (QChar c : tail)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
-    if (target_name) *target_name = entry.left(at);
     return true;
 }
+
+// The files a record's text holds as kept and not settled; nullopt when the text is no record.
+std::optional<std::vector<left_kept_file>> live_files_in(const std::string& text) {
+    if (text.rfind(std::string(record_head) + "\n", 0) != 0) return std::nullopt;
+    std::vector<left_kept_file> live;
+    std::size_t at = std::strlen(record_head) + 1;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) break; // a line cut short is no line
+        std::vector<std::string> fields;
+        for (std::size_t from = at;;) {
+            const std::size_t tab = text.find('\t', from);
+            if (tab == std::string::npos || tab > end) {
+                fields.push_back(text.substr(from, end - from));
+                break;
+            }
+            fields.push_back(text.substr(from, tab - from));
+            from = tab + 1;
+        }
+        at = end + 1;
+        if (fields.size() == 4 && fields[0] == "+" && !fields[2].empty() && fields[2][0] == '/' &&
+            is_kept_name_of(fields[1], fields[2]) && usable(fields[1]))
+            live.push_back({fields[1], fields[2], fields[3]});
+        else if (fields.size() == 2 && fields[0] == "-")
+            live.erase(std::remove_if(live.begin(), live.end(), [&](const left_kept_file& f) { return f.name == fields[1]; }),
+                       live.end());
+    }
+    return live;
+}
+
+// The fingerprint of what an open file holds from its start.
+std::string fingerprint_of_fd(int fd) {
+    fingerprinter f;
+    std::vector<std::uint8_t> piece(1 << 16);
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, piece.data(), piece.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return "unreadable";
+        if (n == 0) break;
+        f.add(piece.data(), static_cast<std::size_t>(n));
+        at += n;
+    }
+    return f.text();
+}
+
+// A regular file of ours under `path` (no link, pipe or device), opened to read; -1 else.
+int open_regular(const std::string& path, int flags = O_RDONLY) {
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
 } // namespace
+
+void fingerprinter::add(const std::uint8_t* bytes, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        hash_ ^= bytes[i];
+        hash_ *= 1099511628211ULL;
+    }
+    size_ += n;
+}
+
+std::string fingerprinter::text() const {
+    char out[48];
+    std::snprintf(out, sizeof out, "%016llx-%llu", static_cast<unsigned long long>(hash_),
+                  static_cast<unsigned long long>(size_));
+    return out;
+}
+
+std::string fingerprint_of_file(const std::string& path) {
+    const int fd = open_regular(path);
+    if (fd < 0) return errno == ENOENT ? "none" : "unreadable";
+    const std::string text = fingerprint_of_fd(fd);
+    ::close(fd);
+    return text;
+}
+
+std::shared_ptr<command_record> command_record::make(const std::string& folder) {
+    const std::string base = (folder.empty() ? std::string(".") : folder) + "/" + record_prefix;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string path = absolute_path_of(base + random_tail());
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            failed_with(errno);
+            return nullptr;
+        }
+        // Held while the command runs: a record nobody holds is one of a command that stopped.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !write_whole(fd, std::string(record_head) + "\n")) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(path.c_str());
+            failed_with(error);
+            return nullptr;
+        }
+        return std::shared_ptr<command_record>(new command_record(path, fd));
+    }
+    failed_with(EEXIST);
+    return nullptr;
+}
+
+command_record::~command_record() {
+    // Nothing left to come back to: the record goes, and with it every trace of the command.
+    if (live_ <= 0) ::unlink(path_.c_str());
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool command_record::add(const std::string& kept, const std::string& target, const std::string& fingerprint) {
+    // Down on disk before the kept name is made, so that a stop right after finds it named.
+    if (!write_whole(fd_, "+\t" + kept + "\t" + target + "\t" + fingerprint + "\n") || ::fsync(fd_) != 0)
+        return failed_with(errno);
+    ++live_;
+    return true;
+}
+
+void command_record::settle(const std::string& kept) {
+    write_whole(fd_, "-\t" + kept + "\n");
+    --live_;
+}
 
 bool keep_by_copy = false;
 std::function<void()> kept_copy_step_hook;
@@ -558,13 +618,13 @@ bool rename_without_replacing(const std::string& from, const std::string& to) {
 }
 } // namespace
 
-std::unique_ptr<kept_file> kept_file::keep(const std::string& path) {
+std::unique_ptr<kept_file> kept_file::keep(const std::string& path, std::shared_ptr<command_record> record) {
     if (!usable(path)) {
         failed_with(ENOENT);
         return nullptr;
     }
     // A link keeps being a link: the file it names is the one a writer replaces, so that is kept.
-    std::string target = path;
+    std::string target = absolute_path_of(path);
     const QFileInfo info(q(path));
     if (info.isSymLink() && !info.canonicalFilePath().isEmpty())
         target = QFile::encodeName(info.canonicalFilePath()).toStdString();
@@ -591,11 +651,20 @@ std::unique_ptr<kept_file> kept_file::keep(const std::string& path) {
         failed_with(error);
         return nullptr;
     }
+    // A file kept on its own is a command of its own, recorded beside the name it was kept by.
+    if (!record) record = command_record::make(folder_of(path));
+    if (!record) {
+        const std::string why = last_file_error();
+        ::close(fd);
+        file_error_text = why;
+        return nullptr;
+    }
+    const std::string fingerprint = fingerprint_of_fd(fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = target + kept_infix + random_tail();
         if (::access(name.c_str(), F_OK) == 0 || errno != ENOENT) continue; // taken: another tail
         // Recorded before it exists, so that a stop right after leaves it known as kept.
-        if (!note_kept(name, '+', true)) {
+        if (!record->add(name, target, fingerprint)) {
             const std::string why = last_file_error();
             ::close(fd);
             file_error_text = why;
@@ -603,12 +672,12 @@ std::unique_ptr<kept_file> kept_file::keep(const std::string& path) {
         }
         // A second link to the file; a name that is taken (by anything) is never replaced.
         if (!keep_by_copy && ::link(target.c_str(), name.c_str()) == 0)
-            return std::unique_ptr<kept_file>(new kept_file(target, name, fd));
+            return std::unique_ptr<kept_file>(new kept_file(target, name, fd, record));
         const int error = keep_by_copy ? EPERM : errno;
         if (error != EPERM && error != EOPNOTSUPP && error != ENOTSUP && error != EMLINK) {
             // Not made: the name recorded is not this program's (a file that stands there is
             // never taken for a kept one).
-            note_kept(name, '-', false);
+            record->settle(name);
             if (error == EEXIST) continue;
             ::close(fd);
             failed_with(error);
@@ -621,7 +690,7 @@ std::unique_ptr<kept_file> kept_file::keep(const std::string& path) {
         const int copy = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
         if (copy < 0) {
             const int e = errno;
-            note_kept(name, '-', false);
+            record->settle(name);
             if (e == EEXIST) continue;
             ::close(fd);
             failed_with(e);
@@ -638,16 +707,10 @@ std::unique_ptr<kept_file> kept_file::keep(const std::string& path) {
                 break;
             }
             if (n == 0) break;
-            for (ssize_t done = 0; done < n;) {
-                const ssize_t w = ::write(copy, buffer + done, static_cast<std::size_t>(n - done));
-                if (w < 0 && errno == EINTR) continue;
-                if (w <= 0) {
-                    whole = false;
-                    break;
-                }
-                done += w;
+            if (!write_whole(copy, std::string(buffer, static_cast<std::size_t>(n)))) {
+                whole = false;
+                break;
             }
-            if (!whole) break;
             if (kept_copy_step_hook) kept_copy_step_hook();
         }
         errno = 0;
@@ -655,14 +718,14 @@ std::unique_ptr<kept_file> kept_file::keep(const std::string& path) {
             const int e = errno ? errno : EIO;
             ::close(copy);
             ::unlink(part.c_str());
-            note_kept(name, '-', false);
+            record->settle(name);
             ::close(fd);
             if (e == EEXIST) continue;
             failed_with(e);
             return nullptr;
         }
         ::close(fd);
-        return std::unique_ptr<kept_file>(new kept_file(target, name, copy));
+        return std::unique_ptr<kept_file>(new kept_file(target, name, copy, record));
     }
     ::close(fd);
     failed_with(EEXIST);
@@ -677,15 +740,14 @@ bool kept_file::put_back() {
     if (settled_) return true;
     // (Still the same file: the kept name only goes.)
     if (!replace_file_by(name_, target_)) return false;
-    settled_ = true;
-    note_kept(name_, '-', false);
+    settle_keeping_name();
     return true;
 }
 
 void kept_file::settle_keeping_name() {
     if (settled_) return;
     settled_ = true;
-    note_kept(name_, '-', false);
+    record_->settle(name_);
 }
 
 bool kept_file::drop() {
@@ -695,69 +757,86 @@ bool kept_file::drop() {
     if (::fstat(fd_, &held) != 0 || ::lstat(name_.c_str(), &named) != 0) return failed_with(errno);
     if (held.st_dev != named.st_dev || held.st_ino != named.st_ino) return failed_with(ESTALE);
     if (::unlink(name_.c_str()) != 0) return failed_with(errno);
-    settled_ = true;
-    note_kept(name_, '-', false);
+    settle_keeping_name();
     return true;
 }
 
-std::vector<left_kept_file> kept_files_left_in(const std::string& folder) {
-    std::vector<left_kept_file> left;
-    const std::set<std::string> live = live_kept_tails(folder);
-    if (live.empty()) return left;
-    const QDir dir(q(folder.empty() ? std::string(".") : folder));
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& entry : entries) {
-        QString target;
-        if (!is_kept_name(entry, &target)) continue;
-        const QByteArray path = QFile::encodeName(dir.filePath(entry));
-        if (!live.count(kept_tail_of(path.toStdString()))) continue; // never kept by this program
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st {};
-        // A regular file nobody holds: a run at work holds each of its kept files.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_SH | LOCK_NB) == 0)
-            left.push_back({path.toStdString(), QFile::encodeName(dir.filePath(target)).toStdString()});
+namespace {
+// A record of a command that stopped, opened and held (nobody else holds it); -1 else.
+int hold_left_record(const std::string& path) {
+    const int fd = open_regular(path, O_RDWR);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() || st.st_size > record_max_bytes ||
+        ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the kept copy still stands as it was kept.
+bool still_as_kept(const left_kept_file& f) {
+    return fingerprint_of_file(f.name) == f.fingerprint;
+}
+} // namespace
+
+std::vector<left_command> commands_left_in(const std::string& folder) {
+    std::vector<left_command> left;
+    const QDir dir(q(folder.empty() ? std::string(".") : folder));
+    const QStringList entries =
+        dir.entryList({QString::fromLatin1(record_prefix) + "*"}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& entry : entries) {
+        const std::string path = path_from_qstring(dir.absoluteFilePath(entry));
+        const int fd = hold_left_record(path);
+        if (fd < 0) continue; // not a record, or its command still runs
+        const auto live = live_files_in(whole_text_of(fd));
+        left_command command{path, {}};
+        if (live)
+            for (const left_kept_file& f : *live)
+                if (still_as_kept(f)) command.files.push_back(f);
+        ::close(fd);
+        if (!live) continue;
+        // A record with nothing to put back (the command stopped before it kept a file whole):
+        // it and what it names go without a word.
+        if (command.files.empty())
+            settle_left_command(command);
+        else
+            left.push_back(std::move(command));
     }
     return left;
 }
 
-bool put_left_kept_file_back(const left_kept_file& left) {
-    const int fd = ::open(left.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return failed_with(errno);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return failed_with(EINVAL);
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
+bool settle_left_command(const left_command& command) {
+    const int fd = hold_left_record(command.record);
+    if (fd < 0) {
         file_error_text = "another copy of the program holds it";
         return false;
     }
-    const bool moved = replace_file_by(left.name, left.target);
-    ::close(fd);
-    if (moved) note_kept(left.name, '-', false);
-    return moved;
-}
-
-bool drop_left_kept_file(const left_kept_file& left) {
-    const int fd = ::open(left.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return failed_with(errno);
-    struct stat held {}, named{};
-    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        file_error_text = "another copy of the program holds it";
-        return false;
+    const auto live = live_files_in(whole_text_of(fd));
+    bool ok = true;
+    std::string why;
+    if (live)
+        for (const left_kept_file& f : *live) {
+            // A copy cut short, then the kept copy itself when it is still the one kept.
+            const std::string part = f.name + ".part";
+            const int part_fd = open_regular(part);
+            if (part_fd >= 0) {
+                ::close(part_fd);
+                ::unlink(part.c_str());
+            }
+            if (still_as_kept(f) && ::unlink(f.name.c_str()) != 0) {
+                ok = false;
+                why = std::strerror(errno);
+            }
+        }
+    if (ok && ::unlink(command.record.c_str()) != 0) {
+        ok = false;
+        why = std::strerror(errno);
     }
-    // Only the name that is still this file.
-    const bool same = ::lstat(left.name.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-    const bool removed = same && ::unlink(left.name.c_str()) == 0;
-    const int error = same ? errno : ESTALE;
     ::close(fd);
-    if (!removed) return failed_with(error);
-    note_kept(left.name, '-', false);
-    return true;
+    if (!ok) file_error_text = why;
+    return ok;
 }
 
 bool replace_file_by(const std::string& from, const std::string& to) {

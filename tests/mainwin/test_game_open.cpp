@@ -670,6 +670,71 @@ TEST_F(save_as_companions_test, the_offer_of_kept_files_puts_back_removes_or_wai
     }
 }
 
+// Commands that stopped after writing the files they noted: each is offered once, by its own
+// record, naming each file it kept by its full path (a link's file in another folder too) and
+// answered on its own; a kept copy that no longer holds what was kept is neither offered nor
+// removed; after the answers the folder holds no trace, and the next open is silent.
+TEST_F(save_as_companions_test, each_stopped_command_is_offered_once_with_its_own_files_wherever_they_stand) {
+    const std::string folder = root + "/commands", elsewhere = root + "/elsewhere";
+    ASSERT_TRUE(make_folder(folder));
+    ASSERT_TRUE(make_folder(elsewhere));
+    write_text(folder + "/Game.OPS", "game as it stood");
+    write_text(elsewhere + "/Tiles.SET", "tiles as they stood");
+    ASSERT_EQ(::symlink((elsewhere + "/Tiles.SET").c_str(), (folder + "/Tiles.SET").c_str()), 0);
+    write_text(folder + "/Other.OPS", "other as it stood");
+    write_text(folder + "/Third.OPS", "third as it stood");
+    // Each command writes its files and is stopped before it ends.
+    const auto stopped_command = [](const std::vector<std::string>& files) {
+        const pid_t child = fork_for_test(60);
+        if (child == 0) {
+            file_journal j;
+            for (const std::string& f : files)
+                if (!j.note(f) || !write_file_atomic(f, bytes_of("written by the command"))) _exit(1);
+            _exit(0);
+        }
+        int status = 0;
+        return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    ASSERT_TRUE(stopped_command({folder + "/Game.OPS", folder + "/Tiles.SET"}));
+    ASSERT_TRUE(stopped_command({folder + "/Other.OPS"}));
+    ASSERT_TRUE(stopped_command({folder + "/Third.OPS"}));
+    // The third's kept copy is the user's file by now.
+    std::string users_copy;
+    for (const auto& entry : folder_files(folder))
+        if (entry.first.rfind("Third.OPS.zel-kept-", 0) == 0) users_copy = folder + "/" + entry.first;
+    ASSERT_FALSE(users_copy.empty());
+    write_text(users_copy, "the user's own");
+
+    scripted_responder answers;
+    answers.when_shown([&answers](const shown_dialog& d) {
+        answers.answer_caption(d.caption, d.text.find("Game.OPS") != std::string::npos ? box_answer::yes : box_answer::no);
+    });
+    offer_left_kept_files(folder);
+    EXPECT_EQ(answers.count("Files Kept by a Stopped Command"), 2) << "one box a command";
+    EXPECT_EQ(answers.count("Files Kept by a Stopped Command", "Game.OPS"), 1);
+    EXPECT_EQ(answers.count("Files Kept by a Stopped Command", elsewhere + "/Tiles.SET.zel-kept-"), 1)
+        << "the link's file is named where it stands";
+    EXPECT_EQ(answers.count("Files Kept by a Stopped Command", "Other.OPS"), 1);
+    EXPECT_FALSE(answers.saw("Files Kept by a Stopped Command", "Third.OPS"));
+    EXPECT_EQ(read_whole_file(folder + "/Game.OPS"), bytes_of("game as it stood"));
+    EXPECT_EQ(read_whole_file(elsewhere + "/Tiles.SET"), bytes_of("tiles as they stood"));
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(folder + "/Tiles.SET")).isSymLink());
+    EXPECT_EQ(read_whole_file(folder + "/Other.OPS"), bytes_of("written by the command"));
+    EXPECT_EQ(read_whole_file(users_copy), bytes_of("the user's own"));
+    std::vector<std::string> expected = {"Game.OPS", "Other.OPS", "Third.OPS", "Tiles.SET", file_name_of(users_copy)};
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> now;
+    const QDir dir(QString::fromStdString(folder));
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        now.push_back(name.toStdString());
+    std::sort(now.begin(), now.end());
+    EXPECT_EQ(now, expected) << "nothing of the commands is left";
+    EXPECT_EQ(QDir(QString::fromStdString(elsewhere)).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    scripted_responder later;
+    offer_left_kept_files(folder);
+    EXPECT_TRUE(later.shown().empty()) << "the next open is silent";
+}
+
 // A command that went through though a kept copy could not be removed leaves the copy, which is
 // never offered as if the command had stopped.
 TEST_F(save_as_companions_test, a_kept_copy_a_finished_command_could_not_remove_is_not_offered) {

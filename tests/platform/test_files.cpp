@@ -206,23 +206,33 @@ TEST(found_names_test, a_pipe_under_a_name_the_program_looks_for_never_hangs_it)
     ASSERT_TRUE(write_file_atomic(game, filled(100, 0x11)));
     struct row {
         const char* what;
-        std::string pipe;
-        std::function<bool()> look; // true when all went as it should
+        std::function<std::string()> pipe; // where the pipe goes, once what it needs is there
+        std::function<bool()> look;        // true when all went as it should
     };
     const row rows[] = {
-        {"a kept copy's name", game + ".zel-kept-abc123",
-         [&folder] { return kept_files_left_in(folder).empty(); }},
-        {"a left temporary's name", game + ".zel-tmp-abc123",
+        {"a command record's name", [&folder] { return folder + "/.zel2-command-abc123"; },
+         [&folder] { return commands_left_in(folder).empty(); }},
+        {"a kept copy's name that a stopped command's record names",
+         [&game] {
+             std::string name;
+             if (auto kept = kept_file::keep(game)) name = kept->name(); // left as by a stop
+             ::unlink(name.c_str());
+             return name;
+         },
+         [&folder] { return commands_left_in(folder).empty(); }},
+        {"a left temporary's name", [&game] { return game + ".zel-tmp-abc123"; },
          [&game] { return write_file_atomic(game, filled(50, 0x22)); }},
-        {"a file the user chose", folder + "/Chosen.OPS",
+        {"a file the user chose", [&folder] { return folder + "/Chosen.OPS"; },
          [&folder] { return !chosen_file_is_held_open(folder + "/Chosen.OPS", false); }},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
-        ASSERT_EQ(::mkfifo(r.pipe.c_str(), 0600), 0);
+        const std::string pipe = r.pipe();
+        ASSERT_FALSE(pipe.empty());
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
         const int code = run_with_time_limit(20, [&r] { return r.look() ? 0 : 1; });
         EXPECT_EQ(code, 0) << (code < 0 ? "it hung" : "a pipe was taken for a file");
-        ::unlink(r.pipe.c_str());
+        ::unlink(pipe.c_str());
     }
 }
 
@@ -260,11 +270,15 @@ TEST(kept_file_test, a_kept_copy_is_offered_only_when_it_is_whole) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        const auto left = kept_files_left_in(folder);
+        const auto left = commands_left_in(folder);
         ASSERT_EQ(left.size(), c.offered ? 1u : 0u);
         if (c.offered) {
-            EXPECT_EQ(left[0].target, kept_for);
-            EXPECT_TRUE(read_whole_file(left[0].name) == bytes) << "the kept copy is not the whole file";
+            ASSERT_EQ(left[0].files.size(), 1u);
+            EXPECT_EQ(left[0].files[0].target, kept_for);
+            EXPECT_TRUE(read_whole_file(left[0].files[0].name) == bytes) << "the kept copy is not the whole file";
+        } else {
+            EXPECT_EQ(list_files(folder, "*").size(), 1u)
+                << "a part of the copy or the record is left";
         }
         EXPECT_TRUE(read_whole_file(kept_for) == bytes);
     }
