@@ -21,7 +21,7 @@ bool file_journal::has_noted(const std::string& path) const {
     return false;
 }
 
-bool file_journal::note(const std::string& path) {
+bool file_journal::note(const std::string& path, const std::string& coming) {
     // Noted once: the first state is the one to come back to.
     if (has_noted(path)) return true;
     step();
@@ -35,7 +35,7 @@ bool file_journal::note(const std::string& path) {
         root = root->outer_;
     if (!root->record_) root->record_ = command_record::make(folder_of(path));
     if (!root->record_) return false;
-    auto kept = kept_file::keep(path, root->record_);
+    auto kept = kept_file::keep(path, root->record_, coming);
     if (!kept) return false;
     noted_.push_back({path, std::move(kept)});
     step();

@@ -20,9 +20,11 @@ public:
     file_journal(const file_journal&) = delete;
     file_journal& operator=(const file_journal&) = delete;
 
-    // Notes a file before it is written; false, with the reason in last_file_error(), when a file
-    // standing there cannot be kept (it must not be written then).
-    bool note(const std::string& path);
+    // Notes a file before it is written, with the fingerprint of what is `coming` in its place
+    // when known (so that a later run knows a file the command wrote from one it did not reach);
+    // false, with the reason in last_file_error(), when a file standing there cannot be kept (it
+    // must not be written then).
+    bool note(const std::string& path, const std::string& coming = {});
     // The command went through: what was written stays (a part hands its notes to the outer
     // journal, which decides).
     void commit();

@@ -234,21 +234,46 @@ int repair_game_links() {
     return repaired;
 }
 
-void offer_left_kept_files(const std::string& folder) {
+namespace {
+// A kept copy goes back only when it reads whole as what it starts as: one that starts as a game
+// or a map/board of this program's and holds junk behind is never put in a file's place (any other
+// file goes back as it was kept).
+bool reads_whole_as_it_starts(const left_kept_file& f) {
+    const auto kept = read_whole_file(f.name);
+    if (!kept) return false;
+    if (kept->size() < 2 || (*kept)[0] != marker_open) return true;
+    if ((*kept)[1] == 2) return saved_game_reads_whole(*kept);
+    if ((*kept)[1] == 0) return map_file_reads_whole(*kept);
+    return true;
+}
+} // namespace
+
+bool offer_left_kept_files(const std::string& folder, const std::string& opening) {
+    bool open = true;
+    const std::string opened = opening.empty() ? std::string() : absolute_path_of(opening);
     for (const left_command& command : commands_left_in(folder)) {
         std::string list;
-        for (const left_kept_file& f : command.files)
+        bool names_opened = false;
+        for (const left_kept_file& f : command.files) {
             list += "\n\r   " + f.name + "\n\r      (" + f.target + " as it stood)";
+            names_opened = names_opened || (!opened.empty() && f.target == opened);
+        }
         const box_answer answer = message_box(
             "Files Kept by a Stopped Command",
             "A command of this program that was stopped before it ended kept these files as they stood "
             "before it wrote them:" +
                 list +
+                (command.part_done ? "\n\rIt wrote some of these files and not others: as they are now they "
+                                     "may not fit each other."
+                                   : "") +
                 "\n\r\n\rYes: put each back in the place of its file (what stands there now is replaced)."
                 "\n\rNo: keep the files as they are now, and remove the kept copies."
                 "\n\rCancel: decide later (they are named again next time).",
             box_buttons::yes_no_cancel, box_icon::question);
-        if (answer == box_answer::cancel) continue;
+        if (answer == box_answer::cancel) {
+            if (command.part_done && names_opened) open = false;
+            continue;
+        }
         // Looked at again now that the user has answered: another copy may have settled it meanwhile.
         const std::vector<left_command> now = commands_left_in(folder);
         const auto same = std::find_if(now.begin(), now.end(), [&](const left_command& c) { return c.record == command.record; });
@@ -258,10 +283,16 @@ void offer_left_kept_files(const std::string& folder) {
             // Every file back, or none: what stands there now is kept until all are back.
             file_journal back;
             for (const left_kept_file& f : same->files)
-                if (!back.note(f.target) || !copy_file_replacing(f.name, f.target)) {
-                    failed += "\n\r   " + f.name + "  (" + last_file_error() + ")";
+                if (!reads_whole_as_it_starts(f)) {
+                    failed += "\n\r   " + f.name + "  (it does not read whole as the game or map/board it starts as)";
                     break;
                 }
+            if (failed.empty())
+                for (const left_kept_file& f : same->files)
+                    if (!back.note(f.target) || !copy_file_replacing(f.name, f.target)) {
+                        failed += "\n\r   " + f.name + "  (" + last_file_error() + ")";
+                        break;
+                    }
             if (failed.empty()) {
                 back.commit();
             } else {
@@ -269,6 +300,7 @@ void offer_left_kept_files(const std::string& folder) {
                 show_error_box("Files Not Put Back",
                                "The kept files could not be put back; every file stays as it is now, and the kept "
                                "copies are named again next time:" + failed);
+                if (same->part_done && names_opened) open = false;
                 continue;
             }
         }
@@ -276,6 +308,7 @@ void offer_left_kept_files(const std::string& folder) {
             show_error_box("Kept Files Not Removed", "The kept copies named in\n\r   " + same->record +
                                                          "\n\rcould not be removed (" + last_file_error() + ").");
     }
+    return open;
 }
 
 bool is_game_file(const byte_vector& bytes) {
@@ -294,10 +327,7 @@ bool is_game_file(const byte_vector& bytes) {
 }
 
 bool recover_stopped_commands(const std::string& game_path) {
-    // A board resize stopped between its two files: the pair may not fit; the backups are named.
-    if (!resize_interrupted_check(game_path)) return false;
-    offer_left_kept_files(folder_of(game_path));
-    return true;
+    return offer_left_kept_files(folder_of(game_path), game_path);
 }
 
 bool open_saved_game() {

@@ -31,16 +31,17 @@ bool save_game_as();
 // `folder`, then links the game to the copies. False (after its message) when a file is missing;
 // the links then stay on the originals.
 bool copy_map_files_to_folder(const std::string& folder, file_journal* outer = nullptr);
-// Files a stopped command of this program kept in a folder (see kept_file): named in a box, and
-// put back in the places of their files when the user says so; never removed unasked.
-void offer_left_kept_files(const std::string& folder);
+// The commands of this program that stopped before they ended and left their record in a folder
+// (see command_record): each named in a box of its own with the files it kept, which go back in
+// the places of their files all together when the user says so; never removed unasked. False when
+// the user left for later a command that wrote part of its files, one of them `opening`.
+bool offer_left_kept_files(const std::string& folder, const std::string& opening = {});
 // Whether the bytes are a game of this program by their own look: the current format (0xFD, 2
 // first), or the first one read whole (its head linking a map). A text, a picture, random bytes
 // or a board are not.
 bool is_game_file(const byte_vector& bytes);
-// What stopped commands left beside a game about to be opened: a board resize's note first (it
-// alone decides about the game and its map/board), then the kept files of its folder. False when
-// the game is not to be opened now.
+// What stopped commands left beside a game about to be opened. False when the game is not to be
+// opened now.
 bool recover_stopped_commands(const std::string& game_path);
 
 // Lets the saved-game writer offer "save under another name" through save_game_as.

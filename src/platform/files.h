@@ -123,8 +123,10 @@ public:
     command_record(const command_record&) = delete;
     command_record& operator=(const command_record&) = delete;
     const std::string& path() const { return path_; }
-    // Notes a kept copy about to be made, on disk before it returns; false with the reason.
-    bool add(const std::string& kept, const std::string& target, const std::string& fingerprint);
+    // Notes a kept copy about to be made, on disk before it returns, with the fingerprint of what
+    // the command means to put in its file's place when it knows it; false with the reason.
+    bool add(const std::string& kept, const std::string& target, const std::string& fingerprint,
+             const std::string& coming = {});
     // A kept copy that is no longer to come back (put back, dropped, or never made).
     void settle(const std::string& kept);
 
@@ -143,9 +145,11 @@ private:
 class kept_file {
 public:
     // Keeps the file at `path` (through a link, the file the link names) in the command's
-    // `record` (a record of its own when none is given); nullptr, with the reason in
-    // last_file_error(), when it cannot be kept.
-    static std::unique_ptr<kept_file> keep(const std::string& path, std::shared_ptr<command_record> record = nullptr);
+    // `record` (a record of its own when none is given), with the fingerprint of what is `coming`
+    // in its place when known; nullptr, with the reason in last_file_error(), when it cannot be
+    // kept.
+    static std::unique_ptr<kept_file> keep(const std::string& path, std::shared_ptr<command_record> record = nullptr,
+                                           const std::string& coming = {});
     // Lets go of the kept file; its name stays unless it was put back or dropped.
     ~kept_file();
     kept_file(const kept_file&) = delete;
@@ -181,13 +185,16 @@ struct left_kept_file {
     std::string name;        // the kept name
     std::string target;      // the file it was kept for
     std::string fingerprint; // of the kept bytes
+    std::string coming;      // of what the command meant to put in the file's place; empty: not known
 };
 // A command that stopped before it ended, as its record in the folder says: nobody holds the
-// record, and it names kept files that still stand as they were kept. A record that names none
-// is removed on the way (with any part of a kept copy it names).
+// record, and it names kept files that still stand as they were kept, some of whose files it
+// changed. A record that names none, or whose files all stand as they were kept or all as the
+// command meant them, is removed on the way (with the kept copies and any part of one it names).
 struct left_command {
     std::string record;
     std::vector<left_kept_file> files;
+    bool part_done; // some of its files stand as they were kept, some not: they may not fit
 };
 std::vector<left_command> commands_left_in(const std::string& folder);
 // Removes a left command's kept copies that still stand as kept, then its record, once no other

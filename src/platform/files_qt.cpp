@@ -495,9 +495,9 @@ std::optional<std::vector<left_kept_file>> live_files_in(const std::string& text
             from = tab + 1;
         }
         at = end + 1;
-        if (fields.size() == 4 && fields[0] == "+" && !fields[2].empty() && fields[2][0] == '/' &&
-            is_kept_name_of(fields[1], fields[2]) && usable(fields[1]))
-            live.push_back({fields[1], fields[2], fields[3]});
+        if ((fields.size() == 4 || fields.size() == 5) && fields[0] == "+" && !fields[2].empty() &&
+            fields[2][0] == '/' && is_kept_name_of(fields[1], fields[2]) && usable(fields[1]))
+            live.push_back({fields[1], fields[2], fields[3], fields.size() == 5 ? fields[4] : std::string()});
         else if (fields.size() == 2 && fields[0] == "-")
             live.erase(std::remove_if(live.begin(), live.end(), [&](const left_kept_file& f) { return f.name == fields[1]; }),
                        live.end());
@@ -587,9 +587,11 @@ command_record::~command_record() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool command_record::add(const std::string& kept, const std::string& target, const std::string& fingerprint) {
+bool command_record::add(const std::string& kept, const std::string& target, const std::string& fingerprint,
+                         const std::string& coming) {
     // Down on disk before the kept name is made, so that a stop right after finds it named.
-    if (!write_whole(fd_, "+\t" + kept + "\t" + target + "\t" + fingerprint + "\n") || ::fsync(fd_) != 0)
+    const std::string line = "+\t" + kept + "\t" + target + "\t" + fingerprint + (coming.empty() ? "" : "\t" + coming);
+    if (!write_whole(fd_, line + "\n") || ::fsync(fd_) != 0)
         return failed_with(errno);
     ++live_;
     return true;
@@ -618,7 +620,8 @@ bool rename_without_replacing(const std::string& from, const std::string& to) {
 }
 } // namespace
 
-std::unique_ptr<kept_file> kept_file::keep(const std::string& path, std::shared_ptr<command_record> record) {
+std::unique_ptr<kept_file> kept_file::keep(const std::string& path, std::shared_ptr<command_record> record,
+                                           const std::string& coming) {
     if (!usable(path)) {
         failed_with(ENOENT);
         return nullptr;
@@ -664,7 +667,7 @@ std::unique_ptr<kept_file> kept_file::keep(const std::string& path, std::shared_
         const std::string name = target + kept_infix + random_tail();
         if (::access(name.c_str(), F_OK) == 0 || errno != ENOENT) continue; // taken: another tail
         // Recorded before it exists, so that a stop right after leaves it known as kept.
-        if (!record->add(name, target, fingerprint)) {
+        if (!record->add(name, target, fingerprint, coming)) {
             const std::string why = last_file_error();
             ::close(fd);
             file_error_text = why;
@@ -791,18 +794,29 @@ std::vector<left_command> commands_left_in(const std::string& folder) {
         const int fd = hold_left_record(path);
         if (fd < 0) continue; // not a record, or its command still runs
         const auto live = live_files_in(whole_text_of(fd));
-        left_command command{path, {}};
+        left_command command{path, {}, false};
+        bool all_old = true, all_as_meant = true, some_old = false;
         if (live)
-            for (const left_kept_file& f : *live)
-                if (still_as_kept(f)) command.files.push_back(f);
+            for (const left_kept_file& f : *live) {
+                if (!still_as_kept(f)) continue;
+                command.files.push_back(f);
+                const std::string now = fingerprint_of_file(f.target);
+                const bool old = now == f.fingerprint;
+                all_old = all_old && old;
+                some_old = some_old || old;
+                all_as_meant = all_as_meant && !f.coming.empty() && now == f.coming;
+            }
         ::close(fd);
         if (!live) continue;
-        // A record with nothing to put back (the command stopped before it kept a file whole):
-        // it and what it names go without a word.
-        if (command.files.empty())
+        // Nothing to put back (the command stopped before it kept a file whole, or before it
+        // changed one), or every file as the command meant it: the record and what it names go
+        // without a word.
+        if (command.files.empty() || all_old || all_as_meant) {
             settle_left_command(command);
-        else
-            left.push_back(std::move(command));
+            continue;
+        }
+        command.part_done = some_old;
+        left.push_back(std::move(command));
     }
     return left;
 }

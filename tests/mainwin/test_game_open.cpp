@@ -569,8 +569,14 @@ TEST_F(save_as_companions_test, a_save_as_killed_at_any_file_step_leaves_each_fi
         // The next run.
         const auto left = folder_files(moved);
         std::vector<std::string> kept;
+        bool changed = false; // a file the command kept no longer holds what was kept
         for (const auto& entry : left)
-            if (is_kept_name(entry.first)) kept.push_back(entry.first);
+            if (is_kept_name(entry.first)) {
+                kept.push_back(entry.first);
+                const auto file = left.find(entry.first.substr(0, entry.first.find(".zel-kept-")));
+                changed = changed || file == left.end() || file->second != entry.second;
+            }
+        if (!changed) kept.clear(); // nothing to put back: the kept copies go without a word
         runs_that_kept += !kept.empty();
         scripted_responder later;
         later.answer(box_answer::yes);

@@ -1379,18 +1379,25 @@ TEST_F(play_on_board_test, a_resized_board_that_cannot_be_written_leaves_map_gam
     EXPECT_TRUE(folder_files(game_folder) == files_before);
 }
 
-TEST_F(play_on_board_test, a_resize_killed_at_any_step_leaves_both_files_old_or_new_or_an_open_that_names_the_backups) {
-    const std::string map_path = linked_map_path, game_path = current_game_path;
+TEST_F(play_on_board_test, a_resize_killed_at_any_step_leaves_both_files_old_or_new_or_an_open_that_offers_the_old_pair) {
+    const std::string map_path = linked_map_path, game_path = current_game_path, here = folder_of(game_path);
     const auto map_old = read_whole_file(map_path), game_old = read_whole_file(game_path);
     ASSERT_TRUE(map_old && game_old);
     const board_resize_request grow{0, 0, 4, 0}; // four rows more at the bottom
+    // What the command leaves beside the pair: kept copies and its record.
+    const auto left_of_commands = [&here] {
+        std::vector<std::string> left = list_files(here, "*.zel-kept-*");
+        for (const std::string& name : list_files(here, ".zel2-command-*"))
+            left.push_back(name);
+        return left;
+    };
     auto restore = [&] {
         ASSERT_TRUE(write_file_atomic(map_path, *map_old));
         ASSERT_TRUE(write_file_atomic(game_path, *game_old));
-        for (const std::string& p : {resize_note_path(game_path), backup_path(game_path), backup_path(map_path)})
+        for (const std::string& p : {backup_path(game_path), backup_path(map_path)})
             remove_file(p);
-        for (const std::string& name : list_files(folder_of(game_path), "*.zel-kept-*"))
-            remove_file(folder_of(game_path) + "/" + name);
+        for (const std::string& name : left_of_commands())
+            remove_file(here + "/" + name);
     };
     // In a child, killed at `kill_at` (0: never); the files are what it left.
     auto resize_in_child = [&](int kill_at) {
@@ -1406,54 +1413,68 @@ TEST_F(play_on_board_test, a_resize_killed_at_any_step_leaves_both_files_old_or_
     const auto map_new = read_whole_file(map_path), game_new = read_whole_file(game_path);
     ASSERT_TRUE(map_new && game_new);
     ASSERT_NE(*map_new, *map_old);
-    ASSERT_FALSE(path_is_readable_file(resize_note_path(game_path)));
+    EXPECT_TRUE(left_of_commands().empty()) << "a resize that ended leaves nothing of its own";
     // The backups the resize writes: the game and board as they stood, written anew.
     const auto map_backup = read_whole_file(backup_path(map_path)), game_backup = read_whole_file(backup_path(game_path));
     ASSERT_TRUE(map_backup && game_backup);
     const auto as_before = [&](const std::optional<byte_vector>& map, const std::optional<byte_vector>& game_bytes) {
         return (map == map_old && game_bytes == game_old) || (map == map_backup && game_bytes == game_backup);
     };
+    int offered = 0;
     for (int step = 1; step <= 5; ++step)
-      for (const bool earlier_backups : {false, true})
-        for (const box_answer answer : {box_answer::yes, box_answer::no}) {
-        SCOPED_TRACE("killed at step " + std::to_string(step) + (earlier_backups ? ", backups of an earlier resize" : "") +
-                     (answer == box_answer::yes ? ", Yes" : ", No"));
-        restore();
-        if (earlier_backups) {
-            ASSERT_TRUE(write_file_atomic(backup_path(game_path), *game_new));
-            ASSERT_TRUE(write_file_atomic(backup_path(map_path), *map_new));
-        }
-        EXPECT_EQ(resize_in_child(step), -1) << "the child was killed";
-        const auto map_now = read_whole_file(map_path), game_now = read_whole_file(game_path);
-        const bool both_old = map_now == map_old && game_now == game_old;
-        const bool both_new = map_now == map_new && game_now == game_new;
-        // The open of the game, every question answered alike.
-        scripted_responder answers;
-        answers.answer_caption("Board Resize Interrupted", answer);
-        answers.answer_caption("Files Kept by a Stopped Command", answer);
-        const bool opens = recover_stopped_commands(game_path);
-        EXPECT_TRUE(opens);
-        const auto map_after = read_whole_file(map_path), game_after = read_whole_file(game_path);
-        if (both_old || both_new) {
-            EXPECT_FALSE(answers.saw("Board Resize Interrupted")) << "a pair that fits opens without a word";
-            EXPECT_TRUE(map_after == map_now && game_after == game_now) << "and stays as it is";
-        } else {
-            // The mismatch is named with both backups, which go back in place on Yes.
-            EXPECT_TRUE(answers.saw("Board Resize Interrupted", backup_path(game_path)));
-            EXPECT_TRUE(answers.saw("Board Resize Interrupted", backup_path(map_path)));
-            if (answer == box_answer::yes) {
-                EXPECT_TRUE(as_before(map_after, game_after)) << "the game as it was before the resize";
+        for (const bool earlier_backups : {false, true})
+            for (const box_answer answer : {box_answer::yes, box_answer::no, box_answer::cancel}) {
+                SCOPED_TRACE("killed at step " + std::to_string(step) +
+                             (earlier_backups ? ", backups of an earlier resize" : "") +
+                             (answer == box_answer::yes ? ", Yes" : answer == box_answer::no ? ", No" : ", Cancel"));
+                restore();
+                if (earlier_backups) {
+                    ASSERT_TRUE(write_file_atomic(backup_path(game_path), *game_new));
+                    ASSERT_TRUE(write_file_atomic(backup_path(map_path), *map_new));
+                }
+                EXPECT_EQ(resize_in_child(step), -1) << "the child was killed";
+                const auto map_now = read_whole_file(map_path), game_now = read_whole_file(game_path);
+                const bool both_old = map_now == map_old && game_now == game_old;
+                const bool both_new = map_now == map_new && game_now == game_new;
+                // The open of the game, every question answered alike.
+                scripted_responder answers;
+                answers.answer_caption("Files Kept by a Stopped Command", answer);
+                const bool opens = recover_stopped_commands(game_path);
+                const auto map_after = read_whole_file(map_path), game_after = read_whole_file(game_path);
+                if (both_old || both_new) {
+                    // (Backups of an earlier resize the command replaced may be offered back.)
+                    EXPECT_FALSE(answers.saw("Files Kept by a Stopped Command", file_name_of(game_path) + ".zel-kept-") ||
+                                 answers.saw("Files Kept by a Stopped Command", file_name_of(map_path) + ".zel-kept-"))
+                        << "a pair that fits is not offered back";
+                    EXPECT_EQ(answers.shown().empty(), !earlier_backups || step > 1);
+                    EXPECT_TRUE(opens);
+                    EXPECT_TRUE(map_after == map_now && game_after == game_now) << "and stays as it is";
+                } else {
+                    // The pair half in place is named, the old one goes back on Yes, and Cancel
+                    // does not open the game.
+                    ++offered;
+                    EXPECT_EQ(answers.count("Files Kept by a Stopped Command"), 1);
+                    EXPECT_TRUE(answers.saw("Files Kept by a Stopped Command", file_name_of(game_path) + ".zel-kept-"));
+                    EXPECT_TRUE(answers.saw("Files Kept by a Stopped Command", file_name_of(map_path) + ".zel-kept-"));
+                    EXPECT_EQ(opens, answer != box_answer::cancel);
+                    if (answer == box_answer::yes) {
+                        EXPECT_TRUE(map_after == map_old && game_after == game_old) << "the game as it was before the resize";
+                    } else {
+                        EXPECT_TRUE(map_after == map_now && game_after == game_now);
+                    }
+                }
+                // The game as it was before the resize is always somewhere: in place, or in the backups.
+                EXPECT_TRUE(as_before(map_after, game_after) ||
+                            as_before(read_whole_file(backup_path(map_path)), read_whole_file(backup_path(game_path))))
+                    << "the game before the resize is in no file";
+                if (answer != box_answer::cancel) {
+                    EXPECT_TRUE(left_of_commands().empty()) << "something of the command is left";
+                    scripted_responder next;
+                    EXPECT_TRUE(recover_stopped_commands(game_path));
+                    EXPECT_TRUE(next.shown().empty()) << "the next open is silent";
+                }
             }
-        }
-        // The game as it was before the resize is always somewhere: in place, or in the backups.
-        EXPECT_TRUE(as_before(map_after, game_after) ||
-                    as_before(read_whole_file(backup_path(map_path)), read_whole_file(backup_path(game_path))))
-            << "the game before the resize is in no file";
-        EXPECT_FALSE(path_is_readable_file(resize_note_path(game_path)));
-        if (answer == box_answer::yes) {
-            EXPECT_TRUE(list_files(folder_of(game_path), "*.zel-kept-*").empty()) << "a kept file is left";
-        }
-    }
+    EXPECT_GT(offered, 0) << "a stop between the two files";
     restore();
 }
 
@@ -1529,8 +1550,8 @@ TEST_F(play_on_board_test, a_save_by_another_copy_during_a_resize_waits_for_it_a
     ASSERT_TRUE(resized_game);
     EXPECT_TRUE(read_whole_file(game_path) == resized_game) << "the game on disk is the resized one";
     scripted_responder answers;
-    EXPECT_TRUE(resize_interrupted_check(game_path));
-    EXPECT_FALSE(answers.saw("Board Resize Interrupted"));
+    EXPECT_TRUE(recover_stopped_commands(game_path));
+    EXPECT_TRUE(answers.shown().empty());
 }
 
 // While the user is asked whether to write over a game file another program changed (and while
@@ -1620,123 +1641,95 @@ TEST_F(play_on_board_test, a_game_file_changed_again_while_asked_is_not_written_
     }
 }
 
-// A note beside the game decides nothing the program writes: whatever it holds, only the game
-// being opened and its map/board are written, from the backups named after them, and only when
-// the user says so; a note that cannot be read is named, and the game can be opened as it is.
-TEST_F(play_on_board_test, a_hostile_or_damaged_resize_note_writes_nothing_it_names_and_locks_nothing_out) {
-    const std::string game_path = current_game_path, map_path = linked_map_path;
-    const std::string note_path = resize_note_path(game_path), here = folder_of(game_path);
+// A command record found beside the game decides nothing it does not prove: one that cannot be
+// read, that names what is no kept copy of its file, or a kept copy that no longer holds what was
+// kept, is never offered and writes nothing; a kept copy that starts as a game or a map/board and
+// does not read whole as one is never put back. A pipe under a record's or a kept copy's name
+// hangs nothing.
+TEST_F(play_on_board_test, a_hostile_or_damaged_command_record_writes_nothing_it_does_not_prove) {
+    const std::string game_path = current_game_path, map_path = linked_map_path, here = folder_of(game_path);
     const auto game_old = read_whole_file(game_path), map_old = read_whole_file(map_path);
     ASSERT_TRUE(game_old && map_old);
-    // The user's files beside the game, and a file offered as a "backup".
-    const std::string precious = here + "/precious.txt", evil = here + "/evil.bin", other_map = here + "/Other.MAP";
-    const byte_vector precious_bytes = {'m', 'i', 'n', 'e'}, other_map_bytes = {0xFD, 0, 7};
-    // Backups that are a game and a map/board, the game's not the one on disk.
-    byte_vector game_backup = *game_old, map_backup = *map_old;
-    game_backup.push_back(0);
-    map_backup.push_back(0);
-    const std::string hostile = "ZEL2 board resize\n" + precious + "\n" + other_map + "\n" + backup_path(game_path) +
-                                "\n" + evil + "\nnone none\nnone none\n";
-    const std::string fingerprints_of_nothing_here =
-        "ZEL2 board resize 2\n0000000000000000-1 0000000000000000-2 0000000000000000-3\n"
-        "0000000000000000-4 0000000000000000-5 0000000000000000-6\n";
-    std::string random_bytes;
-    for (int i = 0; i < 300; ++i)
-        random_bytes.push_back(static_cast<char>((i * 167 + 13) % 256));
-    enum class after { backups_back, as_it_was, not_opened };
-    struct row {
-        const char* what;
-        std::string note;
-        bool backups_are_a_game; // else the game's backup is a text file
-        box_answer answer;
-        after result;
-        bool junk_behind_heads = false; // the backups start as a game and a map/board, then junk
-    };
-    // A note of the right layout naming the junk backups' own fingerprints: it proves nothing of
-    // what they hold.
+    const std::string precious = here + "/precious.txt", evil = here + "/evil.bin";
+    const byte_vector precious_bytes = {'m', 'i', 'n', 'e'}, evil_bytes = {'e', 'v', 'i', 'l'};
+    const std::string record = here + "/.zel2-command-hostil";
+    const std::string game_kept = absolute_path_of(game_path) + ".zel-kept-Abc123";
+    const std::string map_kept = absolute_path_of(map_path) + ".zel-kept-Def456";
     const auto fingerprint_of = [](const byte_vector& b) {
-        std::uint64_t h = 1469598103934665603ULL;
-        for (std::uint8_t c : b) {
-            h ^= c;
-            h *= 1099511628211ULL;
-        }
-        char out[48];
-        std::snprintf(out, sizeof out, "%016llx-%llu", static_cast<unsigned long long>(h),
-                      static_cast<unsigned long long>(b.size()));
-        return std::string(out);
+        fingerprinter f;
+        f.add(b.data(), b.size());
+        return f.text();
     };
+    // Files that start as a game and a map/board, then junk.
     byte_vector game_junk = {0xFD, 2}, map_junk = {0xFD, 0};
     for (int i = 0; i < 200; ++i) {
         game_junk.push_back(static_cast<std::uint8_t>(i * 31 + 7));
         map_junk.push_back(static_cast<std::uint8_t>(i * 17 + 3));
     }
-    const std::string forged = "ZEL2 board resize 2\n0000000000000000-1 " + fingerprint_of(*game_old) + " " +
-                               fingerprint_of(game_junk) + "\n0000000000000000-4 0000000000000000-5 " +
-                               fingerprint_of(map_junk) + "\n";
+    std::string random_bytes;
+    for (int i = 0; i < 300; ++i)
+        random_bytes.push_back(static_cast<char>((i * 167 + 13) % 256));
+    const std::string head = "ZEL2 command record 1\n";
+    const auto kept_line = [&](const std::string& kept, const std::string& target, const byte_vector& bytes) {
+        return "+\t" + kept + "\t" + absolute_path_of(target) + "\t" + fingerprint_of(bytes) + "\n";
+    };
+    byte_vector not_the_game = *game_old;
+    not_the_game.push_back(0);
+    struct row {
+        const char* what;
+        std::string text;
+        bool offered;
+    };
     const row rows[] = {
-        {"naming the user's files", hostile, true, box_answer::yes, after::backups_back},
-        {"naming the user's files, No", hostile, true, box_answer::no, after::as_it_was},
-        {"empty, Cancel", "", true, box_answer::cancel, after::not_opened},
-        {"cut short", "ZEL2 board resize 2\n0123", true, box_answer::yes, after::backups_back},
-        {"random bytes", random_bytes, true, box_answer::no, after::as_it_was},
-        {"a line of a megabyte", "ZEL2 board resize 2\n" + std::string(1 << 20, 'a') + "\n", true, box_answer::no,
-         after::as_it_was},
-        {"the backups are not the ones it wrote", fingerprints_of_nothing_here, true, box_answer::yes,
-         after::as_it_was},
-        {"the game's backup is no game", hostile, false, box_answer::yes, after::as_it_was},
-        {"the game's backup is no game, No", hostile, false, box_answer::no, after::not_opened},
-        // Backups that start as a game and a map/board and hold junk: never put in place.
-        {"empty, junk backups", "", true, box_answer::yes, after::as_it_was, true},
-        {"a megabyte, junk backups", std::string(1 << 20, 'z'), true, box_answer::yes, after::as_it_was, true},
-        {"binary, junk backups", random_bytes, true, box_answer::yes, after::as_it_was, true},
-        {"the old layout, junk backups", hostile, true, box_answer::yes, after::as_it_was, true},
-        {"exactly 1 KiB, junk backups", std::string(1024, 'k'), true, box_answer::yes, after::as_it_was, true},
-        {"forged, junk backups", forged, true, box_answer::yes, after::as_it_was, true},
+        {"empty", "", false},
+        {"cut short", head + "+\t" + game_kept, false},
+        {"random bytes", random_bytes, false},
+        {"a line of a megabyte", head + std::string(1 << 20, 'a') + "\n", false},
+        {"a resize note of an earlier layout", "ZEL2 board resize 2\nnone none none\nnone none none\n", false},
+        {"naming the user's files", head + "+\t" + evil + "\t" + precious + "\t" + fingerprint_of(evil_bytes) + "\n",
+         false},
+        {"kept copies that do not hold what it says they kept",
+         head + kept_line(game_kept, game_path, not_the_game) + kept_line(map_kept, map_path, *map_old), false},
+        {"kept copies of junk behind a game's and a map's heads, fingerprints that fit",
+         head + kept_line(game_kept, game_path, game_junk) + kept_line(map_kept, map_path, map_junk), true},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
-        ASSERT_TRUE(write_file_atomic(game_path, *game_old));
-        ASSERT_TRUE(write_file_atomic(map_path, *map_old));
         ASSERT_TRUE(write_file_atomic(precious, precious_bytes));
-        ASSERT_TRUE(write_file_atomic(evil, byte_vector{'e', 'v', 'i', 'l'}));
-        ASSERT_TRUE(write_file_atomic(other_map, other_map_bytes));
-        ASSERT_TRUE(write_file_atomic(backup_path(game_path), r.junk_behind_heads    ? game_junk
-                                                              : r.backups_are_a_game ? game_backup
-                                                                                     : byte_vector{'t', 'e', 'x', 't'}));
-        ASSERT_TRUE(write_file_atomic(backup_path(map_path), r.junk_behind_heads ? map_junk : map_backup));
-        ASSERT_TRUE(write_file_atomic(note_path, byte_vector(r.note.begin(), r.note.end())));
-
+        ASSERT_TRUE(write_file_atomic(evil, evil_bytes));
+        ASSERT_TRUE(write_file_atomic(game_kept, game_junk));
+        ASSERT_TRUE(write_file_atomic(map_kept, map_junk));
+        ASSERT_TRUE(write_file_atomic(record, byte_vector(r.text.begin(), r.text.end())));
         scripted_responder answers;
-        answers.answer(r.answer);
-        EXPECT_EQ(resize_interrupted_check(game_path), r.result != after::not_opened);
-        EXPECT_TRUE(answers.saw("Board Resize Interrupted", note_path)) << "the note is named";
-        EXPECT_EQ(answers.count("Board Resize Interrupted"), 1);
-        const bool back = r.result == after::backups_back;
-        EXPECT_EQ(read_whole_file(game_path), back ? game_backup : *game_old);
-        EXPECT_EQ(read_whole_file(map_path), back ? map_backup : *map_old);
-        EXPECT_EQ(path_is_readable_file(note_path), r.result == after::not_opened)
-            << "the note stays only while the game is not opened";
+        answers.answer_caption("Files Kept by a Stopped Command", box_answer::yes);
+        EXPECT_TRUE(recover_stopped_commands(game_path));
+        EXPECT_EQ(answers.count("Files Kept by a Stopped Command"), r.offered ? 1 : 0);
+        if (r.offered) {
+            EXPECT_TRUE(answers.saw("Files Not Put Back", "does not read whole as the game or map/board"));
+        }
+        EXPECT_EQ(read_whole_file(game_path), *game_old);
+        EXPECT_EQ(read_whole_file(map_path), *map_old);
         EXPECT_EQ(read_whole_file(precious), precious_bytes);
-        EXPECT_EQ(read_whole_file(other_map), other_map_bytes);
+        EXPECT_EQ(read_whole_file(evil), evil_bytes);
+        for (const std::string& p : {record, game_kept, map_kept})
+            remove_file(p);
     }
-    // A pipe under a backup's name is no backup: the open neither hangs on it nor copies from it.
-    ASSERT_TRUE(write_file_atomic(note_path, byte_vector{'j', 'u', 'n', 'k'}));
-    ASSERT_TRUE(write_file_atomic(backup_path(game_path), game_backup));
-    remove_file(backup_path(map_path));
-    ASSERT_EQ(::mkfifo(backup_path(map_path).c_str(), 0600), 0);
+    // Pipes under a record's name, and under a kept copy's name a record names.
+    ASSERT_EQ(::mkfifo((here + "/.zel2-command-pipe00").c_str(), 0600), 0);
+    const std::string names_a_pipe = head + kept_line(game_kept, game_path, game_junk);
+    ASSERT_TRUE(write_file_atomic(record, byte_vector(names_a_pipe.begin(), names_a_pipe.end())));
+    ASSERT_EQ(::mkfifo(game_kept.c_str(), 0600), 0);
     const int code = run_with_time_limit(20, [&] {
         scripted_responder answers;
-        answers.answer(box_answer::yes); // put back what can be, or open the game as it is
-        EXPECT_TRUE(resize_interrupted_check(game_path));
+        answers.answer(box_answer::yes);
+        EXPECT_TRUE(recover_stopped_commands(game_path));
+        EXPECT_TRUE(answers.shown().empty());
         return 0;
     });
     EXPECT_EQ(code, 0) << "the open did not hang";
     EXPECT_EQ(read_whole_file(game_path), *game_old);
-    EXPECT_EQ(read_whole_file(map_path), *map_old);
-    ASSERT_TRUE(write_file_atomic(game_path, *game_old));
-    ASSERT_TRUE(write_file_atomic(map_path, *map_old));
-    for (const std::string& p : {backup_path(game_path), backup_path(map_path), note_path, precious, evil, other_map})
-        remove_file(p);
+    for (const std::string& p : {record, game_kept, here + "/.zel2-command-pipe00", precious, evil})
+        ::unlink(p.c_str());
 }
 
 } // namespace

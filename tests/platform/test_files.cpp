@@ -265,7 +265,8 @@ TEST(kept_file_test, a_kept_copy_is_offered_only_when_it_is_whole) {
                 if (++blocks == c.stop_after_blocks) _exit(0);
             };
             auto kept = kept_file::keep(kept_for);
-            _exit(kept ? 0 : 3); // the kept name stays: nobody settles it
+            // The command writes the file, then stops: the kept name stays, nobody settles it.
+            _exit(kept && write_file_atomic(kept_for, byte_buffer{'n', 'e', 'w'}) ? 0 : 3);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -279,7 +280,7 @@ TEST(kept_file_test, a_kept_copy_is_offered_only_when_it_is_whole) {
         } else {
             EXPECT_EQ(list_files(folder, "*").size(), 1u)
                 << "a part of the copy or the record is left";
+            EXPECT_TRUE(read_whole_file(kept_for) == bytes);
         }
-        EXPECT_TRUE(read_whole_file(kept_for) == bytes);
     }
 }
