@@ -33,7 +33,9 @@ bool file_journal::note(const std::string& path, const std::string& coming) {
     file_journal* root = this;
     while (root->outer_)
         root = root->outer_;
-    if (!root->record_) root->record_ = command_record::make(folder_of(path));
+    if (!root->record_)
+        root->record_ = command_record::make(root->record_folder_.empty() ? folder_of(path) : root->record_folder_,
+                                             root->command_);
     if (!root->record_) return false;
     auto kept = kept_file::keep(path, root->record_, coming);
     if (!kept) return false;

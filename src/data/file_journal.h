@@ -16,6 +16,10 @@ class file_journal {
 public:
     // A journal of its own, or a part inside `outer`'s.
     explicit file_journal(file_journal* outer = nullptr) : outer_(outer) {}
+    // A journal of its own for the `command` the user knows by that name, its record on disk kept
+    // in `record_folder` (by default the folder of the first file it keeps).
+    explicit file_journal(std::string command, std::string record_folder = {})
+        : command_(std::move(command)), record_folder_(std::move(record_folder)) {}
     ~file_journal();
     file_journal(const file_journal&) = delete;
     file_journal& operator=(const file_journal&) = delete;
@@ -41,6 +45,7 @@ private:
     std::vector<noted_file> noted_;
     file_journal* outer_ = nullptr;
     std::shared_ptr<command_record> record_; // the command's record on disk, once a file is kept
+    std::string command_, record_folder_;
     bool settled_ = false;
 };
 

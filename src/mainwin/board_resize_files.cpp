@@ -80,11 +80,12 @@ bool resize_board_and_files(const board_resize_request& r) {
         return refuse("The game file was changed by another program while you were asked:\n\r   " + game_path +
                       "\n\rNothing was resized.  Please try again.");
     // Every file this command writes is kept as it stood, to be put back when it fails.
-    file_journal written;
+    const std::string command = "Adjust Board/Playing Area Size", record_folder = folder_of(game_path.empty() ? map_path : game_path);
+    file_journal written(command, record_folder);
     // The backups are a part of their own: once the resized pair is about to go in place they are
     // the pair as it stands here, and what they replaced is not wanted back (a stop after that
     // leaves the note alone to decide, with no kept file of an older backup to offer beside it).
-    file_journal backups;
+    file_journal backups(command, record_folder);
     auto give_up = [&] {
         backups.roll_back();
         written.roll_back();

@@ -260,8 +260,9 @@ bool offer_left_kept_files(const std::string& folder, const std::string& opening
         }
         const box_answer answer = message_box(
             "Files Kept by a Stopped Command",
-            "A command of this program that was stopped before it ended kept these files as they stood "
-            "before it wrote them:" +
+            (command.command.empty() ? std::string("A command of this program")
+                                     : "The command \"" + command.command + "\"") +
+                " was stopped before it ended; it kept these files as they stood before it wrote them:" +
                 list +
                 (command.part_done ? "\n\rIt wrote some of these files and not others: as they are now they "
                                      "may not fit each other."
@@ -281,7 +282,7 @@ bool offer_left_kept_files(const std::string& folder, const std::string& opening
         std::string failed;
         if (answer == box_answer::yes) {
             // Every file back, or none: what stands there now is kept until all are back.
-            file_journal back;
+            file_journal back("Files Kept by a Stopped Command", folder);
             for (const left_kept_file& f : same->files)
                 if (!reads_whole_as_it_starts(f)) {
                     failed += "\n\r   " + f.name + "  (it does not read whole as the game or map/board it starts as)";
@@ -506,7 +507,7 @@ bool save_game_as() {
         return false;
     }
     // The companions copied for the new game go again when the game cannot be written there.
-    file_journal copies;
+    file_journal copies("Save As", folder_of(new_path));
 
     if (new_path != old_path) {
         if (copy_cards) copy_card_symbol_files(base, new_path, &copies);

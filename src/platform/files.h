@@ -117,8 +117,9 @@ std::string fingerprint_of_file(const std::string& path);
 // kept file is settled. A record nobody holds is a command that stopped (see commands_left_in).
 class command_record {
 public:
-    // A new record in `folder`; nullptr, with the reason in last_file_error(), when none can be made.
-    static std::shared_ptr<command_record> make(const std::string& folder);
+    // A new record in `folder` of the `command` (its name as the user knows it, when given);
+    // nullptr, with the reason in last_file_error(), when none can be made.
+    static std::shared_ptr<command_record> make(const std::string& folder, const std::string& command = {});
     ~command_record();
     command_record(const command_record&) = delete;
     command_record& operator=(const command_record&) = delete;
@@ -195,6 +196,7 @@ struct left_command {
     std::string record;
     std::vector<left_kept_file> files;
     bool part_done; // some of its files stand as they were kept, some not: they may not fit
+    std::string command; // its name, when its record gives one
 };
 std::vector<left_command> commands_left_in(const std::string& folder);
 // Removes a left command's kept copies that still stand as kept, then its record, once no other

@@ -477,7 +477,7 @@ bool write_whole(int fd, const std::string& text) {
 }
 
 // The files a record's text holds as kept and not settled; nullopt when the text is no record.
-std::optional<std::vector<left_kept_file>> live_files_in(const std::string& text) {
+std::optional<std::vector<left_kept_file>> live_files_in(const std::string& text, std::string* command = nullptr) {
     if (text.rfind(std::string(record_head) + "\n", 0) != 0) return std::nullopt;
     std::vector<left_kept_file> live;
     std::size_t at = std::strlen(record_head) + 1;
@@ -498,6 +498,8 @@ std::optional<std::vector<left_kept_file>> live_files_in(const std::string& text
         if ((fields.size() == 4 || fields.size() == 5) && fields[0] == "+" && !fields[2].empty() &&
             fields[2][0] == '/' && is_kept_name_of(fields[1], fields[2]) && usable(fields[1]))
             live.push_back({fields[1], fields[2], fields[3], fields.size() == 5 ? fields[4] : std::string()});
+        else if (fields.size() == 2 && fields[0] == "command" && command)
+            *command = fields[1];
         else if (fields.size() == 2 && fields[0] == "-")
             live.erase(std::remove_if(live.begin(), live.end(), [&](const left_kept_file& f) { return f.name == fields[1]; }),
                        live.end());
@@ -557,7 +559,7 @@ std::string fingerprint_of_file(const std::string& path) {
     return text;
 }
 
-std::shared_ptr<command_record> command_record::make(const std::string& folder) {
+std::shared_ptr<command_record> command_record::make(const std::string& folder, const std::string& command) {
     const std::string base = (folder.empty() ? std::string(".") : folder) + "/" + record_prefix;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string path = absolute_path_of(base + random_tail());
@@ -568,7 +570,9 @@ std::shared_ptr<command_record> command_record::make(const std::string& folder) 
             return nullptr;
         }
         // Held while the command runs: a record nobody holds is one of a command that stopped.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !write_whole(fd, std::string(record_head) + "\n")) {
+        const bool named = !command.empty() && usable(command) && command.find('\t') == std::string::npos;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+            !write_whole(fd, std::string(record_head) + "\n" + (named ? "command\t" + command + "\n" : ""))) {
             const int error = errno;
             ::close(fd);
             ::unlink(path.c_str());
@@ -793,8 +797,8 @@ std::vector<left_command> commands_left_in(const std::string& folder) {
         const std::string path = path_from_qstring(dir.absoluteFilePath(entry));
         const int fd = hold_left_record(path);
         if (fd < 0) continue; // not a record, or its command still runs
-        const auto live = live_files_in(whole_text_of(fd));
-        left_command command{path, {}, false};
+        left_command command{path, {}, false, {}};
+        const auto live = live_files_in(whole_text_of(fd), &command.command);
         bool all_old = true, all_as_meant = true, some_old = false;
         if (live)
             for (const left_kept_file& f : *live) {

@@ -581,7 +581,7 @@ TEST_F(save_as_companions_test, a_save_as_killed_at_any_file_step_leaves_each_fi
         scripted_responder later;
         later.answer(box_answer::yes);
         offer_left_kept_files(moved);
-        EXPECT_EQ(later.count("Files Kept by a Stopped Command"), kept.empty() ? 0 : 1);
+        EXPECT_EQ(later.count("Files Kept by a Stopped Command", "\"Save As\""), kept.empty() ? 0 : 1);
         for (const std::string& k : kept)
             EXPECT_TRUE(later.saw("Files Kept by a Stopped Command", k)) << k << " is named";
         const auto now = folder_files(moved);

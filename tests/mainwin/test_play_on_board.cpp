@@ -1453,7 +1453,7 @@ TEST_F(play_on_board_test, a_resize_killed_at_any_step_leaves_both_files_old_or_
                     // The pair half in place is named, the old one goes back on Yes, and Cancel
                     // does not open the game.
                     ++offered;
-                    EXPECT_EQ(answers.count("Files Kept by a Stopped Command"), 1);
+                    EXPECT_EQ(answers.count("Files Kept by a Stopped Command", "\"Adjust Board/Playing Area Size\""), 1);
                     EXPECT_TRUE(answers.saw("Files Kept by a Stopped Command", file_name_of(game_path) + ".zel-kept-"));
                     EXPECT_TRUE(answers.saw("Files Kept by a Stopped Command", file_name_of(map_path) + ".zel-kept-"));
                     EXPECT_EQ(opens, answer != box_answer::cancel);

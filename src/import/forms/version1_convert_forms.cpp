@@ -226,7 +226,7 @@ bool convert_version1_symbol_set_now(symbol_state& into) {
     std::uint8_t default_palette[256][3];
     fill_default_colour_table(default_palette);
     {
-        file_journal written;
+        file_journal written("Convert Version 1 File");
         progress_window progress;
         progress.open("", "Converting ZEL version 1 symbol files, please wait...");
         progress.set_range(0, 10);
