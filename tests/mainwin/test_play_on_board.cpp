@@ -1554,6 +1554,84 @@ TEST_F(play_on_board_test, a_save_by_another_copy_during_a_resize_waits_for_it_a
     EXPECT_TRUE(answers.shown().empty());
 }
 
+// Two copies of the program with the same game open, each saving it or resizing its board at the
+// same moment, every pairing ten times: the game and its map/board on disk are always a pair one
+// copy wrote whole (or the pair as it stood), and the copy that comes second never writes over
+// the first one's work unasked (asked, it is told Cancel here).
+TEST_F(play_on_board_test, two_copies_saving_and_resizing_one_game_never_leave_a_mixed_pair_nor_write_over_each_other) {
+    const std::string game_path = current_game_path, map_path = linked_map_path, here = folder_of(game_path);
+    const auto game_old = read_whole_file(game_path), map_old = read_whole_file(map_path);
+    ASSERT_TRUE(game_old && map_old);
+    enum class command { save, resize };
+    const auto restore = [&] {
+        ASSERT_TRUE(write_file_atomic(game_path, *game_old));
+        ASSERT_TRUE(write_file_atomic(map_path, *map_old));
+        for (const std::string& p : {backup_path(game_path), backup_path(map_path)})
+            remove_file(p);
+        remember_game_file(game_path); // as opened: both copies saw this file
+    };
+    // One copy's command, in a child, started when `go` is readable. Exit code: 0 written, 1 not
+    // written; 10 more when asked about a changed game file.
+    const auto start = [&](command c, int go) {
+        const pid_t child = fork_for_test(60);
+        if (child == 0) {
+            char byte = 0;
+            if (::read(go, &byte, 1) != 1) _exit(100);
+            seed_random(7); // the same password fillers in every run
+            scripted_responder answers;
+            answers.answer_caption("Game File Changed", box_answer::cancel);
+            game_modified = 1;
+            const bool written = c == command::save ? write_saved_game() : resize_board_and_files(board_resize_request{0, 0, 2, 0});
+            _exit((written ? 0 : 1) + (answers.saw("Game File Changed") ? 10 : 0));
+        }
+        return child;
+    };
+    const auto exit_code = [](pid_t child) {
+        int status = 0;
+        return ::waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    // What each command writes alone.
+    std::map<command, std::pair<byte_vector, byte_vector>> alone;
+    for (const command c : {command::save, command::resize}) {
+        restore();
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        const pid_t child = start(c, go[0]);
+        ASSERT_EQ(::write(go[1], "g", 1), 1);
+        ::close(go[0]);
+        ::close(go[1]);
+        ASSERT_EQ(exit_code(child), 0);
+        alone[c] = {*read_whole_file(game_path), *read_whole_file(map_path)};
+    }
+    ASSERT_NE(alone[command::resize].second, *map_old);
+    const std::pair<command, command> pairings[] = {
+        {command::save, command::save}, {command::save, command::resize}, {command::resize, command::resize}};
+    for (const auto& [a, b] : pairings)
+        for (int run = 0; run < 10; ++run) {
+            SCOPED_TRACE(std::string(a == command::save ? "save" : "resize") + " with " +
+                         (b == command::save ? "save" : "resize") + ", run " + std::to_string(run));
+            restore();
+            int go[2];
+            ASSERT_EQ(::pipe(go), 0);
+            const pid_t first = start(a, go[0]), second = start(b, go[0]);
+            ASSERT_EQ(::write(go[1], "gg", 2), 2);
+            ::close(go[0]);
+            ::close(go[1]);
+            const int code_a = exit_code(first), code_b = exit_code(second);
+            ASSERT_GE(code_a, 0);
+            ASSERT_GE(code_b, 0);
+            EXPECT_FALSE(code_a % 10 == 0 && code_b % 10 == 0) << "both wrote: the second wrote over the first unasked";
+            const auto game_now = read_whole_file(game_path), map_now = read_whole_file(map_path);
+            ASSERT_TRUE(game_now && map_now);
+            const std::pair<byte_vector, byte_vector> now{*game_now, *map_now};
+            EXPECT_TRUE(now == std::pair(*game_old, *map_old) || now == alone[a] || now == alone[b])
+                << "the pair on disk is no pair either copy wrote";
+            EXPECT_TRUE(list_files(here, ".zel2-command-*").empty() && list_files(here, "*.zel-kept-*").empty())
+                << "a command left its record or a kept copy";
+        }
+    restore();
+}
+
 // While the user is asked whether to write over a game file another program changed (and while
 // he picks another name after No), no folder is held against the other copies of the program:
 // the folder is taken only for the check and the write.
