@@ -274,13 +274,13 @@ bool copy_card_symbol_files(const std::string& old_base, const std::string& new_
             progress.open("Save Game To New Folder Action", "Copying card symbol files.  Please wait...");
         // The first failure (reported) ends the copying: the game stays on the old sets.
         if (!copy_if_there(from + ".SET", to + ".SET", copies) || !copy_if_there(from + ".SDX", to + ".SDX", copies)) {
-            copies.roll_back();
+            roll_back_and_say(copies);
             return false;
         }
         progress.set_position(10);
         for (int z = 1; z <= 3; ++z) {
             if (!copy_if_there(from + std::to_string(z) + ".BMP", to + std::to_string(z) + ".BMP", copies)) {
-                copies.roll_back();
+                roll_back_and_say(copies);
                 return false;
             }
             progress.set_position(30 * z);

@@ -1,7 +1,5 @@
 #include "file_journal.h"
 
-#include "message_boxes.h"
-
 std::function<void()> file_journal_step_hook;
 
 namespace {
@@ -79,24 +77,6 @@ bool file_journal::roll_back() {
     }
     noted_.clear();
     record_.reset();
-    if (not_back.empty()) return true;
-    show_error_box("Files Not Put Back",
-                   "The command did not go through, and these files could not be put back as they stood:" +
-                       not_back);
-    return false;
-}
-
-bool copy_file_reported(const std::string& from, const std::string& to, file_journal* journal) {
-    if (from == to) return true;
-    bool copied = (!journal || journal->note(to));
-    if (copied) {
-        copied = copy_file_replacing(from, to);
-        step();
-    }
-    if (copied) return true;
-    const std::string why = last_file_error();
-    show_error_box("File Copy Error", "Could not copy the file\n\r   " + from + "\n\rto\n\r   " + to +
-                                          (why.empty() ? std::string() : "\n\r(" + why + ")") +
-                                          "\n\rThe game keeps its link to the original file.");
-    return false;
+    not_back_ = not_back;
+    return not_back.empty();
 }

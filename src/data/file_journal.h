@@ -32,9 +32,11 @@ public:
     // The command went through: what was written stays (a part hands its notes to the outer
     // journal, which decides).
     void commit();
-    // Puts every noted file back as it stood, the newest first. A file that cannot be put back is
-    // named in a box ("Files Not Put Back"), with where its old bytes are; false then.
+    // Puts every noted file back as it stood, the newest first; false when a file could not be
+    // put back (not_put_back() then names each, with where its old bytes are). The command says
+    // so (see roll_back_and_say).
     bool roll_back();
+    const std::string& not_put_back() const { return not_back_; }
 
 private:
     struct noted_file {
@@ -46,13 +48,9 @@ private:
     file_journal* outer_ = nullptr;
     std::shared_ptr<command_record> record_; // the command's record on disk, once a file is kept
     std::string command_, record_folder_;
+    std::string not_back_;
     bool settled_ = false;
 };
-
-// Copies a file over any file at `to`, noted in `journal` first when one is given; a copy that
-// could not be made is reported ("File Copy Error", naming both files) and gives false. A file
-// copied onto itself is a success.
-bool copy_file_reported(const std::string& from, const std::string& to, file_journal* journal = nullptr);
 
 // Tests: called before and after each file a journal notes and each file copy_file_reported
 // writes, and at each step of a roll-back and a commit.

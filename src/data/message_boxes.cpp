@@ -1,5 +1,7 @@
 #include "message_boxes.h"
 
+#include "file_journal.h"
+
 #include "platform/boxes.h"
 #include "platform/files.h"
 
@@ -72,3 +74,25 @@ std::string write_failure_text(const std::string& path) {
     return "Could not write the file:\n\r   " + path + reason_line();
 }
 
+bool roll_back_and_say(file_journal& journal) {
+    if (journal.roll_back()) return true;
+    show_error_box("Files Not Put Back",
+                   "The command did not go through, and these files could not be put back as they stood:" +
+                       journal.not_put_back());
+    return false;
+}
+
+bool copy_file_reported(const std::string& from, const std::string& to, file_journal* journal) {
+    if (from == to) return true;
+    bool copied = (!journal || journal->note(to));
+    if (copied) {
+        copied = copy_file_replacing(from, to);
+        if (file_journal_step_hook) file_journal_step_hook();
+    }
+    if (copied) return true;
+    const std::string why = last_file_error();
+    show_error_box("File Copy Error", "Could not copy the file\n\r   " + from + "\n\rto\n\r   " + to +
+                                          (why.empty() ? std::string() : "\n\r(" + why + ")") +
+                                          "\n\rThe game keeps its link to the original file.");
+    return false;
+}

@@ -8,6 +8,14 @@
 #include <vector>
 
 void show_error_box(const std::string& caption, const std::string& text);
+// A command that did not go through rolls its files back and, when some could not be put back,
+// names them ("Files Not Put Back"); false then.
+class file_journal;
+bool roll_back_and_say(file_journal& journal);
+// Copies a file over any file at `to`, noted in `journal` first when one is given; a copy that
+// could not be made is reported ("File Copy Error", naming both files) and gives false. A file
+// copied onto itself is a success.
+bool copy_file_reported(const std::string& from, const std::string& to, file_journal* journal = nullptr);
 // "Error Code: " followed by the given label, under the box's own caption.
 void show_unit_creation_error(const std::string& code);
 void show_symbol_file_error(const std::string& code);

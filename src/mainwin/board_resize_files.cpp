@@ -87,8 +87,8 @@ bool resize_board_and_files(const board_resize_request& r) {
     // leaves the note alone to decide, with no kept file of an older backup to offer beside it).
     file_journal backups(command, record_folder);
     auto give_up = [&] {
-        backups.roll_back();
-        written.roll_back();
+        roll_back_and_say(backups);
+        roll_back_and_say(written);
         return false;
     };
 

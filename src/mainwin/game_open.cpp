@@ -297,7 +297,7 @@ bool offer_left_kept_files(const std::string& folder, const std::string& opening
             if (failed.empty()) {
                 back.commit();
             } else {
-                back.roll_back();
+                roll_back_and_say(back);
                 show_error_box("Files Not Put Back",
                                "The kept files could not be put back; every file stays as it is now, and the kept "
                                "copies are named again next time:" + failed);
@@ -544,7 +544,7 @@ bool save_game_as() {
                     pages.commit();
                     game_settings.info_page_set_path = new_index;
                 } else {
-                    pages.roll_back();
+                    roll_back_and_say(pages);
                 }
             }
         }
@@ -558,7 +558,7 @@ bool save_game_as() {
         game_settings.info_page_set_path = old_info_pages;
         linked_map_path = old_map;
         symbol_set_path = old_set;
-        copies.roll_back();
+        roll_back_and_say(copies);
         return false;
     }
     copies.commit();
@@ -575,7 +575,7 @@ bool copy_map_files_to_folder(const std::string& folder, file_journal* outer) {
     // The symbol set and the map go whole or not at all: a failure takes back what was copied.
     file_journal copies(outer);
     auto stop = [&](const std::string& text) {
-        copies.roll_back();
+        roll_back_and_say(copies);
         progress.close();
         show_error_box("File Copy Error", text);
         return false;
@@ -584,7 +584,7 @@ bool copy_map_files_to_folder(const std::string& folder, file_journal* outer) {
     // A copy that fails is reported by copy_file_reported; the operation then stops.
     auto copy = [&](const std::string& from, const std::string& to) {
         if (copy_file_reported(from, to, &copies)) return true;
-        copies.roll_back();
+        roll_back_and_say(copies);
         progress.close();
         return false;
     };

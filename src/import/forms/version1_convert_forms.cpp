@@ -237,7 +237,7 @@ bool convert_version1_symbol_set_now(symbol_state& into) {
                     !write_file_atomic(strip_path, strip_bitmap_bytes(v1->strips[kind][z], default_palette))) {
                     const std::string why = last_file_error();
                     progress.close();
-                    written.roll_back();
+                    roll_back_and_say(written);
                     show_info_box("OUT error!", "Could not write " + strip_path + ": " + why);
                     return false;
                 }
@@ -245,7 +245,7 @@ bool convert_version1_symbol_set_now(symbol_state& into) {
             }
         if (!written.note(new_path) || !write_file_atomic(new_path, symbol_set_file_bytes(v1->set, 1))) {
             progress.close();
-            written.roll_back();
+            roll_back_and_say(written);
             show_symbol_file_error("Could not create .SET file!");
             return false;
         }
