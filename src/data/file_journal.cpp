@@ -51,6 +51,7 @@ void file_journal::commit() {
         return;
     }
     // The old files are not wanted back.
+    if (record_) record_->mark_done();
     for (noted_file& f : noted_)
         if (f.kept) {
             // A name that cannot be removed stays, known as settled: never offered as left by a

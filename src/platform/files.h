@@ -128,6 +128,9 @@ public:
     // the command means to put in its file's place when it knows it; false with the reason.
     bool add(const std::string& kept, const std::string& target, const std::string& fingerprint,
              const std::string& coming = {});
+    // The command went through: its kept copies are not wanted back (said before they go, so that
+    // a stop while they go leaves nothing to offer); false with the reason.
+    bool mark_done();
     // A kept copy that is no longer to come back (put back, dropped, or never made).
     void settle(const std::string& kept);
 
@@ -190,8 +193,9 @@ struct left_kept_file {
 };
 // A command that stopped before it ended, as its record in the folder says: nobody holds the
 // record, and it names kept files that still stand as they were kept, some of whose files it
-// changed. A record that names none, or whose files all stand as they were kept or all as the
-// command meant them, is removed on the way (with the kept copies and any part of one it names).
+// changed. A record that names none, whose files all stand as they were kept or all as the
+// command meant them, or whose command went through, is removed on the way (with the kept copies
+// and any part of one it names).
 struct left_command {
     std::string record;
     std::vector<left_kept_file> files;

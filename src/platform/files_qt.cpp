@@ -477,7 +477,8 @@ bool write_whole(int fd, const std::string& text) {
 }
 
 // The files a record's text holds as kept and not settled; nullopt when the text is no record.
-std::optional<std::vector<left_kept_file>> live_files_in(const std::string& text, std::string* command = nullptr) {
+std::optional<std::vector<left_kept_file>> live_files_in(const std::string& text, std::string* command = nullptr,
+                                                        bool* done = nullptr) {
     if (text.rfind(std::string(record_head) + "\n", 0) != 0) return std::nullopt;
     std::vector<left_kept_file> live;
     std::size_t at = std::strlen(record_head) + 1;
@@ -500,6 +501,8 @@ std::optional<std::vector<left_kept_file>> live_files_in(const std::string& text
             live.push_back({fields[1], fields[2], fields[3], fields.size() == 5 ? fields[4] : std::string()});
         else if (fields.size() == 2 && fields[0] == "command" && command)
             *command = fields[1];
+        else if (fields.size() == 1 && fields[0] == "done" && done)
+            *done = true;
         else if (fields.size() == 2 && fields[0] == "-")
             live.erase(std::remove_if(live.begin(), live.end(), [&](const left_kept_file& f) { return f.name == fields[1]; }),
                        live.end());
@@ -599,6 +602,11 @@ bool command_record::add(const std::string& kept, const std::string& target, con
         return failed_with(errno);
     ++live_;
     return true;
+}
+
+bool command_record::mark_done() {
+    // On disk before the first kept copy goes: a stop from here on is a command that went through.
+    return (write_whole(fd_, "done\n") && ::fsync(fd_) == 0) || failed_with(errno);
 }
 
 void command_record::settle(const std::string& kept) {
@@ -798,7 +806,8 @@ std::vector<left_command> commands_left_in(const std::string& folder) {
         const int fd = hold_left_record(path);
         if (fd < 0) continue; // not a record, or its command still runs
         left_command command{path, {}, false, {}};
-        const auto live = live_files_in(whole_text_of(fd), &command.command);
+        bool done = false;
+        const auto live = live_files_in(whole_text_of(fd), &command.command, &done);
         bool all_old = true, all_as_meant = true, some_old = false;
         if (live)
             for (const left_kept_file& f : *live) {
@@ -815,7 +824,7 @@ std::vector<left_command> commands_left_in(const std::string& folder) {
         // Nothing to put back (the command stopped before it kept a file whole, or before it
         // changed one), or every file as the command meant it: the record and what it names go
         // without a word.
-        if (command.files.empty() || all_old || all_as_meant) {
+        if (command.files.empty() || all_old || all_as_meant || done) {
             settle_left_command(command);
             continue;
         }

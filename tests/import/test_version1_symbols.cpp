@@ -2,12 +2,14 @@
 // strips, and its 8-bit strip bitmaps.
 #include "test_support.h"
 
+#include "data/file_journal.h"
 #include "data/symbol_set.h"
 #include "data/symbols.h"
 #include "import/forms/version1_convert_forms.h"
 #include "import/version1_files.h"
 #include "import/version1_relink.h"
 #include "import/version1_symbols.h"
+#include "mainwin/game_open.h"
 #include "platform/files.h"
 #include "players/modal_driver.h"
 #include "platform/canvas.h"
@@ -15,6 +17,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <csignal>
 
 #include <fstream>
 #include <map>
@@ -222,6 +226,75 @@ TEST_F(version1_symbol_conversion_test, a_write_that_fails_anywhere_leaves_a_set
             EXPECT_EQ(read_whole_file(folder + "/" + name), bytes) << name;
         EXPECT_EQ(list_files(folder, "*").size(), standing.size() + 3) << "nothing else is left";
     }
+}
+
+
+// Killed at any step of its files, a conversion over a set standing under the new name leaves each
+// file old or new; the next open in the folder names the stopped command with the files it kept,
+// and Yes puts the standing set back whole.
+TEST_F(version1_symbol_conversion_test, a_conversion_killed_at_any_step_over_a_standing_set_is_offered_back_whole) {
+    const auto convert = [this](const std::string& folder) {
+        responder.answer_caption("File Name Warning", box_answer::no); // write over the set standing there
+        symbol_set_path = folder + "/XX.SET";
+        load_for_game = true;
+        install_version1_converters();
+        when_modal<RenameVersion1FileForm>([](RenameVersion1FileForm& f) { f.ok_button()->click(); });
+        const bool loaded = load_symbol_set();
+        drop_waiting_modal_watchers();
+        return loaded;
+    };
+    // What a whole conversion writes.
+    const std::string first = make_temp_folder();
+    ASSERT_TRUE(write_tiles_set(first));
+    ASSERT_TRUE(convert(first));
+    std::map<std::string, byte_vector> converted;
+    for (const std::string& name : list_files(first, "Tiles*"))
+        converted[name] = *read_whole_file(first + "/" + name);
+    ASSERT_EQ(converted.size(), 10u);
+    int finished_at = 0, offered = 0;
+    for (int kill_at = 1; kill_at < 200 && !finished_at; ++kill_at) {
+        SCOPED_TRACE("killed at step " + std::to_string(kill_at));
+        const std::string folder = make_temp_folder();
+        ASSERT_TRUE(write_tiles_set(folder));
+        std::map<std::string, byte_vector> standing;
+        for (const auto& entry : converted) {
+            standing[entry.first] = byte_vector{'o', 'l', 'd', static_cast<std::uint8_t>(entry.first.size())};
+            ASSERT_TRUE(write_file_atomic(folder + "/" + entry.first, standing[entry.first]));
+        }
+        const int code = run_with_time_limit(60, [&] {
+            int steps = 0;
+            file_journal_step_hook = [&steps, kill_at] {
+                if (++steps == kill_at) ::raise(SIGKILL);
+            };
+            return convert(folder) ? 0 : 1;
+        });
+        if (code == 0)
+            finished_at = kill_at;
+        else
+            ASSERT_EQ(code, -1) << "the child was killed";
+        bool all_new = true;
+        for (const auto& [name, bytes] : converted) {
+            const auto now = read_whole_file(folder + "/" + name);
+            ASSERT_TRUE(now) << name;
+            EXPECT_TRUE(*now == bytes || *now == standing[name]) << name << " is old or new";
+            all_new = all_new && *now == bytes;
+        }
+        scripted_responder answers;
+        answers.answer_caption("Files Kept by a Stopped Command", box_answer::yes);
+        offer_left_kept_files(folder);
+        offered += answers.count("Files Kept by a Stopped Command");
+        if (answers.saw("Files Kept by a Stopped Command")) {
+            EXPECT_TRUE(answers.saw("Files Kept by a Stopped Command", "\"Convert Version 1 File\""));
+            for (const auto& [name, bytes] : standing)
+                EXPECT_EQ(read_whole_file(folder + "/" + name), bytes) << name << " is put back";
+        } else if (code == 0) {
+            EXPECT_TRUE(all_new) << "the conversion went through";
+        }
+        EXPECT_TRUE(list_files(folder, "*.zel-kept-*").empty() && list_files(folder, ".zel2-command-*").empty())
+            << "something of the command is left";
+    }
+    EXPECT_GT(finished_at, 20) << "the conversion ran to its end";
+    EXPECT_GT(offered, 5);
 }
 
 } // namespace
