@@ -126,7 +126,21 @@ TEST(version1_symbols_test, links_are_rewritten_only_where_they_name_the_old_fil
         EXPECT_EQ(as_text(relinked_version1_bytes(r.in, "XX", "New", r.kind)), r.out) << std::string(r.in.begin(), r.in.end());
 }
 
-class version1_symbol_conversion_test : public fresh_game_test {};
+class version1_symbol_conversion_test : public fresh_game_test {
+protected:
+    // Converts the version-1 set in `folder` under the name it proposes, over a set that may stand
+    // there.
+    bool convert(const std::string& folder) {
+        responder.answer_caption("File Name Warning", box_answer::no); // write over the set standing there
+        symbol_set_path = folder + "/XX.SET";
+        load_for_game = true;
+        install_version1_converters();
+        when_modal<RenameVersion1FileForm>([](RenameVersion1FileForm& f) { f.ok_button()->click(); });
+        const bool loaded = load_symbol_set();
+        drop_waiting_modal_watchers();
+        return loaded;
+    }
+};
 
 TEST_F(version1_symbol_conversion_test, the_set_is_written_under_its_new_name_loaded_and_the_maps_relinked) {
     const std::string folder = make_temp_folder();
@@ -188,16 +202,6 @@ TEST_F(version1_symbol_conversion_test, a_strip_that_cannot_be_written_leaves_th
 // A set of today standing under the new name keeps every one of its files whenever the
 // conversion cannot write one of its own (the strips and the set go whole or not at all).
 TEST_F(version1_symbol_conversion_test, a_write_that_fails_anywhere_leaves_a_set_standing_under_the_new_name_whole) {
-    const auto convert = [this](const std::string& folder) {
-        responder.answer_caption("File Name Warning", box_answer::no); // write over the set standing there
-        symbol_set_path = folder + "/XX.SET";
-        load_for_game = true;
-        install_version1_converters();
-        when_modal<RenameVersion1FileForm>([](RenameVersion1FileForm& f) { f.ok_button()->click(); });
-        const bool loaded = load_symbol_set();
-        drop_waiting_modal_watchers();
-        return loaded;
-    };
     // The files a conversion writes, and their sizes.
     const std::string first = make_temp_folder();
     ASSERT_TRUE(write_tiles_set(first));
@@ -233,16 +237,6 @@ TEST_F(version1_symbol_conversion_test, a_write_that_fails_anywhere_leaves_a_set
 // file old or new; the next open in the folder names the stopped command with the files it kept,
 // and Yes puts the standing set back whole.
 TEST_F(version1_symbol_conversion_test, a_conversion_killed_at_any_step_over_a_standing_set_is_offered_back_whole) {
-    const auto convert = [this](const std::string& folder) {
-        responder.answer_caption("File Name Warning", box_answer::no); // write over the set standing there
-        symbol_set_path = folder + "/XX.SET";
-        load_for_game = true;
-        install_version1_converters();
-        when_modal<RenameVersion1FileForm>([](RenameVersion1FileForm& f) { f.ok_button()->click(); });
-        const bool loaded = load_symbol_set();
-        drop_waiting_modal_watchers();
-        return loaded;
-    };
     // What a whole conversion writes.
     const std::string first = make_temp_folder();
     ASSERT_TRUE(write_tiles_set(first));
@@ -261,7 +255,7 @@ TEST_F(version1_symbol_conversion_test, a_conversion_killed_at_any_step_over_a_s
             standing[entry.first] = byte_vector{'o', 'l', 'd', static_cast<std::uint8_t>(entry.first.size())};
             ASSERT_TRUE(write_file_atomic(folder + "/" + entry.first, standing[entry.first]));
         }
-        const int code = run_with_time_limit(60, [&] {
+        const int code = run_with_time_limit(60, [&, this] {
             int steps = 0;
             file_journal_step_hook = [&steps, kill_at] {
                 if (++steps == kill_at) ::raise(SIGKILL);
