@@ -35,6 +35,8 @@ class drop_watchers_listener : public ::testing::EmptyTestEventListener {
 };
 } // namespace
 
+void let_pool_threads_go(); // (test_support.h)
+
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The user's settings and data folders of this run, never the real user's.
@@ -52,7 +54,11 @@ int main(int argc, char** argv) {
     app.installEventFilter(&cut_texts_seen);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new drop_watchers_listener);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // No thread of the picture pool may be on its way out while the leak check stops the threads
+    // at the exit (it can crash on one).
+    let_pool_threads_go();
+    return result;
 }
 
 #include "test_support.h"
@@ -102,12 +108,16 @@ bool pool_thread_left() {
 }
 } // namespace
 
-pid_t fork_for_test(unsigned seconds) {
+void let_pool_threads_go() {
     // (Emptying the pool joins its idle threads; it starts new ones when next given work.)
     QThreadPool::globalInstance()->waitForDone();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (pool_thread_left() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
+}
+
+pid_t fork_for_test(unsigned seconds) {
+    let_pool_threads_go();
     const pid_t child = fork();
     if (child == 0) {
         std::signal(SIGALRM, SIG_DFL);

@@ -93,6 +93,8 @@ inline std::string screenshot_path(const std::string& name) {
 // are converted and scaled there) gets threads of the child's own. The child is ended after
 // `seconds` unless it sets a limit of its own.
 pid_t fork_for_test(unsigned seconds = 300);
+// Empties the library's pool of threads and waits until its threads have left the process.
+void let_pool_threads_go();
 
 // Runs `body` in a child process whose files cannot grow past `size_limit` (a real short
 // write, as on a full disk) and gives its exit code; -1 when the child did not end normally.
