@@ -36,6 +36,21 @@ bool failed_with(int error) {
     return false;
 }
 
+// Writes all `n` bytes, as many calls as it takes; false with errno (ENOSPC for a write of nothing).
+bool write_whole(int fd, const void* data, std::size_t n) {
+    const auto* bytes = static_cast<const char*>(data);
+    for (std::size_t done = 0; done < n;) {
+        const ssize_t w = ::write(fd, bytes + done, n - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            if (w == 0) errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
 QString q(const std::string& path) {
     return path_to_qstring(path);
 }
@@ -279,15 +294,8 @@ bool file_replacement::write(const byte_buffer& bytes) {
     std::size_t allowed = size;
     if (write_failure_after >= 0 && static_cast<unsigned long long>(write_failure_after) < size)
         allowed = static_cast<std::size_t>(write_failure_after);
-    std::size_t done = 0;
-    while (done < allowed) {
-        const ssize_t n = ::write(fd_, bytes.data() + done, allowed - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) errno = ENOSPC;
-        if (n <= 0) return fail();
-        done += static_cast<std::size_t>(n);
-    }
-    if (done != size) {
+    if (!write_whole(fd_, bytes.data(), allowed)) return fail();
+    if (allowed != size) {
         errno = ENOSPC; // the failure the tests stand in for
         return fail();
     }
@@ -464,16 +472,7 @@ std::string whole_text_of(int fd) {
 }
 
 bool write_whole(int fd, const std::string& text) {
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return write_whole(fd, text.data(), text.size());
 }
 
 // The files a record's text holds as kept and not settled; nullopt when the text is no record.
@@ -722,7 +721,7 @@ std::unique_ptr<kept_file> kept_file::keep(const std::string& path, std::shared_
                 break;
             }
             if (n == 0) break;
-            if (!write_whole(copy, std::string(buffer, static_cast<std::size_t>(n)))) {
+            if (!write_whole(copy, buffer, static_cast<std::size_t>(n))) {
                 whole = false;
                 break;
             }
