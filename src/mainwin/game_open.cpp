@@ -30,6 +30,7 @@
 #include "platform/text_codepage.h"
 
 #include <algorithm>
+#include <set>
 #include <cctype>
 #include <memory>
 #include <utility>
@@ -250,13 +251,20 @@ bool reads_whole_as_it_starts(const left_kept_file& f) {
 
 bool offer_left_kept_files(const std::string& folder, const std::string& opening) {
     bool open = true;
-    const std::string opened = opening.empty() ? std::string() : absolute_path_of(opening);
-    for (const left_command& command : commands_left_in(folder)) {
+    // Each stopped command is looked at as the files stand when its turn comes: an answer to one
+    // may have settled the next (both kept the same files as they stood).
+    std::set<std::string> asked;
+    for (;;) {
+        const std::vector<left_command> left = commands_left_in(folder);
+        const auto next = std::find_if(left.begin(), left.end(), [&](const left_command& c) { return !asked.count(c.record); });
+        if (next == left.end()) break;
+        const left_command& command = *next;
+        asked.insert(command.record);
         std::string list;
         bool names_opened = false;
         for (const left_kept_file& f : command.files) {
             list += "\n\r   " + f.name + "\n\r      (" + f.target + " as it stood)";
-            names_opened = names_opened || (!opened.empty() && f.target == opened);
+            names_opened = names_opened || (!opening.empty() && same_place(f.target, opening));
         }
         const box_answer answer = message_box(
             "Files Kept by a Stopped Command",
@@ -467,11 +475,15 @@ bool save_game_as() {
     const std::string old_info_pages = game_settings.info_page_set_path;
     const std::string old_map = linked_map_path, old_set = symbol_set_path;
     offer_left_kept_files(folder_of(new_path));
+    // Under its own name it is a save: that asks about a file changed meanwhile, with nothing held.
+    if (new_path == old_path) return write_saved_game();
+    // The file chosen to be replaced is replaced only as it stood when it was chosen.
+    const file_stamp as_chosen = stamp_of_file(new_path);
 
     // What to copy is asked first, with nothing held.
     bool copy_cards = false, copy_map = false;
     const std::string& base = game_settings.card_set_base_path;
-    if (new_path != old_path && !base.empty() && find_file_case_blind(base + "-C1.SET")) {
+    if (!base.empty() && find_file_case_blind(base + "-C1.SET")) {
         if (!same_folder(base, new_path)) {
             show_info_box(
                 "Copying Card Symbol Files",
@@ -506,10 +518,16 @@ bool save_game_as() {
                                             last_file_error() + ")\n\rPlease try again.");
         return false;
     }
+    if (stamp_of_file(new_path) != as_chosen) {
+        show_error_box("Game File Error", "The game was not saved as\n\r   " + new_path +
+                                              "\n\rAnother program wrote that file after you chose it.  Nothing was "
+                                              "written; please choose again.");
+        return false;
+    }
     // The companions copied for the new game go again when the game cannot be written there.
     file_journal copies("Save As", folder_of(new_path));
 
-    if (new_path != old_path) {
+    {
         if (copy_cards) copy_card_symbol_files(base, new_path, &copies);
         if (copy_map) copy_map_files_to_folder(folder_of(new_path), &copies);
 

@@ -249,6 +249,9 @@ std::string join_path(const std::string& folder, const std::string& name);
 
 // The path made absolute against the process's current folder (unchanged when already absolute).
 std::string absolute_path_of(const std::string& path);
+// Whether two paths name one file or folder (through links, "..", another spelling): by device
+// and inode where both stand, else by their absolute paths.
+bool same_place(const std::string& a, const std::string& b);
 
 // Makes the folder the process's current folder; false when it is empty or cannot be entered.
 bool set_current_folder(const std::string& path);

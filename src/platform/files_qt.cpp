@@ -402,6 +402,12 @@ bool path_is_folder(const std::string& path) {
     return usable(path) && QFileInfo(q(path)).isDir();
 }
 
+bool same_place(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    if (stat_path(a, sa) && stat_path(b, sb)) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return absolute_path_of(a) == absolute_path_of(b);
+}
+
 std::string absolute_path_of(const std::string& path) {
     return path.empty() ? path : path_from_qstring(QDir::current().absoluteFilePath(q(path)));
 }

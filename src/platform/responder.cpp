@@ -81,6 +81,7 @@ box_answer scripted_responder::take_box(const shown_dialog& d) {
 std::optional<std::string> scripted_responder::take_text(const shown_dialog& d,
                                                          std::optional<std::string> fallback) {
     shown_.push_back(d);
+    if (on_show_) on_show_(d);
     if (texts_.empty()) {
         ++unanswered_;
         return fallback;

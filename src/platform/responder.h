@@ -52,7 +52,7 @@ public:
     bool saw(const std::string& caption, const std::string& part = {}) const {
         return count(caption, part) > 0;
     }
-    // Runs as each box shows, before it is answered (what else holds while the user is asked).
+    // Runs as each box, chooser or prompt shows, before it is answered (what else holds while the user is asked).
     void when_shown(std::function<void(const shown_dialog&)> f) { on_show_ = std::move(f); }
     // Number of dialogs that found no queued answer and took the default.
     int unanswered() const { return unanswered_; }

@@ -1400,16 +1400,16 @@ TEST_F(play_on_board_test, a_resize_killed_at_any_step_leaves_both_files_old_or_
             remove_file(here + "/" + name);
     };
     // In a child, killed at `kill_at` (0: never); the files are what it left.
-    auto resize_in_child = [&](int kill_at) {
+    auto resize_in_child = [&](int kill_at, const board_resize_request& request) {
         return run_with_time_limit(60, [&] {
             seed_random(7); // the same password fillers each time
             resize_step_hook = [kill_at](int step) {
                 if (step == kill_at) ::raise(SIGKILL);
             };
-            return resize_board_and_files(grow) ? 0 : 1;
+            return resize_board_and_files(request) ? 0 : 1;
         });
     };
-    ASSERT_EQ(resize_in_child(0), 0);
+    ASSERT_EQ(resize_in_child(0, grow), 0);
     const auto map_new = read_whole_file(map_path), game_new = read_whole_file(game_path);
     ASSERT_TRUE(map_new && game_new);
     ASSERT_NE(*map_new, *map_old);
@@ -1421,18 +1421,28 @@ TEST_F(play_on_board_test, a_resize_killed_at_any_step_leaves_both_files_old_or_
         return (map == map_old && game_bytes == game_old) || (map == map_backup && game_bytes == game_backup);
     };
     int offered = 0;
+    // What an earlier command left: nothing, the backups of an earlier resize, or the record of
+    // another copy's resize to another size, killed before it put anything in place (this copy,
+    // with the game open, then resized it itself).
+    enum class earlier { nothing, backups, record };
     for (int step = 1; step <= 5; ++step)
-        for (const bool earlier_backups : {false, true})
+        for (const earlier before : {earlier::nothing, earlier::backups, earlier::record})
             for (const box_answer answer : {box_answer::yes, box_answer::no, box_answer::cancel}) {
                 SCOPED_TRACE("killed at step " + std::to_string(step) +
-                             (earlier_backups ? ", backups of an earlier resize" : "") +
+                             (before == earlier::backups  ? ", backups of an earlier resize"
+                              : before == earlier::record ? ", an earlier resize's record"
+                                                          : "") +
                              (answer == box_answer::yes ? ", Yes" : answer == box_answer::no ? ", No" : ", Cancel"));
                 restore();
-                if (earlier_backups) {
+                if (before == earlier::backups) {
                     ASSERT_TRUE(write_file_atomic(backup_path(game_path), *game_new));
                     ASSERT_TRUE(write_file_atomic(backup_path(map_path), *map_new));
+                } else if (before == earlier::record) {
+                    EXPECT_EQ(resize_in_child(2, board_resize_request{0, 0, 1, 0}), -1);
+                    ASSERT_EQ(list_files(here, ".zel2-command-*").size(), 1u);
+                    ASSERT_TRUE(read_whole_file(map_path) == map_old && read_whole_file(game_path) == game_old);
                 }
-                EXPECT_EQ(resize_in_child(step), -1) << "the child was killed";
+                EXPECT_EQ(resize_in_child(step, grow), -1) << "the child was killed";
                 const auto map_now = read_whole_file(map_path), game_now = read_whole_file(game_path);
                 const bool both_old = map_now == map_old && game_now == game_old;
                 const bool both_new = map_now == map_new && game_now == game_new;
@@ -1441,22 +1451,26 @@ TEST_F(play_on_board_test, a_resize_killed_at_any_step_leaves_both_files_old_or_
                 answers.answer_caption("Files Kept by a Stopped Command", answer);
                 const bool opens = recover_stopped_commands(game_path);
                 const auto map_after = read_whole_file(map_path), game_after = read_whole_file(game_path);
-                if (both_old || both_new) {
+                const int boxes = answers.count("Files Kept by a Stopped Command", "\"Adjust Board/Playing Area Size\"");
+                if (both_old || (both_new && before != earlier::record)) {
                     // (Backups of an earlier resize the command replaced may be offered back.)
                     EXPECT_FALSE(answers.saw("Files Kept by a Stopped Command", file_name_of(game_path) + ".zel-kept-") ||
                                  answers.saw("Files Kept by a Stopped Command", file_name_of(map_path) + ".zel-kept-"))
                         << "a pair that fits is not offered back";
-                    EXPECT_EQ(answers.shown().empty(), !earlier_backups || step > 1);
+                    EXPECT_EQ(answers.shown().empty(), before != earlier::backups || step > 1);
                     EXPECT_TRUE(opens);
                     EXPECT_TRUE(map_after == map_now && game_after == game_now) << "and stays as it is";
                 } else {
                     // The pair half in place is named, the old one goes back on Yes, and Cancel
-                    // does not open the game.
+                    // does not open the game. (The other copy's stopped resize kept the pair as
+                    // it stood before either, and offers it back even over a whole new pair: its
+                    // box may come first; after a Yes to either, the other has nothing to ask.)
                     ++offered;
-                    EXPECT_EQ(answers.count("Files Kept by a Stopped Command", "\"Adjust Board/Playing Area Size\""), 1);
+                    EXPECT_GE(boxes, 1);
+                    EXPECT_LE(boxes, before == earlier::record && answer != box_answer::yes ? 2 : 1);
                     EXPECT_TRUE(answers.saw("Files Kept by a Stopped Command", file_name_of(game_path) + ".zel-kept-"));
                     EXPECT_TRUE(answers.saw("Files Kept by a Stopped Command", file_name_of(map_path) + ".zel-kept-"));
-                    EXPECT_EQ(opens, answer != box_answer::cancel);
+                    EXPECT_EQ(opens, answer != box_answer::cancel || both_new);
                     if (answer == box_answer::yes) {
                         EXPECT_TRUE(map_after == map_old && game_after == game_old) << "the game as it was before the resize";
                     } else {
@@ -1476,6 +1490,29 @@ TEST_F(play_on_board_test, a_resize_killed_at_any_step_leaves_both_files_old_or_
             }
     EXPECT_GT(offered, 0) << "a stop between the two files";
     restore();
+}
+
+// A game half written by a stopped resize is not opened on Cancel by any of its names: through a
+// linked folder, a path with "..", or its own.
+TEST_F(play_on_board_test, a_half_resized_game_is_not_opened_on_cancel_by_any_of_its_names) {
+    const std::string game_path = current_game_path, here = folder_of(game_path);
+    ASSERT_EQ(run_with_time_limit(60, [] {
+                  resize_step_hook = [](int step) {
+                      if (step == 3) ::raise(SIGKILL); // the game resized, the map/board not
+                  };
+                  return resize_board_and_files(board_resize_request{0, 0, 2, 0}) ? 0 : 1;
+              }),
+              -1);
+    const std::string linked = here + "-linked";
+    ASSERT_EQ(::symlink(here.c_str(), linked.c_str()), 0);
+    for (const std::string& name : {linked + "/" + file_name_of(game_path),
+                                    here + "/../" + file_name_of(here) + "/" + file_name_of(game_path), game_path}) {
+        SCOPED_TRACE(name);
+        scripted_responder answers;
+        answers.answer_caption("Files Kept by a Stopped Command", box_answer::cancel);
+        EXPECT_FALSE(recover_stopped_commands(name));
+        EXPECT_EQ(answers.count("Files Kept by a Stopped Command"), 1);
+    }
 }
 
 // Another copy resized the board and saved the pair: a Yes to writing this game over the changed
@@ -1554,15 +1591,18 @@ TEST_F(play_on_board_test, a_save_by_another_copy_during_a_resize_waits_for_it_a
     EXPECT_TRUE(answers.shown().empty());
 }
 
-// Two copies of the program with the same game open, each saving it or resizing its board at the
-// same moment, every pairing ten times: the game and its map/board on disk are always a pair one
-// copy wrote whole (or the pair as it stood), and the copy that comes second never writes over
-// the first one's work unasked (asked, it is told Cancel here).
+// Two copies of the program, each saving the game, resizing its board or saving another copy of
+// it (with its map/board and symbol files, from another folder) as this game, at the same moment,
+// every pairing ten times: the game and its map/board on disk are always a pair one copy wrote
+// whole (or the pair as it stood), and the copy that comes second never writes over the first
+// one's work unasked (asked, it is told Cancel here; the Save As chose the file before either
+// started).
 TEST_F(play_on_board_test, two_copies_saving_and_resizing_one_game_never_leave_a_mixed_pair_nor_write_over_each_other) {
     const std::string game_path = current_game_path, map_path = linked_map_path, here = folder_of(game_path);
     const auto game_old = read_whole_file(game_path), map_old = read_whole_file(map_path);
     ASSERT_TRUE(game_old && map_old);
-    enum class command { save, resize };
+    enum class command { save, resize, save_as_onto };
+    const char* const names[] = {"save", "resize", "Save As onto"};
     const auto restore = [&] {
         ASSERT_TRUE(write_file_atomic(game_path, *game_old));
         ASSERT_TRUE(write_file_atomic(map_path, *map_old));
@@ -1570,18 +1610,59 @@ TEST_F(play_on_board_test, two_copies_saving_and_resizing_one_game_never_leave_a
             remove_file(p);
         remember_game_file(game_path); // as opened: both copies saw this file
     };
-    // One copy's command, in a child, started when `go` is readable. Exit code: 0 written, 1 not
-    // written; 10 more when asked about a changed game file.
-    const auto start = [&](command c, int go) {
+    // The other game of a Save As: this one's files in a folder of their own.
+    const std::string other_folder = here + "-other";
+    ASSERT_TRUE(make_folder(other_folder));
+    for (const std::string& name : list_files(here, "*")) {
+        ASSERT_TRUE(copy_file_replacing(join_path(here, name), join_path(other_folder, name)));
+    }
+    const std::string other_game = join_path(other_folder, file_name_of(game_path));
+    const auto open_other_game = [&] {
+        recent_games[0] = other_game;
+        recent_game_to_open = 0;
+        return open_saved_game();
+    };
+    // It links to its own map/board and symbols, and its board is one row taller: its pair is
+    // neither this one nor this one resized.
+    ASSERT_EQ(run_with_time_limit(60, [&] {
+                  if (!open_other_game()) return 1;
+                  linked_map_path = join_path(other_folder, file_name_of(linked_map_path));
+                  symbol_set_path = join_path(other_folder, file_name_of(symbol_set_path));
+                  return resize_board_and_files(board_resize_request{0, 0, 1, 0}) ? 0 : 2;
+              }),
+              0);
+    // One copy's command, in a child: it says it is ready on `ready` and goes on when `go` is
+    // readable. Exit code: 0 written, 1 not written; 10 more when asked about a changed game file.
+    const auto start = [&](command c, int ready, int go) {
         const pid_t child = fork_for_test(60);
         if (child == 0) {
-            char byte = 0;
-            if (::read(go, &byte, 1) != 1) _exit(100);
+            const auto wait_for_go = [ready, go] {
+                char byte = 0;
+                if (::write(ready, "r", 1) != 1 || ::read(go, &byte, 1) != 1) _exit(100);
+            };
             seed_random(7); // the same password fillers in every run
             scripted_responder answers;
             answers.answer_caption("Game File Changed", box_answer::cancel);
-            game_modified = 1;
-            const bool written = c == command::save ? write_saved_game() : resize_board_and_files(board_resize_request{0, 0, 2, 0});
+            bool written = false;
+            if (c == command::save_as_onto) {
+                if (!open_other_game() || linked_map_path != join_path(other_folder, file_name_of(map_path))) _exit(101);
+                // Its cards' files go with it (and with them, on Yes, its map/board and symbols).
+                game_settings.card_set_base_path = without_extension(current_game_path);
+                if (!find_file_case_blind(game_settings.card_set_base_path + "-C1.SET")) _exit(102);
+                // The file is chosen, and the Save As goes on as the other command starts.
+                answers.when_shown([&](const shown_dialog& d) {
+                    if (d.caption == "Copying Card Symbol Files") wait_for_go();
+                });
+                answers.answer_text(without_extension(game_path));
+                answers.answer_caption("File Name Warning", box_answer::no); // write over it
+                answers.answer_caption("Copying Card Symbol Files", box_answer::ok);
+                answers.answer_caption("Copy Map and Symbol Files?", box_answer::yes);
+                written = save_game_as();
+            } else {
+                game_modified = 1;
+                wait_for_go();
+                written = c == command::save ? write_saved_game() : resize_board_and_files(board_resize_request{0, 0, 2, 0});
+            }
             _exit((written ? 0 : 1) + (answers.saw("Game File Changed") ? 10 : 0));
         }
         return child;
@@ -1590,34 +1671,47 @@ TEST_F(play_on_board_test, two_copies_saving_and_resizing_one_game_never_leave_a
         int status = 0;
         return ::waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
+    // The commands started together once each is ready; their exit codes.
+    const auto run_together = [&](const std::vector<command>& commands) {
+        int ready[2], go[2];
+        std::vector<int> codes;
+        if (::pipe(ready) != 0 || ::pipe(go) != 0) return codes;
+        std::vector<pid_t> children;
+        for (const command c : commands)
+            children.push_back(start(c, ready[1], go[0]));
+        char byte = 0;
+        for (std::size_t n = 0; n < children.size(); ++n)
+            if (::read(ready[0], &byte, 1) != 1) break;
+        for (std::size_t n = 0; n < children.size(); ++n)
+            if (::write(go[1], "g", 1) != 1) break;
+        for (int fd : {ready[0], ready[1], go[0], go[1]})
+            ::close(fd);
+        for (const pid_t child : children)
+            codes.push_back(exit_code(child));
+        return codes;
+    };
     // What each command writes alone.
     std::map<command, std::pair<byte_vector, byte_vector>> alone;
-    for (const command c : {command::save, command::resize}) {
+    for (const command c : {command::save, command::resize, command::save_as_onto}) {
+        SCOPED_TRACE(names[static_cast<int>(c)]);
         restore();
-        int go[2];
-        ASSERT_EQ(::pipe(go), 0);
-        const pid_t child = start(c, go[0]);
-        ASSERT_EQ(::write(go[1], "g", 1), 1);
-        ::close(go[0]);
-        ::close(go[1]);
-        ASSERT_EQ(exit_code(child), 0);
+        ASSERT_EQ(run_together({c}), std::vector<int>{0});
         alone[c] = {*read_whole_file(game_path), *read_whole_file(map_path)};
     }
     ASSERT_NE(alone[command::resize].second, *map_old);
+    ASSERT_NE(alone[command::save_as_onto].second, *map_old);
+    ASSERT_NE(alone[command::save_as_onto].second, alone[command::resize].second);
     const std::pair<command, command> pairings[] = {
-        {command::save, command::save}, {command::save, command::resize}, {command::resize, command::resize}};
+        {command::save, command::save},         {command::save, command::resize},
+        {command::resize, command::resize},     {command::save_as_onto, command::save},
+        {command::save_as_onto, command::resize}, {command::save_as_onto, command::save_as_onto}};
     for (const auto& [a, b] : pairings)
         for (int run = 0; run < 10; ++run) {
-            SCOPED_TRACE(std::string(a == command::save ? "save" : "resize") + " with " +
-                         (b == command::save ? "save" : "resize") + ", run " + std::to_string(run));
+            SCOPED_TRACE(std::string(names[static_cast<int>(a)]) + " with " + names[static_cast<int>(b)] + ", run " +
+                         std::to_string(run));
             restore();
-            int go[2];
-            ASSERT_EQ(::pipe(go), 0);
-            const pid_t first = start(a, go[0]), second = start(b, go[0]);
-            ASSERT_EQ(::write(go[1], "gg", 2), 2);
-            ::close(go[0]);
-            ::close(go[1]);
-            const int code_a = exit_code(first), code_b = exit_code(second);
+            const std::vector<int> codes = run_together({a, b});
+            const int code_a = codes[0], code_b = codes[1];
             ASSERT_GE(code_a, 0);
             ASSERT_GE(code_b, 0);
             EXPECT_FALSE(code_a % 10 == 0 && code_b % 10 == 0) << "both wrote: the second wrote over the first unasked";
@@ -1653,6 +1747,11 @@ TEST_F(play_on_board_test, no_folder_is_held_while_the_user_is_asked_about_a_cha
         {"a save, No and another name", box_answer::no, [] { return write_saved_game(); }},
         {"a board resize, Yes", box_answer::yes,
          [] { return resize_board_and_files(board_resize_request{0, 0, 1, 0}); }},
+        {"Save As under its own name, Yes", box_answer::yes, [] {
+             active_responder()->answer_text(without_extension(current_game_path));
+             active_responder()->answer_caption("File Name Warning", box_answer::no); // write over it
+             return save_game_as();
+         }},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
