@@ -165,8 +165,12 @@ void free_card_symbol_sets() {
         card_max_width[z] = card_max_height[z] = 0;
 }
 
-void load_game_card_symbol_sets() {
+void load_game_card_symbol_sets(bool may_hold_cards) {
     free_card_symbol_sets();
+    if (!may_hold_cards) {
+        game_settings.card_set_base_path.clear(); // as when every card is removed
+        return;
+    }
     const auto& classes = game->class_array;
     auto live_card_class = [](const class_struct& c) {
         return c.symbol != class_free && c.symbol != class_end && c.is_card();

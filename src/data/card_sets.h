@@ -47,8 +47,9 @@ bool load_card_symbol_set(int n);
 
 // After a game was read: removes the cards when the game has no card class; otherwise finds and
 // loads the set of every deck. A deck whose set cannot be loaded is named in a box and the
-// others are still loaded.
-void load_game_card_symbol_sets();
+// others are still loaded. `may_hold_cards` false: the reader saw no card class, placed card nor
+// card pool, and nothing is looked for.
+void load_game_card_symbol_sets(bool may_hold_cards = true);
 
 // Removes every card, card class, deck and hand; the pools after them move down (their pieces
 // with them) and the card set base is emptied. When anything was removed the history starts

@@ -45,6 +45,7 @@ constexpr std::uint8_t card_hidden_state(bool face_up) {
 }
 
 using value_bytes = std::array<std::array<std::uint8_t, 4>, 8>;
+static_assert(sizeof(value_bytes) == 32, "the eight values lie in a row, as in the files");
 
 struct class_struct {
     std::int32_t symbol = class_end;

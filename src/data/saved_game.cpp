@@ -439,6 +439,9 @@ struct loaded_game {
     int info_width = info_panel_width;
     // The sections an import takes, each whole, before any damage met later.
     bool classes_read = false, pieces_read = false;
+    // Card classes, cards not free and card pools met (or more: a record counted here may turn
+    // out to be the list's end); none, and the open has no card to look for.
+    std::int64_t card_records = 0;
 };
 
 // Smallest size of one record of each list in the file, to refuse a count the file cannot hold
@@ -624,14 +627,14 @@ bool game_file_reader::read_classes() {
     for (auto& c : a) {
         std::int32_t symbol;
         if (!in_.num2(symbol) || !in_.name(c.name, 25)) return fail(label);
-        for (auto& v : c.values)
-            if (!in_.raw(v.data(), 4)) return fail(label);
+        if (!in_.raw(c.values[0].data(), sizeof c.values)) return fail(label); // the eight values, in a row
         std::int32_t hidden;
         if (!in_.raw(c.value_types, 8) || !in_.byte(c.owner) || !in_.num2(hidden) || !in_.byte(c.facing_set))
             return fail(label);
         // An end value before the last record would hide the classes after it.
         c.symbol = symbol >= class_end ? class_free : symbol;
         c.hidden_symbol = hidden;
+        if (c.symbol != class_free && c.is_card()) ++lg_.card_records;
     }
     a.back().symbol = class_end;
     return section_end(label);
@@ -655,13 +658,13 @@ bool game_file_reader::read_pieces() {
     }
     for (auto& p : a) {
         if (!in_.name(p.name, 25) || !in_.num2(p.class_index)) return fail(label);
-        for (auto& v : p.values)
-            if (!in_.raw(v.data(), 4)) return fail(label);
+        if (!in_.raw(p.values[0].data(), sizeof p.values)) return fail(label); // the eight values, in a row
         if (!in_.raw(p.value_types, 8) || !in_.byte(p.hidden) || !in_.num2(p.second_location) ||
             !in_.num2(p.location) || !in_.byte(p.flags) || !in_.byte(p.facing))
             return fail(label);
         // An end value before the last record would hide the pieces after it.
         if (p.location == location_end) p.location = location_free;
+        if (p.location != location_free && p.is_card()) ++lg_.card_records;
     }
     a.back().location = location_end;
     g_.piece_end_index = n - 1;
@@ -739,6 +742,7 @@ bool game_file_reader::read_pools() {
         if (!in_.name(p.name, 25) || !in_.byte(p.type) || !in_.num2(p.location) || !in_.num2(p.piece_count))
             return fail(label);
         if (p.piece_count == class_end) p.piece_count = class_free;
+        if (p.piece_count != class_free && (p.type == pool_type_hand || p.type == pool_type_deck)) ++lg_.card_records;
         // Owners come in the tail; until then every pool belongs to all players.
         p.owner = owner_all_players;
     }
@@ -1240,7 +1244,7 @@ bool read_saved_game_bytes(const byte_vector& file) {
     game_modified = 0;
     cut_history_damaged_in_file();
 
-    load_game_card_symbol_sets();
+    load_game_card_symbol_sets(lg.card_records > 0);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "data/game_file.h"
 #include "data/game_settings.h"
 #include "data/history_stream.h"
+#include "data/saved_game.h"
 #include "platform/files.h"
 
 
@@ -186,6 +187,38 @@ TEST_F(card_sets_test, removing_all_cards_frees_them_moves_the_later_pools_down_
     EXPECT_FALSE(remove_all_cards());
     EXPECT_EQ(game->history_stream, history);
     EXPECT_TRUE(game_settings.card_set_base_path.empty()) << "no stale base survives";
+}
+
+// A game read from its file with cards, decks or hands but no card class loses them, each kind
+// alone; one with none of these is read as it stands.
+TEST_F(card_sets_test, a_game_read_with_cards_but_no_card_class_loses_them) {
+    enum class left { nothing, a_placed_card, a_deck, a_hand };
+    for (const left kind : {left::nothing, left::a_placed_card, left::a_deck, left::a_hand}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        SetUp();
+        make_plain_board(5, 5);
+        const int soldier = add_class();
+        game->class_array[static_cast<std::size_t>(soldier)].symbol = 0;
+        const int p = add_piece();
+        piece_struct& q = game->piece_array[static_cast<std::size_t>(p)];
+        q.class_index = soldier;
+        q.location = 7;
+        if (kind == left::a_placed_card) q.value_types[0] = value_type_card;
+        if (kind == left::a_deck || kind == left::a_hand) {
+            pool_struct pool;
+            set_name(pool.name, "Cards");
+            pool.type = kind == left::a_deck ? pool_type_deck : pool_type_hand;
+            pool.location = location_end;
+            pool.piece_count = 0;
+            game->pool_array.insert(game->pool_array.end() - 1, pool);
+        }
+        const std::size_t pools = game->pool_array.size();
+        ASSERT_TRUE(write_saved_game());
+        ASSERT_TRUE(read_saved_game());
+        EXPECT_EQ(game->piece_array[static_cast<std::size_t>(p)].location, kind == left::a_placed_card ? location_free : 7);
+        EXPECT_EQ(game->pool_array.size(), kind == left::a_deck || kind == left::a_hand ? pools - 1 : pools);
+        EXPECT_FALSE(remove_all_cards()) << "nothing of the cards is left";
+    }
 }
 
 TEST_F(card_sets_test, deck_names_are_plain_decimal) {
