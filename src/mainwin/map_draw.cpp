@@ -29,6 +29,7 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 bitmap screen_save_bitmap;
@@ -220,6 +221,110 @@ void draw_layer(canvas& c, int layer, std::int32_t hex, int x, int y) {
     }
 }
 
+// The terrain of the whole view as last drawn (all that lies under the pieces), with everything
+// it was drawn from: a full redraw from the same things (a log-on, a replay step, a move) copies
+// it instead of drawing it again. Whether it may be used is decided by comparing what it was
+// drawn from, never by being told of changes: whatever changed what the terrain is drawn from
+// makes the next full redraw draw it anew.
+struct terrain_picture {
+    bitmap picture;
+    byte_vector drawn_from;
+    bool valid = false;
+};
+terrain_picture kept_terrain;
+bool drawing_whole_view = false; // draw_map_area draws the whole view into the back buffer
+
+template <class T> void put_bytes(byte_vector& out, const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const auto* b = reinterpret_cast<const std::uint8_t*>(&v);
+    out.insert(out.end(), b, b + sizeof v);
+}
+template <class T> void put_records(byte_vector& out, const T* first, const T* last) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    put_bytes(out, static_cast<std::int64_t>(last - first));
+    const auto* b = reinterpret_cast<const std::uint8_t*>(first);
+    out.insert(out.end(), b, reinterpret_cast<const std::uint8_t*>(last));
+}
+template <class T> void put_records(byte_vector& out, const std::vector<T>& list) {
+    put_records(out, list.data(), list.data() + list.size());
+}
+// The records of hexes first..last - 1 of a list sorted by hex.
+template <class T> void put_records_of_hexes(byte_vector& out, const std::vector<T>& list, std::int32_t first,
+                                             std::int32_t last) {
+    const std::size_t a = first_record_of(list, first), b = first_record_of(list, last);
+    put_records(out, list.data() + a, list.data() + b);
+}
+void put_picture(byte_vector& out, const bitmap& b) {
+    const auto [key, painted] = b.version();
+    put_bytes(out, key);
+    put_bytes(out, painted);
+    put_bytes(out, b.is_null() ? -1 : b.width());
+    put_bytes(out, b.is_null() ? -1 : b.height());
+}
+
+// Everything the terrain of a drawing of columns x rows at the view's origin on `c` is drawn
+// from: the view and its cells, the settings the layers follow, the symbols and base map
+// pictures, the colours, and the records of the hexes drawn (with every place name, whose
+// labels reach in from anywhere). Its cost follows the hexes drawn.
+void terrain_drawn_from(byte_vector& out, const canvas& c, int columns, int rows, std::int64_t fill_w,
+                        std::int64_t fill_h, std::int64_t c0, std::int64_t c1, std::int64_t r0, std::int64_t r1) {
+    out.clear();
+    const int z = zoom();
+    if (hex_outline_tables_stale()) build_hex_geometry_tables();
+    put_bytes(out, std::array<std::int64_t, 12>{z, view_origin_hex, columns, rows, c.width(), c.height(), fill_w,
+                                                fill_h, cell_size(), cell_width(), cell_height(), board->hex_count});
+    put_bytes(out, back_map_bitmap.pixel_ratio());
+    put_bytes(out, std::array<std::int32_t, 4>{board->map_columns, board->map_rows, board->grid_symbol, 0});
+    put_bytes(out, std::array<std::uint8_t, 4>{board->grid_type, board->background_colour, board->grid_adjustment,
+                                               game_settings.fast_draw_on});
+    put_bytes(out, board->draw_layer_order);
+    put_bytes(out, board->hex_width_by_zoom);
+    put_bytes(out, board->hex_height_by_zoom);
+    put_bytes(out, game_settings.draw_options);
+    put_bytes(out, hex_outline_tables[z]);
+    put_bytes(out, colour_table);
+    // The symbols.
+    put_bytes(out, std::array<std::int32_t, 4>{symbols->terrain_symbol_count, symbols->mask_symbol_count,
+                                               symbols->hex_shape, symbols->display_flag_2});
+    put_bytes(out, symbols->hex_size_by_zoom);
+    put_records(out, symbols->terrain_symbols);
+    put_records(out, symbols->mask_symbols);
+    put_picture(out, symbols->strips[symbol_kind_terrain][z]);
+    put_picture(out, symbols->strips[symbol_kind_mask][z]);
+    // The base map pictures.
+    put_picture(out, whole_map_bitmaps[z]);
+    put_bytes(out, base_maps.size());
+    for (const base_maps_struct& t : base_maps) {
+        put_bytes(out, t.x[z]);
+        put_bytes(out, t.y[z]);
+        put_picture(out, t.pictures[z]);
+    }
+    // The records: every hex drawn, the hexsides and hexlines of each row drawn, the line types,
+    // every place name and overlay.
+    const std::int64_t mc = board->map_columns;
+    for (std::int64_t r = r0; r < r1; ++r) {
+        const auto first = static_cast<std::int32_t>(r * mc + c0), last = static_cast<std::int32_t>(r * mc + c1);
+        put_records(out, board->hex_array.data() + first, board->hex_array.data() + last);
+        put_records_of_hexes(out, board->hexside_array, first, last);
+        put_records_of_hexes(out, board->hexline_array, first, last);
+    }
+    put_records(out, board->hexline_type_array);
+    put_records(out, board->placename_array);
+    put_records(out, board->hex_overlay_array);
+}
+
+// Keeps the part of the back buffer the terrain was just drawn in, with what it was drawn from.
+void keep_terrain(byte_vector& drawn_from, int width, int height) {
+    bitmap& kept = kept_terrain.picture;
+    if (kept.is_null() || kept.width() != width || kept.height() != height ||
+        kept.pixel_ratio() != back_map_bitmap.pixel_ratio())
+        kept = bitmap(width, height, back_map_bitmap.pixel_ratio());
+    if (kept.is_null()) return;
+    canvas(kept).copy_bits(0, 0, width, height, back_map_bitmap, 0, 0, raster_op::srccopy);
+    kept_terrain.drawn_from.swap(drawn_from);
+    kept_terrain.valid = true;
+}
+
 void advance_progress(int by) {
     if (drawing_progress_form)
         drawing_progress_form->set_position(std::min(100, drawing_progress_form->position() + by));
@@ -277,7 +382,9 @@ void draw_block(std::int32_t first_hex, int columns, int rows, bool whole_view) 
     // left of and above it, which the scrolls leave to the block, are right as well.
     const std::int64_t ec = whole_view || bc == 0 ? 0 : 1, er = whole_view || br == 0 ? 0 : 1;
     view_origin_hex = static_cast<std::int32_t>((br - er) * board->map_columns + (bc - ec));
+    drawing_whole_view = whole_view;
     draw_map_area(*back_map, columns + static_cast<int>(ec), rows + static_cast<int>(er));
+    drawing_whole_view = false;
     view_origin_hex = saved_origin;
     if (own_progress) {
         drawing_progress_form->close();
@@ -424,6 +531,10 @@ void clear_map_view() {
                                   map_colour(board->background_colour));
     show_map_buffer();
     if (map_clear_info_panels_hook) map_clear_info_panels_hook();
+}
+
+void forget_kept_terrain() {
+    kept_terrain = terrain_picture{};
 }
 
 void redraw_map() {
@@ -574,9 +685,6 @@ void draw_map_area(canvas& c, int columns, int rows) {
     advance_progress(5);
     const std::int64_t fill_w = std::min<std::int64_t>(c.width(), (columns + 1) * w + s + 3);
     const std::int64_t fill_h = std::min<std::int64_t>(c.height(), (rows + 1) * h + s + 3);
-    c.fill_rect(0, 0, static_cast<int>(fill_w), static_cast<int>(fill_h),
-                map_colour(board->background_colour));
-    draw_base_map_block(c, 0, 0, static_cast<int>(fill_w), static_cast<int>(fill_h));
 
     struct placed {
         std::int32_t hex;
@@ -592,26 +700,42 @@ void draw_map_area(canvas& c, int columns, int rows) {
             if (x + s <= 0 || y + s <= 0 || x >= c.width() || y >= c.height()) continue;
             cells.push_back({hex, x, y});
         }
-    // The indexes cover the hexes drawn (row by row, so first to last spans them all).
-    const std::int32_t first_hex = cells.empty() ? 0 : cells.front().hex;
-    const std::int32_t last_hex = cells.empty() ? -1 : cells.back().hex;
-    drawing_indexes indexes(first_hex, last_hex);
 
-    for (int step = 0; step < 8; ++step) {
-        const int layer = board->draw_layer_order[step];
-        for (const placed& p : cells)
-            draw_layer(c, layer, p.hex, p.x, p.y);
-        if (layer == 7) {
-            // Labels reach past their hex: those of hexes outside this drawing that stand over
-            // it are drawn again, or the cells just drawn would cut them.
-            auto drawn_here = [&](std::int32_t hex, int x, int y) {
-                const std::int64_t col = hex % mc, row = hex / mc;
-                return col >= c0 && col < c1 && row >= r0 && row < r1 && x + s > 0 && y + s > 0 &&
-                       x < c.width() && y < c.height();
-            };
-            draw_labels_reaching_in(c, static_cast<int>(fill_w), static_cast<int>(fill_h), drawn_here);
+    // The whole view's terrain drawn from what it was last drawn from is that drawing again.
+    const bool keep = drawing_whole_view && &c == back_map.get();
+    static byte_vector drawn_from; // kept, so that each drawing reuses the memory
+    if (keep) terrain_drawn_from(drawn_from, c, columns, rows, fill_w, fill_h, c0, c1, r0, r1);
+    if (keep && kept_terrain.valid && kept_terrain.drawn_from == drawn_from) {
+        c.copy_bits(0, 0, static_cast<int>(fill_w), static_cast<int>(fill_h), kept_terrain.picture, 0, 0,
+                    raster_op::srccopy);
+        advance_progress(80);
+    } else {
+        kept_terrain.valid = false;
+        c.fill_rect(0, 0, static_cast<int>(fill_w), static_cast<int>(fill_h),
+                    map_colour(board->background_colour));
+        draw_base_map_block(c, 0, 0, static_cast<int>(fill_w), static_cast<int>(fill_h));
+        // The indexes cover the hexes drawn (row by row, so first to last spans them all).
+        const std::int32_t first_hex = cells.empty() ? 0 : cells.front().hex;
+        const std::int32_t last_hex = cells.empty() ? -1 : cells.back().hex;
+        drawing_indexes indexes(first_hex, last_hex);
+
+        for (int step = 0; step < 8; ++step) {
+            const int layer = board->draw_layer_order[step];
+            for (const placed& p : cells)
+                draw_layer(c, layer, p.hex, p.x, p.y);
+            if (layer == 7) {
+                // Labels reach past their hex: those of hexes outside this drawing that stand
+                // over it are drawn again, or the cells just drawn would cut them.
+                auto drawn_here = [&](std::int32_t hex, int x, int y) {
+                    const std::int64_t col = hex % mc, row = hex / mc;
+                    return col >= c0 && col < c1 && row >= r0 && row < r1 && x + s > 0 && y + s > 0 &&
+                           x < c.width() && y < c.height();
+                };
+                draw_labels_reaching_in(c, static_cast<int>(fill_w), static_cast<int>(fill_h), drawn_here);
+            }
+            advance_progress(layer == 2 || layer == 3 ? 15 : 10);
         }
-        advance_progress(layer == 2 || layer == 3 ? 15 : 10);
+        if (keep) keep_terrain(drawn_from, static_cast<int>(fill_w), static_cast<int>(fill_h));
     }
 
     const bool prev = drawing_area;
@@ -727,7 +851,7 @@ void redraw_hex_contents(std::int32_t hex, canvas& c) {
 }
 
 void draw_hex_pieces(std::int32_t hex, canvas& c) {
-    clear_piece_marks();
+    selected_piece_marks[0] = piece_mark{}; // the marks are of this hex's drawing from here on
     if (!hex_on_board(hex)) return;
     const int z = zoom();
     const int mode = game_settings.symbols_per_hex[z];

@@ -35,7 +35,11 @@ colour_rgb map_colour(int index);
 void install_map_view_hooks();
 
 bool allocate_map_buffers();
+// Draws the whole view. Its terrain (all under the pieces) is kept with what it was drawn from,
+// and the next full redraw from the same things copies it instead of drawing it again.
 void redraw_map();
+// Lets the kept terrain go: the next full redraw draws everything.
+void forget_kept_terrain();
 void clear_map_view();
 void show_map_buffer();
 void draw_map_block(std::int32_t first_hex, int columns, int rows);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 class bitmap {
 public:
@@ -39,6 +40,11 @@ public:
     // Writes the bitmap as a .BMP file, replacing an old file only when the whole new one is
     // written (last_file_error() says why not).
     bool save_bmp(const std::string& path) const;
+
+    // A number that changes whenever the pixels may have changed (drawn on, loaded, replaced):
+    // a picture made from this bitmap is still right while the number is the same. Two
+    // bitmaps with different pixels never share one.
+    std::pair<long long, unsigned long long> version() const;
 
     // A new bitmap of the given size holding this one's top-left part; where this bitmap is
     // smaller, the rest is 0 (black).

@@ -67,6 +67,10 @@ bitmap& bitmap::operator=(bitmap&& other) noexcept {
     return *this;
 }
 
+std::pair<long long, unsigned long long> bitmap::version() const {
+    return {impl_->image.cacheKey(), impl_->painted};
+}
+
 bool bitmap::is_null() const {
     return impl_->image.isNull();
 }

@@ -10,6 +10,9 @@ struct bitmap::impl {
     // The image's device pixel ratio, asked for at every copy: kept here, where reading it
     // costs no call.
     double ratio = 1.0;
+    // Drawings through a painter: the image's own key changes only when its pixels are first
+    // written, not at each drawing of a painter that stays on it.
+    unsigned long long painted = 0;
 };
 
 // A picture file decoded: its bytes are read like every other file (a regular file only, its

@@ -248,6 +248,7 @@ struct canvas::impl {
     QImage& image(bitmap& b) { return b.native()->image; }
 
     QPainter& paint(bitmap& b) {
+        ++b.native()->painted;
         if (!painter) {
             painter.emplace(&image(b));
             painter->setRenderHint(QPainter::Antialiasing, false);

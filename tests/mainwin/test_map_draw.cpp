@@ -3,6 +3,7 @@
 #include "data/current_player.h"
 
 #include "data/base_maps.h"
+#include "data/board_resize.h"
 #include "data/command_state.h"
 #include "data/draw_marks.h"
 #include "data/game_settings.h"
@@ -12,9 +13,11 @@
 #include "data/view_state.h"
 #include "mainwin/forms/load_base_map_status_form.h"
 #include "mainwin/forms/main_form.h"
+#include "mainwin/colour_table.h"
 #include "mainwin/map_draw.h"
 #include "mainwin/settings_files.h"
 #include "mainwin/view_geometry.h"
+#include "platform/bitmap_qt.h"
 #include "platform/canvas.h"
 #include "platform/progress.h"
 #include "ui_main_form.h"
@@ -28,7 +31,10 @@
 #include <fstream>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
+#include <random>
 
 namespace {
 
@@ -1380,4 +1386,235 @@ TEST(base_map_status_test, the_status_window_lists_each_zoom_and_marks_it_when_l
     whole_map_status = whole_map_status_hooks{};
 }
 
+} // namespace
+
+namespace {
+// Random sequences of every kind of change that touches the view: after each, the full redraw
+// (which copies the terrain it kept when nothing it is drawn from changed) shows, device pixel for
+// device pixel, what a drawing from nothing shows, at one and two device pixels a pixel.
+TEST_F(map_draw_test, a_full_redraw_after_any_change_is_pixel_for_pixel_a_fresh_drawing) {
+    // The view's device pixels as shown.
+    const auto shown = [] {
+        const QImage& image = screen_save_bitmap.native()->image;
+        const double r = image.devicePixelRatio();
+        return image.copy(0, 0, static_cast<int>(view_width * r), static_cast<int>(view_height * r));
+    };
+    struct change {
+        const char* what;
+        std::function<void(std::mt19937&)> make;
+    };
+    const auto any = [](std::mt19937& random, int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto any_hex = [&](std::mt19937& random) { return any(random, board->hex_count); };
+    const auto hex_of = [](std::int32_t h) -> hex_struct& { return board->hex_array[static_cast<std::size_t>(h)]; };
+    // A record into a list sorted by hex, before its end record.
+    const auto insert_sorted = [](auto& list, auto record) {
+        const auto at = std::lower_bound(list.begin(), list.end() - 1, record.hex,
+                                         [](const auto& r, std::int32_t h) { return r.hex < h; });
+        list.insert(at, record);
+    };
+    int label_count = 0;
+    std::unique_ptr<canvas> open_on_strip; // for as long as the strip it draws on
+    const std::vector<change> changes = {
+        {"terrain of a hex", [&](std::mt19937& r) { hex_of(any_hex(r)).terrain = any(r, terrain_count); }},
+        {"second terrain of a hex",
+         [&](std::mt19937& r) { hex_of(any_hex(r)).second_terrain = any(r, 2) ? t_green_inner : 9999; }},
+        {"a hexside", [&](std::mt19937& r) {
+             const std::int32_t h = any_hex(r);
+             insert_sorted(board->hexside_array, hexside_struct{h, static_cast<std::uint8_t>(1 + any(r, 3)),
+                                                                static_cast<std::uint8_t>(1 + any(r, 255))});
+             hex_of(h).flags |= 4;
+         }},
+        {"a hexline", [&](std::mt19937& r) {
+             const std::int32_t h = any_hex(r);
+             insert_sorted(board->hexline_array, hexline_struct{h, static_cast<std::uint8_t>(1 + any(r, 2)),
+                                                                static_cast<std::uint8_t>(any(r, 256)),
+                                                                static_cast<std::uint8_t>(any(r, 256))});
+             hex_of(h).flags |= 1;
+         }},
+        {"a hexside's sides", [&](std::mt19937& r) {
+             if (board->hexside_array.size() < 2) return;
+             board->hexside_array[static_cast<std::size_t>(any(r, static_cast<int>(board->hexside_array.size()) - 1))]
+                 .sides = static_cast<std::uint8_t>(1 + any(r, 255));
+         }},
+        {"a hexline's directions", [&](std::mt19937& r) {
+             if (board->hexline_array.size() < 2) return;
+             auto& l = board->hexline_array[static_cast<std::size_t>(any(r, static_cast<int>(board->hexline_array.size()) - 1))];
+             l.directions_1 = static_cast<std::uint8_t>(any(r, 256));
+             l.type = static_cast<std::uint8_t>(1 + any(r, 2));
+         }},
+        {"a line type's colour",
+         [&](std::mt19937& r) { board->hexline_type_array[1].colour = static_cast<std::uint8_t>(any(r, 16)); }},
+        {"a place name with its label", [&](std::mt19937& r) {
+             placename_struct p;
+             p.hex = any_hex(r);
+             p.terrain = any(r, 2) ? t_blue_inner : t_overlay_corner;
+             set_name(p.name, "Place " + std::to_string(++label_count));
+             p.colour = static_cast<std::uint8_t>(any(r, 16));
+             for (int z = 0; z < 3; ++z) {
+                 p.font_size[z] = static_cast<std::uint8_t>(6 + any(r, 6));
+                 p.label_position[z] = static_cast<std::uint8_t>(1 + any(r, 9));
+             }
+             board->placename_array.push_back(p);
+             hex_of(p.hex).flags |= 2;
+         }},
+        {"a label's text", [&](std::mt19937& r) {
+             if (board->placename_array.empty()) return;
+             auto& p = board->placename_array[static_cast<std::size_t>(any(r, static_cast<int>(board->placename_array.size())))];
+             p.name[0] = static_cast<char>('A' + any(r, 26));
+         }},
+        {"a place name's symbol", [&](std::mt19937& r) {
+             if (board->placename_array.empty()) return;
+             board->placename_array[static_cast<std::size_t>(any(r, static_cast<int>(board->placename_array.size())))]
+                 .terrain = any(r, 2) ? t_blue_inner : t_overlay_corner;
+         }},
+        {"an overlay's symbol", [&](std::mt19937& r) {
+             if (board->hex_overlay_array.empty()) return;
+             board->hex_overlay_array[static_cast<std::size_t>(any(r, static_cast<int>(board->hex_overlay_array.size())))]
+                 .terrain = any(r, 2) ? t_green_inner : t_overlay_corner;
+         }},
+        {"an overlay", [&](std::mt19937& r) {
+             const std::int32_t h = any_hex(r);
+             board->hex_overlay_array.push_back(hex_overlay_struct{h, t_overlay_corner});
+             hex_of(h).flags = static_cast<std::uint8_t>(std::min(hex_of(h).flags + 8, 255));
+         }},
+        {"a board resize", [&](std::mt19937& r) {
+             if (board->map_columns > 24 || board->map_rows > 18) return;
+             resize_board(board_resize_request{any(r, 2), any(r, 2), any(r, 3), any(r, 3)});
+         }},
+        {"the grid shown or hidden", [&](std::mt19937& r) {
+             board->grid_symbol = t_grid_dot;
+             game_settings.draw_options[0] = static_cast<std::uint8_t>(1 + any(r, 2));
+         }},
+        {"a display option of the layers", // (mostly shown, so that what they show is seen)
+         [&](std::mt19937& r) { game_settings.draw_options[1 + any(r, 3)] = static_cast<std::uint8_t>(any(r, 4) != 0); }},
+        {"fast drawing", [&](std::mt19937& r) { game_settings.fast_draw_on = static_cast<std::uint8_t>(any(r, 2)); }},
+        {"the layer order", [&](std::mt19937& r) {
+             std::shuffle(std::begin(board->draw_layer_order), std::end(board->draw_layer_order), r);
+         }},
+        {"the background colour", [&](std::mt19937& r) { board->background_colour = static_cast<std::uint8_t>(any(r, 16)); }},
+        {"a colour of the table", [&](std::mt19937& r) {
+             // Often one that something on the map is drawn in.
+             const int in_use[] = {board->background_colour, board->hexline_type_array[1].colour,
+                                   board->hexline_type_array[2].colour, any(r, 16)};
+             colour_table[in_use[any(r, 4)]][any(r, 3)] = static_cast<std::uint8_t>(any(r, 256));
+         }},
+        {"a base map picture", [&](std::mt19937& r) {
+             const int z = any(r, 3);
+             if (whole_map_bitmaps[z].is_null() || any(r, 3) == 0) {
+                 whole_map_bitmaps[z] = bitmap(200 + any(r, 400), 150 + any(r, 300));
+                 canvas(whole_map_bitmaps[z]).fill_rect(0, 0, 50, 50, make_rgb(10, 120, 10));
+             } else if (any(r, 2)) {
+                 canvas(whole_map_bitmaps[z]).fill_rect(any(r, 100), any(r, 100), 30, 30, make_rgb(any(r, 256), 0, 90));
+             } else {
+                 whole_map_bitmaps[z] = bitmap();
+             }
+         }},
+        {"a terrain symbol redrawn in its strip", [&](std::mt19937& r) {
+             const int z = any(r, 3);
+             canvas(symbols->strips[symbol_kind_terrain][z]).fill_rect(any(r, terrain_count * cell_sizes[z]), any(r, cell_sizes[z]), 3, 3, make_rgb(any(r, 256), 255, 0));
+         }},
+        {"a mask drawn on with a pen", [&](std::mt19937& r) {
+             canvas m(symbols->strips[symbol_kind_mask][any(r, 3)]);
+             m.set_pen(black, 1);
+             m.line(any(r, 20), any(r, 20), any(r, 20), any(r, 20));
+         }},
+        {"a terrain strip drawn on again by a canvas that stays open on it", [&](std::mt19937& r) {
+             if (!open_on_strip) open_on_strip = std::make_unique<canvas>(symbols->strips[symbol_kind_terrain][0]);
+             open_on_strip->set_pen(make_rgb(any(r, 256), 0, 255), 2);
+             open_on_strip->line(any(r, 100), any(r, 20), any(r, 100), any(r, 20));
+         }},
+        {"zoom", [&](std::mt19937& r) { zoom_level = any(r, 3); }},
+        {"scroll", [&](std::mt19937& r) {
+             switch (any(r, 4)) {
+             case 0: scroll_view_right(1 + any(r, 3)); break;
+             case 1: scroll_view_left(1 + any(r, 3)); break;
+             case 2: scroll_view_down(1 + any(r, 3)); break;
+             default: scroll_view_up(1 + any(r, 3)); break;
+             }
+         }},
+        {"the view moved elsewhere", [&](std::mt19937& r) { view_origin_hex = any_hex(r); }},
+        {"window size", [&](std::mt19937& r) {
+             view_width = 150 + any(r, 300);
+             view_height = 100 + any(r, 200);
+         }},
+        {"screen scale", [&](std::mt19937& r) { view_pixel_ratio = any(r, 2) ? 2.0 : 1.0; }},
+        {"log-on as another player", [&](std::mt19937& r) { current_player = any(r, 3) - 1; }},
+        {"a piece placed", [&](std::mt19937& r) { add_unit(any(r, 2) ? p_cyan : p_big_purple, any_hex(r), any(r, 2)); }},
+        {"a piece moved, removed, flipped or hidden", [&](std::mt19937& r) {
+             auto& pieces = game->piece_array;
+             if (pieces.size() < 2) return;
+             const auto i = static_cast<std::size_t>(any(r, static_cast<int>(pieces.size()) - 1));
+             piece_struct& p = pieces[i];
+             if (p.location == location_free) return;
+             switch (any(r, 4)) {
+             case 0: p.location = any_hex(r); break;
+             case 1: p.location = location_free; break;
+             case 2: game->class_array[static_cast<std::size_t>(p.class_index)].symbol = any(r, piece_count); break;
+             default: p.hidden = static_cast<std::uint8_t>(any(r, 3)); break;
+             }
+             rebuild_hex_piece_counts();
+         }},
+        {"facing marks", [&](std::mt19937& r) {
+             facing_set_struct set;
+             set.direction = 1;
+             set.style = static_cast<std::uint8_t>(1 + any(r, 2));
+             set.fill_colour = 15;
+             set.size[0] = set.size[1] = set.size[2] = 3;
+             game->facing_set_array = {set, facing_set_struct{}};
+             for (std::size_t k = 0; k + 1 < game->class_array.size(); ++k)
+                 game->class_array[k].facing_set = static_cast<std::uint8_t>(any(r, 2));
+             for (auto& p : game->piece_array)
+                 p.facing = static_cast<std::uint8_t>(any(r, 9));
+         }},
+        {"status dots", [&](std::mt19937& r) {
+             game->status_dots[0] = any(r, 2) ? status_dot_struct{1, 0, 15, 1, {6, 6, 6}} : status_dot_struct{};
+         }},
+        {"stack symbols", [&](std::mt19937& r) {
+             stack_def_struct d;
+             d.stack_symbol = p_orange;
+             d.required_class = class_end;
+             d.minimum_pieces[0] = static_cast<std::uint8_t>(2 + any(r, 3));
+             d.owner = owner_all_players;
+             game->stack_def_array = {d, stack_def_struct{}};
+             game_settings.symbols_per_hex[zoom_level] = static_cast<std::uint8_t>(any(r, 2) ? 4 : 104);
+         }},
+        {"markers of a move path", [&](std::mt19937& r) {
+             operation_mode = any(r, 2) ? op_mode::moving : op_mode::normal;
+             move_path[0] = any_hex(r);
+             move_path[1] = location_end;
+         }},
+    };
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        open_on_strip.reset();
+        new_game();
+        scene(1, true, 16, 12);
+        // Hexes whose terrain lets what lies under it show (the base map, the background).
+        for (std::int32_t h = 0; h < board->hex_count; h += 3)
+            board->hex_array[static_cast<std::size_t>(h)].terrain = h % 2 ? t_green_inner : t_blue_inner;
+        one_player_who_hides();
+        install_map_view_hooks();
+        std::mt19937 random(seed);
+        std::array<std::uint8_t, sizeof colour_table> saved_colours{};
+        std::memcpy(saved_colours.data(), colour_table, sizeof colour_table);
+        for (int step = 0; step < 150; ++step) {
+            const change& c = changes[random() % changes.size()];
+            SCOPED_TRACE(std::string("step ") + std::to_string(step) + ": " + c.what);
+            c.make(random);
+            redraw_map();
+            const QImage after_change = shown();
+            forget_kept_terrain();
+            redraw_map();
+            ASSERT_TRUE(after_change == shown()) << "the redraw shows what a fresh drawing would not";
+        }
+        open_on_strip.reset();
+        std::memcpy(colour_table, saved_colours.data(), sizeof colour_table);
+        for (bitmap& b : whole_map_bitmaps)
+            b = bitmap();
+        view_pixel_ratio = 1.0;
+        view_width = 300;
+        view_height = 200;
+        current_player = -1;
+    }
+}
 } // namespace
