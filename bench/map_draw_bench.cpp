@@ -192,7 +192,8 @@ void report(benchmark::State& state, bench_clock::time_point start, const char* 
 }
 
 void print_redraw_table() {
-    static const char* const columns_in_order[] = {"scale 1", "scale 2", "with marks", "whole-map bitmap"};
+    static const char* const columns_in_order[] = {"scale 1", "scale 2", "with marks", "whole-map bitmap",
+                                                  "terrain anew"};
     if (redraw_table.empty()) return;
     std::printf("\nFull redraw of a 1920 x 1080 view, in plain copies of the same device pixels (goal: 4 or "
                 "fewer)\n%-6s", "zoom");
@@ -226,13 +227,17 @@ BENCHMARK(BM_full_redraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)
 // The same without the progress window on screen (a scripted responder keeps it off), to
 // show what the drawing itself costs.
 // Full redraws at the state's zoom with the progress window kept off.
-void quiet_full_redraws(benchmark::State& state, const char* column = nullptr) {
+// With anew, the terrain kept from the last redraw is forgotten first, as at a zoom change or a
+// window resize.
+void quiet_full_redraws(benchmark::State& state, const char* column = nullptr, bool anew = false) {
     scripted_responder quiet;
     zoom_level = static_cast<int>(state.range(0));
     plain_copy_ms_at(view_pixel_ratio); // measured outside the timing
     const auto start = bench_clock::now();
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (anew) forget_kept_terrain();
         redraw_map();
+    }
     clear_progress_log();
     report(state, start, column);
 }
@@ -242,6 +247,13 @@ void BM_full_redraw_drawing_only(benchmark::State& state) {
     quiet_full_redraws(state, "scale 1");
 }
 BENCHMARK(BM_full_redraw_drawing_only)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The same with the terrain drawn anew each time.
+void BM_full_redraw_terrain_anew(benchmark::State& state) {
+    set_up();
+    quiet_full_redraws(state, "terrain anew", true);
+}
+BENCHMARK(BM_full_redraw_terrain_anew)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The same on a screen of two device pixels a pixel: four times the pixels, the symbols enlarged.
 void BM_full_redraw_at_screen_ratio_2(benchmark::State& state) {
