@@ -824,22 +824,30 @@ TEST_F(command_walk_test, after_random_sequences_of_commands_the_view_is_a_fresh
     }
     ASSERT_GT(rows.size(), forms_fit ? 100u : 30u);
     accept_every_form = true;
+    // The view as shown, and as a full redraw shows it (which copies the terrain it kept where
+    // nothing it is drawn from changed), against a drawing from nothing.
     const auto compare_with_fresh_drawing = [](const std::string& steps) {
         QCoreApplication::processEvents();
         const QImage shown = screen_save_bitmap.native()->image.copy();
         redraw_map();
+        const QImage redrawn = screen_save_bitmap.native()->image.copy();
+        forget_kept_terrain();
+        redraw_map();
         const QImage& fresh = screen_save_bitmap.native()->image;
-        if (shown.size() != fresh.size()) return ::testing::AssertionFailure() << "sizes differ after " << steps;
-        int differing = 0;
-        for (int y = 0; y < fresh.height(); ++y) {
-            const auto* a = reinterpret_cast<const std::uint32_t*>(shown.constScanLine(y));
-            const auto* b = reinterpret_cast<const std::uint32_t*>(fresh.constScanLine(y));
-            for (int x = 0; x < fresh.width(); ++x)
-                differing += (a[x] & 0xffffffu) != (b[x] & 0xffffffu);
+        for (const auto& [seen, what] : {std::pair{&shown, "the view"}, std::pair{&redrawn, "a full redraw"}}) {
+            if (seen->size() != fresh.size()) return ::testing::AssertionFailure() << "sizes differ after " << steps;
+            int differing = 0;
+            for (int y = 0; y < fresh.height(); ++y) {
+                const auto* a = reinterpret_cast<const std::uint32_t*>(seen->constScanLine(y));
+                const auto* b = reinterpret_cast<const std::uint32_t*>(fresh.constScanLine(y));
+                for (int x = 0; x < fresh.width(); ++x)
+                    differing += (a[x] & 0xffffffu) != (b[x] & 0xffffffu);
+            }
+            if (differing != 0)
+                return ::testing::AssertionFailure()
+                       << differing << " device pixels of " << what << " differ from a fresh drawing after " << steps;
         }
-        if (differing == 0) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << differing << " device pixels differ from a fresh drawing after "
-                                             << steps;
+        return ::testing::AssertionSuccess();
     };
     for (unsigned seed = 1; seed <= 8; ++seed) {
         TearDown();
