@@ -91,6 +91,8 @@ private:
     void draw_polygon(const std::vector<canvas_point>& points);
     // The same from a kept stamp of it; false when it is not one to stamp.
     bool draw_stamped(const std::vector<canvas_point>& points);
+    // An ellipse of one colour filled row by row; false when it is not one of one colour.
+    bool fill_ellipse(int x, int y, int width, int height);
 
     struct impl;
     bitmap* target_;

@@ -240,10 +240,44 @@ void copy_scaled(QImage& dst, double ratio, long long x, long long y, long long 
 
 struct canvas::impl {
     std::optional<QPainter> painter;
-    QPen pen{QColor(0, 0, 0)};
     std::optional<QColor> brush;
+    // The pen as last set: the painter's pen is made from it only when something is drawn with
+    // it, and setting the same again costs nothing (the map sets a colour for every mark).
+    struct pen_set {
+        colour_rgb colour;
+        int width;
+        pen_style style;
+        bool operator==(const pen_set&) const = default;
+    };
+    std::optional<pen_set> pen_as_set = pen_set{0, 1, pen_style::solid}; // a new canvas's: black
+    std::optional<colour_rgb> brush_as_set;
+    bool pen_stale = true, painter_pen_stale = true, painter_brush_stale = true;
     QFont font;
     QColor text_colour{0, 0, 0};
+
+    const QPen& the_pen() {
+        if (pen_stale) {
+            const pen_set& w = *pen_as_set;
+            pen = QPen(to_qcolor(w.colour));
+            pen.setWidth(std::max(1, w.width));
+            pen.setStyle(qt_style(w.style));
+            pen.setCapStyle(w.width > 1 ? Qt::RoundCap : Qt::FlatCap);
+            pen.setJoinStyle(Qt::MiterJoin);
+            pen_stale = false;
+        }
+        return pen;
+    }
+    void set_the_pen(const QPen& p) {
+        pen = p;
+        pen_as_set.reset();
+        pen_stale = false;
+        painter_pen_stale = true;
+    }
+    void set_the_brush(const std::optional<QColor>& b) {
+        brush = b;
+        brush_as_set.reset();
+        painter_brush_stale = true;
+    }
 
     QImage& image(bitmap& b) { return b.native()->image; }
 
@@ -253,12 +287,19 @@ struct canvas::impl {
             painter.emplace(&image(b));
             painter->setRenderHint(QPainter::Antialiasing, false);
             painter->setRenderHint(QPainter::TextAntialiasing, false);
-            painter->setPen(pen);
-            painter->setBrush(brush ? QBrush(*brush) : QBrush(Qt::NoBrush));
             painter->setFont(font);
+            painter_pen_stale = painter_brush_stale = true;
         }
+        if (painter_pen_stale) painter->setPen(the_pen());
+        if (painter_brush_stale) painter->setBrush(brush ? QBrush(*brush) : QBrush(Qt::NoBrush));
+        painter_pen_stale = painter_brush_stale = false;
         return *painter;
     }
+
+private:
+    QPen pen;
+
+public:
     // Outlines at a pixel ratio above 1: a pen of one pixel is drawn about its line, half a
     // pixel above and to the left of where it falls at ratio 1 and where the fills fall; half a
     // pixel along puts it on the pixels it covers at ratio 1.
@@ -286,9 +327,9 @@ struct canvas::impl {
         if (brush) {
             p.setPen(Qt::NoPen);
             draw(p);
-            p.setPen(pen);
+            p.setPen(the_pen());
         }
-        if (pen.style() != Qt::NoPen) {
+        if (the_pen().style() != Qt::NoPen) {
             p.setBrush(Qt::NoBrush);
             stroke(b, draw);
             p.setBrush(brush ? QBrush(*brush) : QBrush(Qt::NoBrush));
@@ -315,28 +356,24 @@ int canvas::height() const {
 }
 
 void canvas::set_pen(colour_rgb colour, int width, pen_style style) {
-    QPen p(to_qcolor(colour));
-    p.setWidth(std::max(1, width));
-    p.setStyle(qt_style(style));
-    p.setCapStyle(width > 1 ? Qt::RoundCap : Qt::FlatCap);
-    p.setJoinStyle(Qt::MiterJoin);
-    impl_->pen = p;
-    if (impl_->painter) impl_->painter->setPen(p);
+    const impl::pen_set wanted{colour, width, style};
+    if (impl_->pen_as_set == wanted) return;
+    impl_->pen_as_set = wanted;
+    impl_->pen_stale = impl_->painter_pen_stale = true;
 }
 
 void canvas::set_no_pen() {
-    impl_->pen = QPen(Qt::NoPen);
-    if (impl_->painter) impl_->painter->setPen(impl_->pen);
+    impl_->set_the_pen(QPen(Qt::NoPen));
 }
 
 void canvas::set_brush(colour_rgb colour) {
-    impl_->brush = to_qcolor(colour);
-    if (impl_->painter) impl_->painter->setBrush(QBrush(*impl_->brush));
+    if (impl_->brush_as_set == colour) return;
+    impl_->set_the_brush(to_qcolor(colour));
+    impl_->brush_as_set = colour;
 }
 
 void canvas::set_no_brush() {
-    impl_->brush.reset();
-    if (impl_->painter) impl_->painter->setBrush(Qt::NoBrush);
+    impl_->set_the_brush(std::nullopt);
 }
 
 void canvas::set_font(const std::string& name) {
@@ -389,7 +426,7 @@ void canvas::rectangle(int x, int y, int w, int h) {
     if (target_->is_null() || w <= 0 || h <= 0) return;
     QPainter& p = impl_->paint(*target_);
     if (impl_->brush) p.fillRect(x, y, w, h, *impl_->brush);
-    if (impl_->pen.style() != Qt::NoPen) {
+    if (impl_->the_pen().style() != Qt::NoPen) {
         p.setBrush(Qt::NoBrush);
         impl_->stroke(*target_, [&](QPainter& q) { q.drawRect(x, y, w - 1, h - 1); });
         p.setBrush(impl_->brush ? QBrush(*impl_->brush) : QBrush(Qt::NoBrush));
@@ -403,9 +440,47 @@ void canvas::polygon(const std::vector<canvas_point>& points) {
 
 void canvas::ellipse(int x, int y, int w, int h) {
     if (target_->is_null() || w <= 0 || h <= 0) return;
-    // Ellipses are not stamped: their curves are worked out in floating point from where they
-    // stand, so one moved can cover other pixels at its rim.
+    if (fill_ellipse(x, y, w, h)) return;
     impl_->shape(*target_, [&](QPainter& p) { p.drawEllipse(x, y, w - 1, h - 1); });
+}
+
+// An ellipse of one colour (the brush's, with no pen or a plain pen of one pixel in the same
+// colour), as the map's dots are, is filled a row of device pixels at a time: every device
+// pixel of the box whose middle lies in the ellipse. The rows are worked out from the box
+// alone, so the dot has the same pixels wherever it stands; the painter's curves are worked out
+// from where they stand and would cost many times more for a dot of a few pixels.
+bool canvas::fill_ellipse(int x, int y, int w, int h) {
+    const QPen& pen = impl_->the_pen();
+    if (!impl_->brush) return false;
+    if (pen.style() != Qt::NoPen && (pen.style() != Qt::SolidLine || pen.width() > 1 || pen.color() != *impl_->brush))
+        return false;
+    const double ratio = target_->pixel_ratio();
+    if (ratio != std::floor(ratio) || ratio < 1) return false;
+    const long long r = static_cast<long long>(ratio);
+    const long long bx = static_cast<long long>(x) * r, by = static_cast<long long>(y) * r;
+    const long long bw = static_cast<long long>(w) * r, bh = static_cast<long long>(h) * r;
+    impl_->end(*target_);
+    QImage& img = impl_->image(*target_);
+    const long long top = std::max(0LL, by), bottom = std::min<long long>(img.height(), by + bh);
+    if (top >= bottom || bx >= img.width() || bx + bw <= 0) return true;
+    const std::uint32_t value = 0xff000000u | (impl_->brush->rgb() & 0xffffffu);
+    const double a = static_cast<double>(bw) / 2, b = static_cast<double>(bh) / 2;
+    auto* first = reinterpret_cast<std::uint32_t*>(img.scanLine(static_cast<int>(top)));
+    const std::size_t stride = static_cast<std::size_t>(img.bytesPerLine()) / 4;
+    for (long long row = top; row < bottom; ++row) {
+        const double v = (static_cast<double>(row - by) + 0.5 - b) / b;
+        const double t = 1 - v * v;
+        if (t < 0) continue;
+        const double half = a * std::sqrt(t);
+        // The columns whose middles lie within half of the middle of the box.
+        const long long from = bx + static_cast<long long>(std::ceil(a - half - 0.5));
+        const long long to = bx + static_cast<long long>(std::floor(a + half - 0.5)) + 1;
+        const long long l = std::max(0LL, from), rt = std::min<long long>(img.width(), to);
+        if (l >= rt) continue;
+        std::uint32_t* line = first + static_cast<std::size_t>(row - top) * stride;
+        std::fill(line + l, line + rt, value);
+    }
+    return true;
 }
 
 void canvas::draw_polygon(const std::vector<canvas_point>& points) {
@@ -438,6 +513,7 @@ struct stamp_key {
 struct stamp {
     bitmap mask;    // black where the shape is, white elsewhere
     bitmap picture; // the shape on black
+    int x = 0, y = 0, width = 0, height = 0; // the pixels the shape covers, within the margin
 };
 
 std::map<stamp_key, stamp>& stamps() {
@@ -457,7 +533,7 @@ void set_shape_stamps(bool on) {
 bool canvas::draw_stamped(const std::vector<canvas_point>& points) {
     const double ratio = target_->pixel_ratio();
     if (!stamps_on || ratio != std::floor(ratio)) return false;
-    const QPen& pen = impl_->pen;
+    const QPen& pen = impl_->the_pen();
     const bool has_pen = pen.style() != Qt::NoPen;
     if (!has_pen && !impl_->brush) return true; // nothing would be drawn
     // A dashed outline's pattern starts where the painter's clip cuts it: not one to stamp.
@@ -473,7 +549,8 @@ bool canvas::draw_stamped(const std::vector<canvas_point>& points) {
     if (left - margin < 0 || top - margin < 0 || right + margin >= width() || bottom + margin >= height()) return false;
     const long long sw = right - left + 1 + 2LL * margin, sh = bottom - top + 1 + 2LL * margin;
     if (sw > stamp_largest || sh > stamp_largest) return false;
-    stamp_key key;
+    thread_local stamp_key key; // kept, so that its corners reuse their memory
+    key.shape.clear();
     key.has_pen = has_pen;
     key.has_brush = impl_->brush.has_value();
     key.pen_colour = has_pen ? pen.color().rgb() : 0;
@@ -497,8 +574,8 @@ bool canvas::draw_stamped(const std::vector<canvas_point>& points) {
             moved.push_back({static_cast<int>(pt.x - left + margin), static_cast<int>(pt.y - top + margin)});
         const auto draw_on = [&](bitmap& b, const QPen& with_pen, const std::optional<QColor>& with_brush) {
             canvas c(b);
-            c.impl_->pen = with_pen;
-            c.impl_->brush = with_brush;
+            c.impl_->set_the_pen(with_pen);
+            c.impl_->set_the_brush(with_brush);
             c.draw_polygon(moved);
         };
         draw_on(made.picture, pen, impl_->brush);
@@ -506,11 +583,21 @@ bool canvas::draw_stamped(const std::vector<canvas_point>& points) {
         white.setColor(Qt::white);
         draw_on(made.mask, white, impl_->brush ? std::optional<QColor>(Qt::white) : std::nullopt);
         // What the shape covers is white in the mask: black there, white everywhere else.
+        // Only the pixels the shape covers are copied, not the margin round it.
         QImage& m = made.mask.native()->image;
+        int x0 = m.width(), y0 = m.height(), x1 = -1, y1 = -1;
         for (int row = 0; row < m.height(); ++row) {
             auto* line = reinterpret_cast<std::uint32_t*>(m.scanLine(row));
-            for (int i = 0; i < m.width(); ++i)
-                line[i] = (line[i] & 0xffffffu) != 0 ? 0xff000000u : 0xffffffffu;
+            for (int i = 0; i < m.width(); ++i) {
+                const bool covered = (line[i] & 0xffffffu) != 0;
+                line[i] = covered ? 0xff000000u : 0xffffffffu;
+                if (covered) x0 = std::min(x0, i), x1 = std::max(x1, i), y0 = std::min(y0, row), y1 = std::max(y1, row);
+            }
+        }
+        if (x1 >= 0) {
+            const int r = static_cast<int>(ratio); // whole, as checked above
+            made.x = x0 / r, made.y = y0 / r;
+            made.width = x1 / r + 1 - made.x, made.height = y1 / r + 1 - made.y;
         }
         const std::size_t bytes = 2 * static_cast<std::size_t>(m.bytesPerLine()) * static_cast<std::size_t>(m.height());
         if (stamp_bytes + bytes > stamp_bytes_kept) {
@@ -518,11 +605,12 @@ bool canvas::draw_stamped(const std::vector<canvas_point>& points) {
             stamp_bytes = 0;
         }
         stamp_bytes += bytes;
-        found = kept.emplace(std::move(key), std::move(made)).first;
+        found = kept.emplace(key, std::move(made)).first;
     }
     const stamp& s = found->second;
-    copy_through_mask(static_cast<int>(left - margin), static_cast<int>(top - margin), s.mask.width(), s.mask.height(),
-                      s.mask, 0, 0, s.picture, 0, 0);
+    if (s.width > 0)
+        copy_through_mask(static_cast<int>(left - margin) + s.x, static_cast<int>(top - margin) + s.y, s.width, s.height,
+                          s.mask, s.x, s.y, s.picture, s.x, s.y);
     return true;
 }
 

@@ -7,6 +7,10 @@
 
 #include <QImage>
 
+#include <optional>
+#include <random>
+#include <utility>
+
 #include <sys/stat.h>
 
 namespace {
@@ -251,6 +255,115 @@ TEST(canvas_test, stamped_polygons_have_the_pixels_of_drawn_ones) {
             ASSERT_TRUE(stamped.native()->image == drawn.native()->image);
         }
     set_shape_stamps(true);
+}
+
+// A dot of one colour (the map's status dots) has the same pixels wherever it stands, edges of
+// the canvas included, at ratio 1 and 2: its box's middle row and column whole, nothing outside
+// its box, the same mirrored.
+TEST(canvas_test, a_dot_of_one_colour_has_the_same_pixels_wherever_it_stands) {
+    const colour_rgb back = make_rgb(10, 120, 10), dot = make_rgb(200, 30, 40);
+    for (const double ratio : {1.0, 2.0})
+        for (const auto& [w, h] : {std::pair{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {12, 12},
+                                   {9, 4}, {3, 8}}) {
+            SCOPED_TRACE("ratio " + std::to_string(ratio) + ", " + std::to_string(w) + " x " + std::to_string(h));
+            const auto draw_at = [&](int x, int y, bool with_pen) {
+                bitmap b(40, 30, ratio);
+                canvas c(b);
+                c.fill_rect(0, 0, 40, 30, back);
+                if (with_pen)
+                    c.set_pen(dot, 1);
+                else
+                    c.set_no_pen();
+                c.set_brush(dot);
+                c.ellipse(x, y, w, h);
+                return b.native()->image.copy();
+            };
+            const QImage alone = draw_at(15, 10, true);
+            const int r = static_cast<int>(ratio), bx = 15 * r, by = 10 * r, bw = w * r, bh = h * r;
+            for (int y = 0; y < alone.height(); ++y)
+                for (int x = 0; x < alone.width(); ++x) {
+                    const bool in_box = x >= bx && x < bx + bw && y >= by && y < by + bh;
+                    const bool on = (alone.pixel(x, y) & 0xffffffu) == dot;
+                    ASSERT_TRUE(on || !(in_box && (x - bx == bw / 2 || y - by == bh / 2))) << x << "," << y;
+                    ASSERT_TRUE(!on || in_box) << x << "," << y;
+                    if (in_box) {
+                        const int mx = bx + bw - 1 - (x - bx), my = by + bh - 1 - (y - by);
+                        ASSERT_EQ(on, (alone.pixel(mx, y) & 0xffffffu) == dot) << x << "," << y;
+                        ASSERT_EQ(on, (alone.pixel(x, my) & 0xffffffu) == dot) << x << "," << y;
+                    }
+                }
+            ASSERT_TRUE(draw_at(15, 10, false) == alone);
+            // Moved anywhere, partly off the canvas too: the same pixels where they fall on it.
+            for (const auto& [x, y] : {std::pair{0, 0}, {-3, 2}, {37, 27}, {7, -2}, {33, 5}, {21, 19}}) {
+                const QImage moved = draw_at(x, y, true);
+                for (int dy = 0; dy < bh; ++dy)
+                    for (int dx = 0; dx < bw; ++dx) {
+                        const int mx = x * r + dx, my = y * r + dy;
+                        if (mx < 0 || my < 0 || mx >= moved.width() || my >= moved.height()) continue;
+                        ASSERT_EQ(moved.pixel(mx, my), alone.pixel(bx + dx, by + dy)) << x << "," << y;
+                    }
+            }
+        }
+}
+
+// A canvas kept open through any sequence of pens and brushes draws what a canvas given only
+// the last of them draws.
+TEST(canvas_test, a_canvas_draws_with_the_pen_and_brush_last_set_whatever_came_before) {
+    std::mt19937 random(5);
+    const colour_rgb colours[] = {make_rgb(200, 30, 40), make_rgb(0, 0, 255)};
+    for (const double ratio : {1.0, 2.0}) {
+        bitmap kept(60, 40, ratio), fresh(60, 40, ratio);
+        canvas c(kept);
+        std::optional<std::pair<colour_rgb, int>> pen{{0, 1}};
+        std::optional<colour_rgb> brush;
+        for (int step = 0; step < 400; ++step) {
+            SCOPED_TRACE("ratio " + std::to_string(ratio) + ", step " + std::to_string(step));
+            switch (random() % 6) {
+            case 0:
+                pen.reset();
+                c.set_no_pen();
+                break;
+            case 1:
+                brush.reset();
+                c.set_no_brush();
+                break;
+            case 2:
+            case 3:
+                brush = colours[random() % 2];
+                c.set_brush(*brush);
+                break;
+            default:
+                pen = std::pair{colours[random() % 2], static_cast<int>(1 + random() % 2)};
+                c.set_pen(pen->first, pen->second);
+                break;
+            }
+            if (random() % 2) continue;
+            const auto draw = [&](canvas& k) {
+                k.fill_rect(0, 0, 60, 40, make_rgb(10, 120, 10));
+                const int x = static_cast<int>(random() % 40), y = static_cast<int>(random() % 25);
+                switch (random() % 4) {
+                case 0: k.rectangle(x, y, 9, 7); break;
+                case 1: k.ellipse(x, y, 6, 6); break;
+                case 2: k.line(x, y, x + 12, y + 5); break;
+                default: k.polygon({{x, y}, {x + 8, y + 2}, {x + 3, y + 9}}); break;
+                }
+            };
+            const auto state = random;
+            draw(c);
+            canvas f(fresh);
+            if (pen)
+                f.set_pen(pen->first, pen->second);
+            else
+                f.set_no_pen();
+            if (brush)
+                f.set_brush(*brush);
+            else
+                f.set_no_brush();
+            random = state;
+            draw(f);
+            ASSERT_TRUE(kept.native()->image == fresh.native()->image);
+        }
+    }
 }
 
 } // namespace
