@@ -273,7 +273,7 @@ void terrain_drawn_from(byte_vector& out, const canvas& c, int columns, int rows
     if (hex_outline_tables_stale()) build_hex_geometry_tables();
     put_bytes(out, std::array<std::int64_t, 12>{z, view_origin_hex, columns, rows, c.width(), c.height(), fill_w,
                                                 fill_h, cell_size(), cell_width(), cell_height(), board->hex_count});
-    put_bytes(out, back_map_bitmap.pixel_ratio());
+    put_bytes(out, c.target().pixel_ratio());
     put_bytes(out, std::array<std::int32_t, 4>{board->map_columns, board->map_rows, board->grid_symbol, 0});
     put_bytes(out, std::array<std::uint8_t, 4>{board->grid_type, board->background_colour, board->grid_adjustment,
                                                game_settings.fast_draw_on});
@@ -313,14 +313,14 @@ void terrain_drawn_from(byte_vector& out, const canvas& c, int columns, int rows
     put_records(out, board->hex_overlay_array);
 }
 
-// Keeps the part of the back buffer the terrain was just drawn in, with what it was drawn from.
-void keep_terrain(byte_vector& drawn_from, int width, int height) {
+// Keeps the part of the view the terrain was just drawn in, with what it was drawn from.
+void keep_terrain(byte_vector& drawn_from, const bitmap& view, int width, int height) {
     bitmap& kept = kept_terrain.picture;
     if (kept.is_null() || kept.width() != width || kept.height() != height ||
-        kept.pixel_ratio() != back_map_bitmap.pixel_ratio())
-        kept = bitmap(width, height, back_map_bitmap.pixel_ratio());
+        kept.pixel_ratio() != view.pixel_ratio())
+        kept = bitmap(width, height, view.pixel_ratio());
     if (kept.is_null()) return;
-    canvas(kept).copy_bits(0, 0, width, height, back_map_bitmap, 0, 0, raster_op::srccopy);
+    canvas(kept).copy_bits(0, 0, width, height, view, 0, 0, raster_op::srccopy);
     kept_terrain.drawn_from.swap(drawn_from);
     kept_terrain.valid = true;
 }
@@ -382,8 +382,10 @@ void draw_block(std::int32_t first_hex, int columns, int rows, bool whole_view) 
     // left of and above it, which the scrolls leave to the block, are right as well.
     const std::int64_t ec = whole_view || bc == 0 ? 0 : 1, er = whole_view || br == 0 ? 0 : 1;
     view_origin_hex = static_cast<std::int32_t>((br - er) * board->map_columns + (bc - ec));
+    // The whole view is drawn where it is shown from; a block is drawn aside and its part copied.
     drawing_whole_view = whole_view;
-    draw_map_area(*back_map, columns + static_cast<int>(ec), rows + static_cast<int>(er));
+    draw_map_area(whole_view ? *screen_save_canvas : *back_map, columns + static_cast<int>(ec),
+                  rows + static_cast<int>(er));
     drawing_whole_view = false;
     view_origin_hex = saved_origin;
     if (own_progress) {
@@ -392,10 +394,7 @@ void draw_block(std::int32_t first_hex, int columns, int rows, bool whole_view) 
     }
 
     const std::int64_t w = cell_width(), h = cell_height(), s = cell_size();
-    if (whole_view) {
-        screen_save_canvas->copy_bits(0, 0, view_width + 2, view_height + 2, back_map_bitmap, 0, 0,
-                                      raster_op::srccopy);
-    } else {
+    if (!whole_view) {
         // A block at the board's last column or row also takes what its cells reach past it.
         const std::int64_t lead_x = ec * std::min<std::int64_t>(2, w),
                            lead_y = er * std::min<std::int64_t>(2, h);
@@ -702,7 +701,7 @@ void draw_map_area(canvas& c, int columns, int rows) {
         }
 
     // The whole view's terrain drawn from what it was last drawn from is that drawing again.
-    const bool keep = drawing_whole_view && &c == back_map.get();
+    const bool keep = drawing_whole_view && &c == screen_save_canvas.get();
     static byte_vector drawn_from; // kept, so that each drawing reuses the memory
     if (keep) terrain_drawn_from(drawn_from, c, columns, rows, fill_w, fill_h, c0, c1, r0, r1);
     if (keep && kept_terrain.valid && kept_terrain.drawn_from == drawn_from) {
@@ -735,7 +734,7 @@ void draw_map_area(canvas& c, int columns, int rows) {
             }
             advance_progress(layer == 2 || layer == 3 ? 15 : 10);
         }
-        if (keep) keep_terrain(drawn_from, static_cast<int>(fill_w), static_cast<int>(fill_h));
+        if (keep) keep_terrain(drawn_from, c.target(), static_cast<int>(fill_w), static_cast<int>(fill_h));
     }
 
     const bool prev = drawing_area;
