@@ -1326,10 +1326,7 @@ void draw_status_dots(std::int32_t piece, int x, int y, int w, int h, canvas& c)
         if (!status_dot_holds(d, p, cls)) continue;
         const auto square = status_dot_square(d, zoom(), x, y, w, h);
         if (!square) continue;
-        const colour_rgb colour = map_colour(d.colour);
-        c.set_pen(colour, 1);
-        c.set_brush(colour);
-        c.ellipse(square->x, square->y, square->size, square->size);
+        c.dot(square->x, square->y, square->size, square->size, map_colour(d.colour));
     }
 }
 void draw_board_cards(std::int32_t hex, canvas& c) {

@@ -73,6 +73,9 @@ public:
     void polygon(const std::vector<canvas_point>& points);
     // The circle or ellipse in the box x..x+width-1, y..y+height-1, outlined and filled.
     void ellipse(int x, int y, int width, int height);
+    // The same all in one colour, the pen and brush left as they are: the ellipse a pen of one
+    // pixel and a brush of that colour draw.
+    void dot(int x, int y, int width, int height, colour_rgb colour);
     // One line of text in a box, clipped to it, on a transparent background.
     void draw_text(int x, int y, int width, int height, const std::string& text, text_h_align h,
                    text_v_align v);
@@ -91,8 +94,8 @@ private:
     void draw_polygon(const std::vector<canvas_point>& points);
     // The same from a kept stamp of it; false when it is not one to stamp.
     bool draw_stamped(const std::vector<canvas_point>& points);
-    // An ellipse of one colour filled row by row; false when it is not one of one colour.
-    bool fill_ellipse(int x, int y, int width, int height);
+    // An ellipse of one colour filled row by row; false at a pixel ratio that is not whole.
+    bool fill_ellipse(int x, int y, int width, int height, colour_rgb colour);
 
     struct impl;
     bitmap* target_;

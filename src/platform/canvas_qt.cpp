@@ -440,20 +440,34 @@ void canvas::polygon(const std::vector<canvas_point>& points) {
 
 void canvas::ellipse(int x, int y, int w, int h) {
     if (target_->is_null() || w <= 0 || h <= 0) return;
-    if (fill_ellipse(x, y, w, h)) return;
+    const QPen& pen = impl_->the_pen();
+    const bool one_colour = impl_->brush && (pen.style() == Qt::NoPen || (pen.style() == Qt::SolidLine &&
+                                                                          pen.width() <= 1 && pen.color() == *impl_->brush));
+    if (one_colour && fill_ellipse(x, y, w, h, impl_->brush->rgb() & 0xffffffu)) return;
     impl_->shape(*target_, [&](QPainter& p) { p.drawEllipse(x, y, w - 1, h - 1); });
 }
 
-// An ellipse of one colour (the brush's, with no pen or a plain pen of one pixel in the same
-// colour), as the map's dots are, is filled a row of device pixels at a time: every device
-// pixel of the box whose middle lies in the ellipse. The rows are worked out from the box
-// alone, so the dot has the same pixels wherever it stands; the painter's curves are worked out
-// from where they stand and would cost many times more for a dot of a few pixels.
-bool canvas::fill_ellipse(int x, int y, int w, int h) {
-    const QPen& pen = impl_->the_pen();
-    if (!impl_->brush) return false;
-    if (pen.style() != Qt::NoPen && (pen.style() != Qt::SolidLine || pen.width() > 1 || pen.color() != *impl_->brush))
-        return false;
+void canvas::dot(int x, int y, int w, int h, colour_rgb colour) {
+    if (target_->is_null() || w <= 0 || h <= 0 || fill_ellipse(x, y, w, h, colour)) return;
+    // Drawn by the painter in the dot's colour, the pen and brush then put back as they were.
+    const std::optional<impl::pen_set> pen_as_set = impl_->pen_as_set;
+    const QPen pen = impl_->the_pen();
+    const std::optional<QColor> brush = impl_->brush;
+    const std::optional<colour_rgb> brush_as_set = impl_->brush_as_set;
+    set_pen(colour, 1);
+    set_brush(colour);
+    impl_->shape(*target_, [&](QPainter& p) { p.drawEllipse(x, y, w - 1, h - 1); });
+    impl_->set_the_pen(pen);
+    impl_->pen_as_set = pen_as_set;
+    impl_->set_the_brush(brush);
+    impl_->brush_as_set = brush_as_set;
+}
+
+// An ellipse of one colour, as the map's dots are, is filled a row of device pixels at a time:
+// every device pixel of the box whose middle lies in the ellipse. The rows are worked out from
+// the box alone, so the dot has the same pixels wherever it stands; the painter's curves are
+// worked out from where they stand and would cost many times more for a dot of a few pixels.
+bool canvas::fill_ellipse(int x, int y, int w, int h, colour_rgb colour) {
     const double ratio = target_->pixel_ratio();
     if (ratio != std::floor(ratio) || ratio < 1) return false;
     const long long r = static_cast<long long>(ratio);
@@ -463,7 +477,7 @@ bool canvas::fill_ellipse(int x, int y, int w, int h) {
     QImage& img = impl_->image(*target_);
     const long long top = std::max(0LL, by), bottom = std::min<long long>(img.height(), by + bh);
     if (top >= bottom || bx >= img.width() || bx + bw <= 0) return true;
-    const std::uint32_t value = 0xff000000u | (impl_->brush->rgb() & 0xffffffu);
+    const std::uint32_t value = 0xff000000u | (colour & 0xffffffu);
     const double a = static_cast<double>(bw) / 2, b = static_cast<double>(bh) / 2;
     auto* first = reinterpret_cast<std::uint32_t*>(img.scanLine(static_cast<int>(top)));
     const std::size_t stride = static_cast<std::size_t>(img.bytesPerLine()) / 4;

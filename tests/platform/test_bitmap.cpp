@@ -266,16 +266,23 @@ TEST(canvas_test, a_dot_of_one_colour_has_the_same_pixels_wherever_it_stands) {
         for (const auto& [w, h] : {std::pair{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {12, 12},
                                    {9, 4}, {3, 8}}) {
             SCOPED_TRACE("ratio " + std::to_string(ratio) + ", " + std::to_string(w) + " x " + std::to_string(h));
-            const auto draw_at = [&](int x, int y, bool with_pen) {
+            enum { with_pen, without_pen, as_a_dot };
+            const auto draw_at = [&](int x, int y, int how = with_pen) {
                 bitmap b(40, 30, ratio);
                 canvas c(b);
                 c.fill_rect(0, 0, 40, 30, back);
-                if (with_pen)
-                    c.set_pen(dot, 1);
-                else
-                    c.set_no_pen();
-                c.set_brush(dot);
-                c.ellipse(x, y, w, h);
+                if (how == as_a_dot) {
+                    c.set_pen(make_rgb(0, 0, 255), 2); // not what a dot is drawn with
+                    c.set_brush(make_rgb(0, 0, 255));
+                    c.dot(x, y, w, h, dot);
+                } else {
+                    if (how == with_pen)
+                        c.set_pen(dot, 1);
+                    else
+                        c.set_no_pen();
+                    c.set_brush(dot);
+                    c.ellipse(x, y, w, h);
+                }
                 return b.native()->image.copy();
             };
             const QImage alone = draw_at(15, 10, true);
@@ -292,10 +299,11 @@ TEST(canvas_test, a_dot_of_one_colour_has_the_same_pixels_wherever_it_stands) {
                         ASSERT_EQ(on, (alone.pixel(x, my) & 0xffffffu) == dot) << x << "," << y;
                     }
                 }
-            ASSERT_TRUE(draw_at(15, 10, false) == alone);
+            ASSERT_TRUE(draw_at(15, 10, without_pen) == alone);
+            ASSERT_TRUE(draw_at(15, 10, as_a_dot) == alone);
             // Moved anywhere, partly off the canvas too: the same pixels where they fall on it.
             for (const auto& [x, y] : {std::pair{0, 0}, {-3, 2}, {37, 27}, {7, -2}, {33, 5}, {21, 19}}) {
-                const QImage moved = draw_at(x, y, true);
+                const QImage moved = draw_at(x, y);
                 for (int dy = 0; dy < bh; ++dy)
                     for (int dx = 0; dx < bw; ++dx) {
                         const int mx = x * r + dx, my = y * r + dy;
@@ -306,19 +314,22 @@ TEST(canvas_test, a_dot_of_one_colour_has_the_same_pixels_wherever_it_stands) {
         }
 }
 
-// A canvas kept open through any sequence of pens and brushes draws what a canvas given only
-// the last of them draws.
+// A canvas kept open through any sequence of pens and brushes (and dots, which leave them as
+// they are) draws what a canvas given only the last of them draws.
 TEST(canvas_test, a_canvas_draws_with_the_pen_and_brush_last_set_whatever_came_before) {
     std::mt19937 random(5);
     const colour_rgb colours[] = {make_rgb(200, 30, 40), make_rgb(0, 0, 255)};
-    for (const double ratio : {1.0, 2.0}) {
+    for (const double ratio : {1.0, 2.0, 1.5}) {
         bitmap kept(60, 40, ratio), fresh(60, 40, ratio);
         canvas c(kept);
         std::optional<std::pair<colour_rgb, int>> pen{{0, 1}};
         std::optional<colour_rgb> brush;
         for (int step = 0; step < 400; ++step) {
             SCOPED_TRACE("ratio " + std::to_string(ratio) + ", step " + std::to_string(step));
-            switch (random() % 6) {
+            switch (random() % 7) {
+            case 6:
+                c.dot(static_cast<int>(random() % 50), static_cast<int>(random() % 30), 5, 5, make_rgb(0, 200, 0));
+                break;
             case 0:
                 pen.reset();
                 c.set_no_pen();
