@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 #include <optional>
 #include <vector>
 
@@ -521,7 +522,25 @@ struct stamp_key {
     int pen_width = 0, pen_style = 0;
     double ratio = 1.0;
     std::vector<int> shape; // the corners from the box's corner
-    auto operator<=>(const stamp_key&) const = default;
+    bool operator==(const stamp_key&) const = default;
+};
+
+struct stamp_key_hash {
+    std::size_t operator()(const stamp_key& k) const {
+        std::uint64_t h = 1469598103934665603ull; // FNV-1a over the fields
+        const auto mix = [&h](std::uint64_t v) {
+            h ^= v;
+            h *= 1099511628211ull;
+        };
+        mix(k.has_pen | (k.has_brush << 1u));
+        mix(k.pen_colour);
+        mix(k.brush_colour);
+        mix(static_cast<std::uint64_t>(k.pen_width) << 8u | static_cast<std::uint64_t>(k.pen_style));
+        mix(static_cast<std::uint64_t>(k.ratio * 64));
+        for (const int v : k.shape)
+            mix(static_cast<std::uint32_t>(v));
+        return static_cast<std::size_t>(h);
+    }
 };
 
 struct stamp {
@@ -530,8 +549,8 @@ struct stamp {
     int x = 0, y = 0, width = 0, height = 0; // the pixels the shape covers, within the margin
 };
 
-std::map<stamp_key, stamp>& stamps() {
-    static std::map<stamp_key, stamp> kept;
+std::unordered_map<stamp_key, stamp, stamp_key_hash>& stamps() {
+    static std::unordered_map<stamp_key, stamp, stamp_key_hash> kept;
     return kept;
 }
 std::size_t stamp_bytes = 0;
