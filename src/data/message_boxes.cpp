@@ -83,7 +83,7 @@ bool roll_back_and_say(file_journal& journal) {
 }
 
 bool copy_file_reported(const std::string& from, const std::string& to, file_journal* journal) {
-    if (from == to) return true;
+    if (same_place(from, to)) return true; // one file, whatever the names
     bool copied = (!journal || journal->note(to));
     if (copied) {
         copied = copy_file_replacing(from, to);

@@ -30,9 +30,9 @@
 #include "platform/text_codepage.h"
 
 #include <algorithm>
-#include <set>
 #include <cctype>
 #include <memory>
+#include <set>
 #include <utility>
 
 namespace {
@@ -475,8 +475,9 @@ bool save_game_as() {
     const std::string old_info_pages = game_settings.info_page_set_path;
     const std::string old_map = linked_map_path, old_set = symbol_set_path;
     offer_left_kept_files(folder_of(new_path));
-    // Under its own name it is a save: that asks about a file changed meanwhile, with nothing held.
-    if (new_path == old_path) return write_saved_game();
+    // Under its own name (however spelt) it is a save: that asks about a file changed meanwhile,
+    // with nothing held.
+    if (same_place(new_path, old_path)) return write_saved_game();
     // The file chosen to be replaced is replaced only as it stood when it was chosen.
     const file_stamp as_chosen = stamp_of_file(new_path);
 

@@ -232,7 +232,7 @@ struct terrain_picture {
     bool valid = false;
 };
 terrain_picture kept_terrain;
-bool drawing_whole_view = false; // draw_map_area draws the whole view into the back buffer
+bool drawing_whole_view = false; // draw_map_area draws the whole view, into the buffer it is shown from
 
 template <class T> void put_bytes(byte_vector& out, const T& v) {
     static_assert(std::is_trivially_copyable_v<T>);

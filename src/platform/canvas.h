@@ -94,6 +94,8 @@ private:
     void draw_polygon(const std::vector<canvas_point>& points);
     // The same from a kept stamp of it; false when it is not one to stamp.
     bool draw_stamped(const std::vector<canvas_point>& points);
+    // The ellipse drawn by the painter with the pen and brush.
+    void draw_ellipse(int x, int y, int width, int height);
     // An ellipse of one colour filled row by row; false at a pixel ratio that is not whole.
     bool fill_ellipse(int x, int y, int width, int height, colour_rgb colour);
 

@@ -12,8 +12,8 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <unordered_map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -253,6 +253,7 @@ struct canvas::impl {
     std::optional<pen_set> pen_as_set = pen_set{0, 1, pen_style::solid}; // a new canvas's: black
     std::optional<colour_rgb> brush_as_set;
     bool pen_stale = true, painter_pen_stale = true, painter_brush_stale = true;
+    QPen pen; // made from pen_as_set when stale: read it through the_pen()
     QFont font;
     QColor text_colour{0, 0, 0};
 
@@ -297,10 +298,6 @@ struct canvas::impl {
         return *painter;
     }
 
-private:
-    QPen pen;
-
-public:
     // Outlines at a pixel ratio above 1: a pen of one pixel is drawn about its line, half a
     // pixel above and to the left of where it falls at ratio 1 and where the fills fall; half a
     // pixel along puts it on the pixels it covers at ratio 1.
@@ -445,6 +442,10 @@ void canvas::ellipse(int x, int y, int w, int h) {
     const bool one_colour = impl_->brush && (pen.style() == Qt::NoPen || (pen.style() == Qt::SolidLine &&
                                                                           pen.width() <= 1 && pen.color() == *impl_->brush));
     if (one_colour && fill_ellipse(x, y, w, h, impl_->brush->rgb() & 0xffffffu)) return;
+    draw_ellipse(x, y, w, h);
+}
+
+void canvas::draw_ellipse(int x, int y, int w, int h) {
     impl_->shape(*target_, [&](QPainter& p) { p.drawEllipse(x, y, w - 1, h - 1); });
 }
 
@@ -457,7 +458,7 @@ void canvas::dot(int x, int y, int w, int h, colour_rgb colour) {
     const std::optional<colour_rgb> brush_as_set = impl_->brush_as_set;
     set_pen(colour, 1);
     set_brush(colour);
-    impl_->shape(*target_, [&](QPainter& p) { p.drawEllipse(x, y, w - 1, h - 1); });
+    draw_ellipse(x, y, w, h);
     impl_->set_the_pen(pen);
     impl_->pen_as_set = pen_as_set;
     impl_->set_the_brush(brush);

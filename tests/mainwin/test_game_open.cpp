@@ -10,6 +10,7 @@
 #include "data/game_settings.h"
 #include "data/hooks.h"
 #include "data/map_file.h"
+#include "data/message_boxes.h"
 #include "data/options.h"
 #include "data/saved_game.h"
 #include "data/symbol_set.h"
@@ -795,6 +796,29 @@ TEST_F(save_as_companions_test, a_roll_back_that_cannot_put_a_file_back_names_it
     });
     ::chmod(moved.c_str(), 0755);
     EXPECT_EQ(code, 0);
+}
+
+// A companion copied onto the file it already is (its folder spelt another way, or reached
+// through a link) is left as it is: nothing kept, nothing written, nothing said.
+TEST_F(game_open_test, a_copy_onto_its_own_file_by_another_name_leaves_it_alone) {
+    const std::string maps = root + "/maps", from = maps + "/A.MAP";
+    make_folder(maps);
+    write_text(from, "the map");
+    ASSERT_EQ(::symlink(maps.c_str(), (root + "/linked").c_str()), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(from.c_str(), &before), 0);
+    for (const std::string& to : {maps + "/../maps/A.MAP", root + "/linked/A.MAP"}) {
+        SCOPED_TRACE(to);
+        responder.clear();
+        file_journal copies("Test", maps);
+        EXPECT_TRUE(copy_file_reported(from, to, &copies));
+        copies.commit();
+        struct stat after {};
+        ASSERT_EQ(::stat(from.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the file was written over";
+        EXPECT_TRUE(list_files(maps, ".zel2-command-*").empty() && list_files(maps, "*.zel-kept-*").empty());
+        EXPECT_TRUE(responder.shown().empty());
+    }
 }
 
 TEST_F(game_open_test, a_game_file_that_cannot_be_read_says_what_is_wrong_with_it) {

@@ -1752,6 +1752,13 @@ TEST_F(play_on_board_test, no_folder_is_held_while_the_user_is_asked_about_a_cha
              active_responder()->answer_caption("File Name Warning", box_answer::no); // write over it
              return save_game_as();
          }},
+        {"Save As under its own name spelt another way, Yes", box_answer::yes, [] {
+             const std::string here = folder_of(current_game_path);
+             active_responder()->answer_text(here + "/../" + file_name_of(here) + "/" +
+                                             file_name_of(without_extension(current_game_path)));
+             active_responder()->answer_caption("File Name Warning", box_answer::no); // write over it
+             return save_game_as();
+         }},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
