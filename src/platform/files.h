@@ -113,8 +113,11 @@ std::string fingerprint_of_file(const std::string& path);
 // The record on disk of one command that keeps files while it may replace them: a file of its own
 // in the folder of the first file it keeps, naming each kept copy, the file it stands for (full
 // paths, so that a link's file in another folder is found) and its fingerprint, each noted before
-// the copy is made. The command holds it while it runs; it goes with its last holder when every
-// kept file is settled. A record nobody holds is a command that stopped (see commands_left_in).
+// the copy is made. Every other folder it keeps a file in gets a pointer to it, made (and named in
+// the record) before the first copy there, so that the folder of any file it changed finds it.
+// The command holds it while it runs; it goes with its last holder when every kept file is
+// settled, and its pointers after it. A record nobody holds is a command that stopped (see
+// commands_left_in).
 class command_record {
 public:
     // A new record in `folder` of the `command` (its name as the user knows it, when given);
@@ -136,10 +139,16 @@ public:
 
 private:
     command_record(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+    // A pointer to this record in `folder` unless it is the record's own or has one already.
+    bool point_from(const std::string& folder);
     std::string path_;
     int fd_ = -1;
     int live_ = 0;
+    std::vector<std::string> pointers_;
 };
+// Tests: called after each step a command's record takes on disk (made, a line written, a pointer
+// made or removed, the record removed).
+extern std::function<void()> command_record_step_hook;
 
 // A file kept as it stands under a second name while a command that may replace it is under way,
 // so that it can be put back: beside it, "<name>.zel-kept-" and six letters or digits (a second
@@ -191,7 +200,8 @@ struct left_kept_file {
     std::string fingerprint; // of the kept bytes
     std::string coming;      // of what the command meant to put in the file's place; empty: not known
 };
-// A command that stopped before it ended, as its record in the folder says: nobody holds the
+// A command that stopped before it ended, as its record says (in the folder, or where a pointer in
+// the folder names it; a pointer whose record is gone goes): nobody holds the
 // record, and it names kept files that still stand as they were kept, some of whose files it
 // changed. A record that names none, whose files all stand as they were kept or all as the
 // command meant them, or whose command went through, is removed on the way (with the kept copies

@@ -458,9 +458,14 @@ bool is_kept_name_of(const std::string& kept, const std::string& target) {
 
 // A command's record: its first line, then a line as each file is kept ("+", the kept name, the
 // file it stands for and its fingerprint, each after a tab) and as each is settled ("-" and the
-// kept name). Only what such a record names is ever put back or removed.
+// kept name), and a line naming each pointer to it before that pointer is made ("pointer" and the
+// pointer's full path). Only what such a record names is ever put back or removed.
 constexpr char record_prefix[] = ".zel2-command-";
 constexpr char record_head[] = "ZEL2 command record 1";
+// A pointer to a record in another folder: its first line, then the record's full path.
+constexpr char pointer_prefix[] = ".zel2-pointer-";
+constexpr char pointer_head[] = "ZEL2 command pointer 1";
+constexpr off_t pointer_max_bytes = 1 << 14;
 // A record is a few lines a file; anything longer is not one.
 constexpr off_t record_max_bytes = 1 << 20;
 
@@ -483,7 +488,8 @@ bool write_whole(int fd, const std::string& text) {
 
 // The files a record's text holds as kept and not settled; nullopt when the text is no record.
 std::optional<std::vector<left_kept_file>> live_files_in(const std::string& text, std::string* command = nullptr,
-                                                        bool* done = nullptr) {
+                                                        bool* done = nullptr,
+                                                        std::vector<std::string>* pointers = nullptr) {
     if (text.rfind(std::string(record_head) + "\n", 0) != 0) return std::nullopt;
     std::vector<left_kept_file> live;
     std::size_t at = std::strlen(record_head) + 1;
@@ -508,6 +514,8 @@ std::optional<std::vector<left_kept_file>> live_files_in(const std::string& text
             *command = fields[1];
         else if (fields.size() == 1 && fields[0] == "done" && done)
             *done = true;
+        else if (fields.size() == 2 && fields[0] == "pointer" && pointers)
+            pointers->push_back(fields[1]);
         else if (fields.size() == 2 && fields[0] == "-")
             live.erase(std::remove_if(live.begin(), live.end(), [&](const left_kept_file& f) { return f.name == fields[1]; }),
                        live.end());
@@ -542,7 +550,43 @@ int open_regular(const std::string& path, int flags = O_RDONLY) {
     }
     return fd;
 }
+
+void record_step() {
+    if (command_record_step_hook) command_record_step_hook();
+}
+
+std::string pointer_text(const std::string& record) {
+    return std::string(pointer_head) + "\n" + record + "\n";
+}
+
+// The record a pointer of the user's own names, when the pointer is one (its record may be gone).
+std::optional<std::string> record_pointed_at(const std::string& pointer) {
+    const int fd = open_regular(pointer);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::string text;
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && st.st_size <= pointer_max_bytes)
+        text = whole_text_of(fd);
+    ::close(fd);
+    const std::string head = std::string(pointer_head) + "\n";
+    if (text.size() <= head.size() + 1 || text.compare(0, head.size(), head) != 0 || text.back() != '\n')
+        return std::nullopt;
+    const std::string record = text.substr(head.size(), text.size() - head.size() - 1);
+    if (!usable(record) || record[0] != '/' || file_name_of(record).rfind(record_prefix, 0) != 0) return std::nullopt;
+    return record;
+}
+
+// Removes a pointer that names `record`, however its folder is spelt (a name that is anything else
+// stays).
+void remove_pointer(const std::string& pointer, const std::string& record) {
+    const auto named = record_pointed_at(pointer);
+    if (named && file_name_of(*named) == file_name_of(record) && same_place(folder_of(*named), folder_of(record)))
+        ::unlink(pointer.c_str());
+    record_step();
+}
 } // namespace
+
+std::function<void()> command_record_step_hook;
 
 void fingerprinter::add(const std::uint8_t* bytes, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
@@ -587,6 +631,7 @@ std::shared_ptr<command_record> command_record::make(const std::string& folder, 
             failed_with(error);
             return nullptr;
         }
+        record_step();
         return std::shared_ptr<command_record>(new command_record(path, fd));
     }
     failed_with(EEXIST);
@@ -594,18 +639,58 @@ std::shared_ptr<command_record> command_record::make(const std::string& folder, 
 }
 
 command_record::~command_record() {
-    // Nothing left to come back to: the record goes, and with it every trace of the command.
-    if (live_ <= 0) ::unlink(path_.c_str());
+    // Nothing left to come back to: the record goes, and with it every trace of the command (the
+    // pointers after it: one left by a stop in between names a record that is gone, and goes when
+    // it is found).
+    if (live_ <= 0 && ::unlink(path_.c_str()) == 0) {
+        record_step();
+        for (const std::string& pointer : pointers_)
+            remove_pointer(pointer, path_);
+    }
     if (fd_ >= 0) ::close(fd_);
+}
+
+bool command_record::point_from(const std::string& folder) {
+    if (same_place(folder, folder_of(path_))) return true;
+    for (const std::string& pointer : pointers_)
+        if (same_place(folder_of(pointer), folder)) return true;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string pointer = absolute_path_of(join_path(folder, pointer_prefix + random_tail()));
+        // Named in the record before it is made, so that the record's end takes it along.
+        if (!write_whole(fd_, "pointer\t" + pointer + "\n") || ::fsync(fd_) != 0) return failed_with(errno);
+        record_step();
+        const int fd = ::open(pointer.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return failed_with(errno);
+        }
+        if (!write_whole(fd, pointer_text(path_)) || ::fsync(fd) != 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(pointer.c_str());
+            return failed_with(error);
+        }
+        if (::close(fd) != 0) {
+            const int error = errno;
+            ::unlink(pointer.c_str());
+            return failed_with(error);
+        }
+        pointers_.push_back(pointer);
+        record_step();
+        return true;
+    }
+    return failed_with(EEXIST);
 }
 
 bool command_record::add(const std::string& kept, const std::string& target, const std::string& fingerprint,
                          const std::string& coming) {
+    if (!point_from(folder_of(kept))) return false;
     // Down on disk before the kept name is made, so that a stop right after finds it named.
     const std::string line = "+\t" + kept + "\t" + target + "\t" + fingerprint + (coming.empty() ? "" : "\t" + coming);
     if (!write_whole(fd_, line + "\n") || ::fsync(fd_) != 0)
         return failed_with(errno);
     ++live_;
+    record_step();
     return true;
 }
 
@@ -804,10 +889,27 @@ bool still_as_kept(const left_kept_file& f) {
 std::vector<left_command> commands_left_in(const std::string& folder) {
     std::vector<left_command> left;
     const QDir dir(q(folder.empty() ? std::string(".") : folder));
-    const QStringList entries =
-        dir.entryList({QString::fromLatin1(record_prefix) + "*"}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& entry : entries) {
-        const std::string path = path_from_qstring(dir.absoluteFilePath(entry));
+    const auto entries = [&dir](const char* prefix) {
+        std::vector<std::string> paths;
+        for (const QString& entry : dir.entryList({QString::fromLatin1(prefix) + "*"},
+                                                  QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+            paths.push_back(path_from_qstring(dir.absoluteFilePath(entry)));
+        return paths;
+    };
+    // The records in the folder, then those in other folders that pointers here name, each once.
+    std::vector<std::string> records = entries(record_prefix);
+    for (const std::string& pointer : entries(pointer_prefix)) {
+        const auto record = record_pointed_at(pointer);
+        if (!record) continue; // not a pointer of ours
+        struct stat st {};
+        if (::lstat(record->c_str(), &st) != 0) {
+            if (errno == ENOENT) remove_pointer(pointer, *record); // its command ended
+            continue;
+        }
+        if (std::none_of(records.begin(), records.end(), [&](const std::string& r) { return same_place(r, *record); }))
+            records.push_back(*record);
+    }
+    for (const std::string& path : records) {
         const int fd = hold_left_record(path);
         if (fd < 0) continue; // not a record, or its command still runs
         left_command command{path, {}, false, {}};
@@ -845,7 +947,8 @@ bool settle_left_command(const left_command& command) {
         file_error_text = "another copy of the program holds it";
         return false;
     }
-    const auto live = live_files_in(whole_text_of(fd));
+    std::vector<std::string> pointers;
+    const auto live = live_files_in(whole_text_of(fd), nullptr, nullptr, &pointers);
     bool ok = true;
     std::string why;
     if (live)
@@ -865,6 +968,11 @@ bool settle_left_command(const left_command& command) {
     if (ok && ::unlink(command.record.c_str()) != 0) {
         ok = false;
         why = std::strerror(errno);
+    }
+    if (ok) {
+        record_step();
+        for (const std::string& pointer : pointers)
+            remove_pointer(pointer, command.record);
     }
     ::close(fd);
     if (!ok) file_error_text = why;

@@ -773,6 +773,120 @@ TEST_F(save_as_companions_test, a_kept_copy_a_finished_command_could_not_remove_
     EXPECT_EQ(read_whole_file(file), bytes_of("new"));
 }
 
+// A command that keeps files in two folders (a game's own, and a link's file elsewhere), stopped
+// at any step it takes on disk: the open of a game in either folder finds it once it changed a
+// file there, and whatever the answer, every file is old or new under its own name, Yes puts
+// both back, and once answered neither folder keeps a trace of it.
+TEST_F(game_open_test, a_stopped_command_is_found_from_every_folder_it_kept_a_file_in) {
+    const std::string home = root + "/home", elsewhere = root + "/elsewhere";
+    const std::string game = home + "/Game.OPS", tiles = elsewhere + "/Tiles.SET";
+    const auto set_up = [&] {
+        for (const std::string& folder : {home, elsewhere}) {
+            QDir(QString::fromStdString(folder)).removeRecursively();
+            ASSERT_TRUE(make_folder(folder));
+        }
+        write_text(game, "old game");
+        write_text(tiles, "old tiles");
+        ASSERT_EQ(::symlink(tiles.c_str(), (home + "/Tiles.SET").c_str()), 0);
+    };
+    // The command; with `kill_at`, killed at that step. Its code: the steps it took before its
+    // commit.
+    const auto command = [&](int kill_at) {
+        return run_with_time_limit(60, [&, kill_at] {
+            int steps = 0;
+            const auto step = [&steps, kill_at] {
+                if (++steps == kill_at) ::raise(SIGKILL);
+            };
+            file_journal_step_hook = step;
+            command_record_step_hook = step;
+            file_journal j("Save As");
+            if (!j.note(game) || !write_file_atomic(game, bytes_of("new game")) || !j.note(home + "/Tiles.SET") ||
+                !write_file_atomic(home + "/Tiles.SET", bytes_of("new tiles")))
+                return 255;
+            const int before_commit = steps;
+            j.commit();
+            return before_commit;
+        });
+    };
+    const auto traces = [](const std::string& folder) {
+        int n = 0;
+        for (const auto& entry : folder_files(folder))
+            n += entry.first.rfind(".zel2-", 0) == 0 || is_kept_name(entry.first);
+        return n;
+    };
+    set_up();
+    const int commit_at = command(0);
+    ASSERT_GT(commit_at, 4);
+    ASSERT_LT(commit_at, 100);
+    EXPECT_EQ(traces(home) + traces(elsewhere), 0);
+    const auto name = [](box_answer a) { return a == box_answer::yes ? "Yes" : a == box_answer::no ? "No" : "Cancel"; };
+    int finished_at = 0, offered_elsewhere = 0;
+    for (int kill_at = 1; !finished_at && kill_at < 100; ++kill_at)
+        for (const std::string& opened : {home, elsewhere})
+            for (const box_answer answer : {box_answer::yes, box_answer::no, box_answer::cancel}) {
+                SCOPED_TRACE("killed at step " + std::to_string(kill_at) + ", opened in " + file_name_of(opened) +
+                             ", " + name(answer));
+                set_up();
+                const int code = command(kill_at);
+                if (code >= 0) {
+                    ASSERT_EQ(code, commit_at);
+                    finished_at = kill_at;
+                } else {
+                    ASSERT_EQ(code, -1) << "the command was killed";
+                }
+                const bool through = kill_at > commit_at;
+                const auto game_then = read_whole_file(game), tiles_then = read_whole_file(tiles);
+                const bool game_new = game_then == bytes_of("new game"), tiles_new = tiles_then == bytes_of("new tiles");
+                ASSERT_TRUE(game_new || game_then == bytes_of("old game"));
+                ASSERT_TRUE(tiles_new || tiles_then == bytes_of("old tiles"));
+
+                scripted_responder answers;
+                answers.answer_caption("Files Kept by a Stopped Command", answer);
+                offer_left_kept_files(opened);
+                const int offered = answers.count("Files Kept by a Stopped Command");
+                ASSERT_LE(offered, 1);
+                const bool changed_here = opened == home ? game_new : tiles_new;
+                if (through || !game_new) {
+                    EXPECT_EQ(offered, 0);
+                } else if (changed_here) {
+                    EXPECT_EQ(offered, 1) << "a file changed here is offered back";
+                }
+                if (offered && opened == elsewhere) ++offered_elsewhere;
+                const bool back = offered && answer == box_answer::yes;
+                EXPECT_EQ(read_whole_file(game), back ? bytes_of("old game") : game_then);
+                EXPECT_EQ(read_whole_file(tiles), back ? bytes_of("old tiles") : tiles_then);
+                if (offered && answer != box_answer::cancel) {
+                    EXPECT_EQ(traces(home) + traces(elsewhere), 0) << "an answered command leaves no trace";
+                }
+                // The next run, in either folder: said Yes to whatever is still left, and after it
+                // neither folder is ever offered anything again nor holds a trace.
+                scripted_responder later;
+                later.answer_caption("Files Kept by a Stopped Command", box_answer::yes);
+                offer_left_kept_files(home);
+                offer_left_kept_files(elsewhere);
+                scripted_responder last;
+                offer_left_kept_files(home);
+                offer_left_kept_files(elsewhere);
+                EXPECT_TRUE(last.shown().empty());
+                EXPECT_EQ(traces(home) + traces(elsewhere), 0);
+                EXPECT_TRUE(QFileInfo(QString::fromStdString(home + "/Tiles.SET")).isSymLink());
+                const bool both_new = read_whole_file(game) == bytes_of("new game") &&
+                                      read_whole_file(tiles) == bytes_of("new tiles");
+                const bool both_old = read_whole_file(game) == bytes_of("old game") &&
+                                      read_whole_file(tiles) == bytes_of("old tiles");
+                if (!offered || answer != box_answer::no) {
+                    EXPECT_TRUE(both_new || both_old) << "the pair fits (unless the user kept it as it was)";
+                }
+                if (through) {
+                    EXPECT_TRUE(both_new);
+                }
+            }
+    file_journal_step_hook = nullptr;
+    command_record_step_hook = nullptr;
+    EXPECT_GT(finished_at, commit_at);
+    EXPECT_GT(offered_elsewhere, 3);
+}
+
 // A roll-back that cannot put files back (the folder became read-only) names each of them.
 TEST_F(save_as_companions_test, a_roll_back_that_cannot_put_a_file_back_names_it) {
     const std::string moved = folder_with_others("read-only");

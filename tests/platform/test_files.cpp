@@ -220,6 +220,8 @@ TEST(found_names_test, a_pipe_under_a_name_the_program_looks_for_never_hangs_it)
              return name;
          },
          [&folder] { return commands_left_in(folder).empty(); }},
+        {"a pointer's name", [&folder] { return folder + "/.zel2-pointer-abc123"; },
+         [&folder] { return commands_left_in(folder).empty(); }},
         {"a left temporary's name", [&game] { return game + ".zel-tmp-abc123"; },
          [&game] { return write_file_atomic(game, filled(50, 0x22)); }},
         {"a file the user chose", [&folder] { return folder + "/Chosen.OPS"; },
@@ -236,6 +238,53 @@ TEST(found_names_test, a_pipe_under_a_name_the_program_looks_for_never_hangs_it)
     }
 }
 
+// A name in a folder that looks like a pointer to a command's record in another folder is
+// followed, and removed once its record is gone, only when it is one: a file of the user's with
+// other bytes, one naming a file that is no record, a link to a pointer, stay as they are.
+TEST(command_record_test, only_a_pointer_of_ours_is_followed_or_removed) {
+    const std::string folder = make_temp_folder(), other = make_temp_folder();
+    const std::string gone = other + "/.zel2-command-gone12";
+    const auto pointer = [](const std::string& record) { return "ZEL2 command pointer 1\n" + record + "\n"; };
+    const struct {
+        const char* what;
+        std::string bytes; // empty: a link to a pointer of ours
+        bool removed;
+    } rows[] = {
+        {"a pointer whose record is gone", pointer(gone), true},
+        {"a pointer whose record is gone, spelt through ..", pointer(other + "/../" + file_name_of(other) + "/.zel2-command-gone12"), true},
+        {"the user's own text", "my notes\n", false},
+        {"a pointer cut short", "ZEL2 command pointer 1\n" + gone, false},
+        {"a pointer naming a file that is no record", pointer(other + "/Game.OPS"), false},
+        {"a pointer naming a relative path", pointer(".zel2-command-gone12"), false},
+        {"a link to a pointer of ours", "", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string name = folder + "/.zel2-pointer-abc123";
+        if (row.bytes.empty()) {
+            const std::string real = other + "/real-pointer";
+            const std::string text = pointer(gone);
+            ASSERT_TRUE(write_file_atomic(real, byte_buffer(text.begin(), text.end())));
+            ASSERT_EQ(::symlink(real.c_str(), name.c_str()), 0);
+        } else {
+            ASSERT_TRUE(write_file_atomic(name, byte_buffer(row.bytes.begin(), row.bytes.end())));
+        }
+        EXPECT_TRUE(commands_left_in(folder).empty());
+        struct stat st {};
+        EXPECT_EQ(::lstat(name.c_str(), &st) != 0, row.removed);
+        ::unlink(name.c_str());
+    }
+    // A stopped command's record with nothing to offer, settled from its own folder, takes along
+    // the pointer that names it, however the pointer spells its folder.
+    const std::string record = other + "/.zel2-command-settle", name = folder + "/.zel2-pointer-xyz789";
+    const std::string record_text = "ZEL2 command record 1\npointer\t" + name + "\n";
+    const std::string pointer_text = pointer(other + "/../" + file_name_of(other) + "/.zel2-command-settle");
+    ASSERT_TRUE(write_file_atomic(record, byte_buffer(record_text.begin(), record_text.end())));
+    ASSERT_TRUE(write_file_atomic(name, byte_buffer(pointer_text.begin(), pointer_text.end())));
+    EXPECT_TRUE(commands_left_in(other).empty());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(record)));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(name)));
+}
 } // namespace
 
 // Where the file system has no hard links the kept file is a copy. A run stopped after keeping it
