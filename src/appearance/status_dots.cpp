@@ -50,14 +50,3 @@ bool status_dot_holds(const status_dot_struct& d, const piece_struct& p, const c
         return false; // 0 is "Not Used"; 7..15 only come from damaged files
     }
 }
-
-std::optional<dot_square> status_dot_square(const status_dot_struct& d, int zoom, int x, int y, int w,
-                                            int h) {
-    if (zoom < 0 || zoom > 2 || d.position < 1 || d.position > 9) return std::nullopt;
-    const int s = d.size[zoom];
-    if (s == 0) return std::nullopt;
-    const int column = (d.position - 1) % 3, row = (d.position - 1) / 3;
-    const int left = column == 0 ? x + 1 : column == 1 ? x + w / 2 - s / 2 : x + w - s - 1;
-    const int top = row == 0 ? y + 1 : row == 1 ? y + h / 2 - s / 2 : y + h - s - 1;
-    return dot_square{left, top, s};
-}

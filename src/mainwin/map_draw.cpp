@@ -533,7 +533,9 @@ void clear_map_view() {
 }
 
 void forget_kept_terrain() {
-    kept_terrain = terrain_picture{};
+    // As a zoom change does: the picture's memory stays for the next drawing to keep its terrain in.
+    kept_terrain.valid = false;
+    kept_terrain.drawn_from.clear();
 }
 
 void redraw_map() {
@@ -865,7 +867,9 @@ void draw_hex_pieces(std::int32_t hex, canvas& c) {
     struct taken_piece {
         std::int32_t piece, symbol;
     };
-    std::vector<taken_piece> taken;
+    // Kept from hex to hex: a full redraw draws thousands of hexes of pieces.
+    static std::vector<taken_piece> taken;
+    taken.clear();
     bool cards = false;
     auto consider = [&](std::size_t i, bool on_top) {
         const piece_struct& p = pieces[i];
@@ -909,7 +913,8 @@ void draw_hex_pieces(std::int32_t hex, canvas& c) {
         std::int32_t piece;
         int x, y, w, h;
     };
-    std::vector<drawn_box> boxes;
+    static std::vector<drawn_box> boxes;
+    boxes.clear();
     std::size_t marks = 0;
     for (int k = 0; k < drawn; ++k) {
         const taken_piece& t = taken[static_cast<std::size_t>(k)];

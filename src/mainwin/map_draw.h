@@ -38,7 +38,7 @@ bool allocate_map_buffers();
 // Draws the whole view. Its terrain (all under the pieces) is kept with what it was drawn from,
 // and the next full redraw from the same things copies it instead of drawing it again.
 void redraw_map();
-// Lets the kept terrain go: the next full redraw draws everything.
+// Lets the kept terrain go: the next full redraw draws everything (into the memory it had).
 void forget_kept_terrain();
 void clear_map_view();
 void show_map_buffer();

@@ -137,6 +137,18 @@ __attribute__((target_clones("avx2", "default"))) void mask_row(std::uint32_t* _
         d[i] = (d[i] & mp[i]) | sp[i];
 }
 
+// The same for a block of rows, chosen once a block: a symbol cell of the map is a few dozen
+// pixels across, and a choice of vector unit for each of its rows costs as much as the row.
+__attribute__((target_clones("avx2", "default"))) void mask_block(std::uint32_t* __restrict d, std::size_t dstride,
+                                                                   const std::uint32_t* __restrict mp,
+                                                                   std::size_t mstride,
+                                                                   const std::uint32_t* __restrict sp,
+                                                                   std::size_t sstride, int n, int rows) {
+    for (int r = 0; r < rows; ++r, d += dstride, mp += mstride, sp += sstride)
+        for (int i = 0; i < n; ++i)
+            d[i] = (d[i] & mp[i]) | sp[i];
+}
+
 // One row of a bit-block copy.
 void combine_row(std::uint32_t* __restrict d, const std::uint32_t* __restrict sp, int n, raster_op op) {
     switch (op) {
@@ -465,6 +477,37 @@ void canvas::dot(int x, int y, int w, int h, colour_rgb colour) {
     impl_->brush_as_set = brush_as_set;
 }
 
+namespace {
+// For each row of device pixels of an ellipse's box of `width` x `height`, the columns from the
+// box's left whose middles lie in the ellipse, [first, last): the few sizes of dots a map draws
+// are worked out once each.
+const std::vector<std::pair<long long, long long>>& ellipse_spans(long long width, long long height) {
+    struct sized {
+        long long width, height;
+        std::vector<std::pair<long long, long long>> spans;
+    };
+    static std::vector<sized> kept;
+    for (const sized& k : kept)
+        if (k.width == width && k.height == height) return k.spans;
+    if (kept.size() >= 64) kept.clear();
+    sized& k = kept.emplace_back(sized{width, height, {}});
+    const double a = static_cast<double>(width) / 2, b = static_cast<double>(height) / 2;
+    for (long long row = 0; row < height; ++row) {
+        const double v = (static_cast<double>(row) + 0.5 - b) / b;
+        const double t = 1 - v * v;
+        if (t < 0) {
+            k.spans.emplace_back(0, 0);
+            continue;
+        }
+        const double half = a * std::sqrt(t);
+        // The columns whose middles lie within half of the middle of the box.
+        k.spans.emplace_back(static_cast<long long>(std::ceil(a - half - 0.5)),
+                             static_cast<long long>(std::floor(a + half - 0.5)) + 1);
+    }
+    return k.spans;
+}
+} // namespace
+
 // An ellipse of one colour, as the map's dots are, is filled a row of device pixels at a time:
 // every device pixel of the box whose middle lies in the ellipse. The rows are worked out from
 // the box alone, so the dot has the same pixels wherever it stands; the painter's curves are
@@ -480,18 +523,12 @@ bool canvas::fill_ellipse(int x, int y, int w, int h, colour_rgb colour) {
     const long long top = std::max(0LL, by), bottom = std::min<long long>(img.height(), by + bh);
     if (top >= bottom || bx >= img.width() || bx + bw <= 0) return true;
     const std::uint32_t value = 0xff000000u | (colour & 0xffffffu);
-    const double a = static_cast<double>(bw) / 2, b = static_cast<double>(bh) / 2;
+    const std::vector<std::pair<long long, long long>>& spans = ellipse_spans(bw, bh);
     auto* first = reinterpret_cast<std::uint32_t*>(img.scanLine(static_cast<int>(top)));
     const std::size_t stride = static_cast<std::size_t>(img.bytesPerLine()) / 4;
     for (long long row = top; row < bottom; ++row) {
-        const double v = (static_cast<double>(row - by) + 0.5 - b) / b;
-        const double t = 1 - v * v;
-        if (t < 0) continue;
-        const double half = a * std::sqrt(t);
-        // The columns whose middles lie within half of the middle of the box.
-        const long long from = bx + static_cast<long long>(std::ceil(a - half - 0.5));
-        const long long to = bx + static_cast<long long>(std::floor(a + half - 0.5)) + 1;
-        const long long l = std::max(0LL, from), rt = std::min<long long>(img.width(), to);
+        const auto [from, to] = spans[static_cast<std::size_t>(row - by)];
+        const long long l = std::max(0LL, bx + from), rt = std::min<long long>(img.width(), bx + to);
         if (l >= rt) continue;
         std::uint32_t* line = first + static_cast<std::size_t>(row - top) * stride;
         std::fill(line + l, line + rt, value);
@@ -775,9 +812,7 @@ void canvas::copy_through_mask(int dx, int dy, int w, int h, const bitmap& mask,
     const std::size_t mstride = static_cast<std::size_t>(m.bytesPerLine()) / 4;
     const std::uint32_t* sbase = reinterpret_cast<const std::uint32_t*>(s.constScanLine(dsy)) + dsx;
     const std::size_t sstride = static_cast<std::size_t>(s.bytesPerLine()) / 4;
-    for (int r = 0; r < ch; ++r)
-        mask_row(dbase + static_cast<std::size_t>(r) * dstride, mbase + static_cast<std::size_t>(r) * mstride,
-                 sbase + static_cast<std::size_t>(r) * sstride, cw);
+    mask_block(dbase, dstride, mbase, mstride, sbase, sstride, cw, ch);
 }
 
 colour_rgb pixel_of(const bitmap& b, int x, int y) {
