@@ -76,6 +76,22 @@ const std::vector<std::int32_t>& pieces_on_hex(std::int32_t hex) {
     return list;
 }
 
+void prefetch_pieces_on_hex(std::int32_t hex, bool records) {
+    if (!built || !on_board(hex) || static_cast<std::size_t>(hex) >= kept.size()) return;
+    const auto& list = kept[static_cast<std::size_t>(hex)];
+    if (!records) {
+        __builtin_prefetch(list.data());
+        return;
+    }
+    const std::size_t end = piece_end();
+    for (const std::int32_t piece : list)
+        if (piece >= 0 && static_cast<std::size_t>(piece) < end) {
+            const auto* at = reinterpret_cast<const char*>(&game->piece_array[static_cast<std::size_t>(piece)]);
+            __builtin_prefetch(at);
+            __builtin_prefetch(at + sizeof(piece_struct) - 1);
+        }
+}
+
 void note_piece_moved(std::int32_t piece, std::int32_t from_hex, std::int32_t to_hex) {
     if (!built || kept.size() != static_cast<std::size_t>(hexes()) || piece < 0) return;
     if (on_board(from_hex)) std::erase(kept[static_cast<std::size_t>(from_hex)], piece);

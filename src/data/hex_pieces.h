@@ -12,6 +12,10 @@
 
 // The numbers of the pieces on the hex (not those in a pool), ascending; empty off the board.
 const std::vector<std::int32_t>& pieces_on_hex(std::int32_t hex);
+// Asks the processor to fetch what pieces_on_hex(hex) will read, for a caller about to go
+// through many hexes one after the other (a drawing of the map); changes nothing.
+// `records`: the pieces' own records as well as the list (the list must have come first).
+void prefetch_pieces_on_hex(std::int32_t hex, bool records);
 // A piece went from one hex to another; either may be off the board (a pool, nowhere).
 void note_piece_moved(std::int32_t piece, std::int32_t from_hex, std::int32_t to_hex);
 // Forgets what is kept: the next question builds it from the pieces.

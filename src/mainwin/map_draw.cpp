@@ -743,10 +743,19 @@ void draw_map_area(canvas& c, int columns, int rows) {
     drawing_area = true;
     if (pieces_shown() || !markers_hidden()) {
         const auto& counts = board->hex_piece_counts;
-        for (const placed& p : cells)
-            if (static_cast<std::size_t>(p.hex) < counts.size() &&
-                counts[static_cast<std::size_t>(p.hex)] != 0)
-                draw_hex_pieces(p.hex, c);
+        const auto has_pieces = [&counts](std::int32_t hex) {
+            return static_cast<std::size_t>(hex) < counts.size() && counts[static_cast<std::size_t>(hex)] != 0;
+        };
+        // The pieces' records are spread over the game: those of the hexes a few ahead are
+        // fetched while these are drawn.
+        constexpr std::size_t list_ahead = 8, records_ahead = 4;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i + list_ahead < cells.size() && has_pieces(cells[i + list_ahead].hex))
+                prefetch_pieces_on_hex(cells[i + list_ahead].hex, false);
+            if (i + records_ahead < cells.size() && has_pieces(cells[i + records_ahead].hex))
+                prefetch_pieces_on_hex(cells[i + records_ahead].hex, true);
+            if (has_pieces(cells[i].hex)) draw_hex_pieces(cells[i].hex, c);
+        }
     }
     if (operation_mode != op_mode::normal)
         for (const placed& p : cells)
