@@ -654,6 +654,7 @@ bool command_record::point_from(const std::string& folder) {
     if (same_place(folder, folder_of(path_))) return true;
     for (const std::string& pointer : pointers_)
         if (same_place(folder_of(pointer), folder)) return true;
+    if (!usable(path_)) return failed_with(EINVAL); // a pointer could not name it
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string pointer = absolute_path_of(join_path(folder, pointer_prefix + random_tail()));
         // Named in the record before it is made, so that the record's end takes it along.
@@ -684,6 +685,9 @@ bool command_record::point_from(const std::string& folder) {
 
 bool command_record::add(const std::string& kept, const std::string& target, const std::string& fingerprint,
                          const std::string& coming) {
+    // A name the record's lines cannot hold (a link may lead to a folder named with a line break)
+    // would be kept where no later run finds it: such a file is not kept.
+    if (!usable(kept) || !usable(target)) return failed_with(EINVAL);
     if (!point_from(folder_of(kept))) return false;
     // Down on disk before the kept name is made, so that a stop right after finds it named.
     const std::string line = "+\t" + kept + "\t" + target + "\t" + fingerprint + (coming.empty() ? "" : "\t" + coming);

@@ -285,6 +285,35 @@ TEST(command_record_test, only_a_pointer_of_ours_is_followed_or_removed) {
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(record)));
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(name)));
 }
+// A link may lead to a folder whose name holds a line break, which a record's lines cannot hold:
+// the file behind it is not kept (so the command does not write it), and nothing of the
+// program's is left in either folder.
+TEST(command_record_test, a_file_whose_name_a_record_cannot_hold_is_not_kept) {
+    const std::string base = make_temp_folder(), odd = base + "/line\nbreak", plain = base + "/plain";
+    ASSERT_TRUE(make_folder(odd));
+    ASSERT_TRUE(make_folder(plain));
+    {
+        QFile file(QString::fromStdString(odd + "/Game.OPS"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write("old", 3), 3);
+    }
+    ASSERT_EQ(::symlink((odd + "/Game.OPS").c_str(), (plain + "/Game.OPS").c_str()), 0);
+    EXPECT_FALSE(kept_file::keep(plain + "/Game.OPS"));
+    QFile file(QString::fromStdString(odd + "/Game.OPS"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("old"));
+    EXPECT_EQ(QDir(QString::fromStdString(odd)).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1);
+    EXPECT_EQ(list_files(plain, "*").size(), 1u);
+    EXPECT_TRUE(commands_left_in(plain).empty());
+    // The same for a command whose record stands in such a folder: no pointer could name it.
+    ASSERT_TRUE(write_file_atomic(plain + "/Map.MAP", byte_buffer{'m'}));
+    auto record = command_record::make(odd);
+    ASSERT_TRUE(record);
+    EXPECT_FALSE(kept_file::keep(plain + "/Map.MAP", record));
+    record.reset();
+    EXPECT_EQ(list_files(plain, "*").size(), 2u);
+    EXPECT_EQ(QDir(QString::fromStdString(odd)).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1);
+}
 } // namespace
 
 // Where the file system has no hard links the kept file is a copy. A run stopped after keeping it
