@@ -192,8 +192,9 @@ void report(benchmark::State& state, bench_clock::time_point start, const char* 
 }
 
 void print_redraw_table() {
-    static const char* const columns_in_order[] = {"scale 1", "scale 2", "with marks", "whole-map bitmap",
-                                                  "terrain anew"};
+    static const char* const columns_in_order[] = {"scale 1", "scale 2", "with marks", "marks, scale 2",
+                                                  "whole-map bitmap", "terrain anew",
+                                                  "anew, scale 2"};
     if (redraw_table.empty()) return;
     std::printf("\nFull redraw of a 1920 x 1080 view, in plain copies of the same device pixels (goal: 4 or "
                 "fewer)\n%-6s", "zoom");
@@ -255,6 +256,16 @@ void BM_full_redraw_terrain_anew(benchmark::State& state) {
 }
 BENCHMARK(BM_full_redraw_terrain_anew)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The same on a screen of two device pixels a pixel.
+void BM_full_redraw_terrain_anew_at_screen_ratio_2(benchmark::State& state) {
+    set_up();
+    view_pixel_ratio = 2.0;
+    quiet_full_redraws(state, "anew, scale 2", true);
+    view_pixel_ratio = 1.0;
+    allocate_map_buffers();
+}
+BENCHMARK(BM_full_redraw_terrain_anew_at_screen_ratio_2)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 // The same on a screen of two device pixels a pixel: four times the pixels, the symbols enlarged.
 void BM_full_redraw_at_screen_ratio_2(benchmark::State& state) {
     set_up();
@@ -303,6 +314,18 @@ void BM_full_redraw_with_marks(benchmark::State& state) {
     set_marks(false);
 }
 BENCHMARK(BM_full_redraw_with_marks)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The marks on a screen of two device pixels a pixel.
+void BM_full_redraw_with_marks_at_screen_ratio_2(benchmark::State& state) {
+    set_up();
+    set_marks(true);
+    view_pixel_ratio = 2.0;
+    quiet_full_redraws(state, "marks, scale 2");
+    view_pixel_ratio = 1.0;
+    allocate_map_buffers();
+    set_marks(false);
+}
+BENCHMARK(BM_full_redraw_with_marks_at_screen_ratio_2)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The same redraw over a whole-map bitmap of the zoom: the board's picture, or (where the whole
 // board would be too large a bitmap) the part of it up to the view's far corner.

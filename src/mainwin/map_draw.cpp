@@ -136,14 +136,20 @@ void copy_symbol(canvas& c, const bitmap& strip, const symbol_struct& s, int wid
     c.copy_bits(x, y, width, height, strip, s.left[z], s.top[z], op);
 }
 
+// While a layer of the view's cells is drawn: the masked copies of its terrain symbols.
+canvas::masked_copies* terrain_copies = nullptr;
+
 // A symbol drawn through its mask: the mask ANDed in, then the symbol ORed over it, so that
 // the cells of neighbouring hexes show through the mask's white. Without a usable mask the
 // symbol is copied as it is.
 void draw_masked(canvas& c, int kind, const symbol_struct& s, int width, int height, int x, int y) {
     const int z = zoom();
     if (const symbol_struct* m = mask_for(s)) {
-        c.copy_through_mask(x, y, width, height, symbols->strips[symbol_kind_mask][z], m->left[z], m->top[z],
-                            symbols->strips[kind][z], s.left[z], s.top[z]);
+        if (kind == symbol_kind_terrain && terrain_copies)
+            terrain_copies->copy(x, y, width, height, m->left[z], m->top[z], s.left[z], s.top[z]);
+        else
+            c.copy_through_mask(x, y, width, height, symbols->strips[symbol_kind_mask][z], m->left[z],
+                                m->top[z], symbols->strips[kind][z], s.left[z], s.top[z]);
     } else {
         copy_symbol(c, symbols->strips[kind][z], s, width, height, x, y, raster_op::srccopy);
     }
@@ -722,8 +728,16 @@ void draw_map_area(canvas& c, int columns, int rows) {
 
         for (int step = 0; step < 8; ++step) {
             const int layer = board->draw_layer_order[step];
+            // The layers of symbols alone are drawn by masked copies only, set up once a layer.
+            std::optional<canvas::masked_copies> copies;
+            if (layer == 0 || layer == 1 || layer == 4 || layer == 5 || layer == 6) {
+                copies.emplace(c, symbols->strips[symbol_kind_mask][zoom()],
+                               symbols->strips[symbol_kind_terrain][zoom()]);
+                terrain_copies = &*copies;
+            }
             for (const placed& p : cells)
                 draw_layer(c, layer, p.hex, p.x, p.y);
+            terrain_copies = nullptr;
             if (layer == 7) {
                 // Labels reach past their hex: those of hexes outside this drawing that stand
                 // over it are drawn again, or the cells just drawn would cut them.

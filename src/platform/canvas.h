@@ -7,6 +7,7 @@
 
 #include "platform/bitmap.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -88,6 +89,33 @@ public:
     // own bitmap.
     void copy_through_mask(int dx, int dy, int width, int height, const bitmap& mask, int mx, int my,
                            const bitmap& src, int sx, int sy);
+
+    // Many copies through one mask from one source, as a layer of a map's cells is drawn: the
+    // same pixels as copy_through_mask, with what each copy would work out again (where the
+    // pictures' pixels are, the symbols enlarged to this canvas's device pixels) worked out
+    // once. Only such copies and copy_bits may draw on the canvas while one is in use, and the
+    // mask and the source must not change.
+    class masked_copies {
+    public:
+        masked_copies(canvas& c, const bitmap& mask, const bitmap& src);
+        void copy(int dx, int dy, int width, int height, int mx, int my, int sx, int sy);
+
+    private:
+        struct pixels {
+            const std::uint32_t* first = nullptr;
+            std::size_t stride = 0; // in pixels
+            long long width = 0, height = 0; // in pixels, as the bitmap's own
+        };
+        canvas& c_;
+        const bitmap& mask_;
+        const bitmap& src_;
+        std::shared_ptr<const void> enlarged_mask_, enlarged_src_; // held while in use
+        int ratio_ = 0; // device pixels a pixel; 0 where every copy goes through copy_through_mask
+        std::uint32_t* target_first_ = nullptr;
+        std::size_t target_stride_ = 0;
+        long long target_width_ = 0, target_height_ = 0;
+        pixels mask_pixels_, src_pixels_;
+    };
 
 private:
     // The polygon drawn by the painter.

@@ -815,6 +815,99 @@ void canvas::copy_through_mask(int dx, int dy, int w, int h, const bitmap& mask,
     mask_block(dbase, dstride, mbase, mstride, sbase, sstride, cw, ch);
 }
 
+namespace {
+// A picture of one device pixel a pixel enlarged to `ratio` (a whole number), each device pixel
+// the nearest pixel, as a scaled copy takes it. The few pictures the map draws its cells from
+// are kept enlarged while they stay as they are; null where one would take too much memory.
+std::shared_ptr<const QImage> enlarged(const bitmap& b, int ratio) {
+    struct kept_picture {
+        std::pair<long long, unsigned long long> version;
+        int ratio;
+        std::shared_ptr<const QImage> image;
+    };
+    constexpr std::size_t pictures_kept = 8, bytes_kept = 64u << 20;
+    static std::vector<kept_picture> kept;
+    const auto version = b.version();
+    for (const kept_picture& k : kept)
+        if (k.version == version && k.ratio == ratio) return k.image;
+    const QImage& from = b.native()->image;
+    const auto bytes_of = [](const QImage& i) { return static_cast<std::size_t>(i.sizeInBytes()); };
+    const std::size_t wanted = bytes_of(from) * static_cast<std::size_t>(ratio * ratio);
+    if (from.isNull() || wanted > bytes_kept) return nullptr;
+    std::size_t bytes = wanted;
+    for (const kept_picture& k : kept)
+        bytes += bytes_of(*k.image);
+    if (kept.size() >= pictures_kept || bytes > bytes_kept) kept.clear();
+    auto image = std::make_shared<QImage>(from.width() * ratio, from.height() * ratio, from.format());
+    if (image->isNull()) return nullptr;
+    image->setDevicePixelRatio(ratio);
+    for (int y = 0; y < image->height(); ++y) {
+        const auto* sp = reinterpret_cast<const std::uint32_t*>(from.constScanLine(y / ratio));
+        auto* line = reinterpret_cast<std::uint32_t*>(image->scanLine(y));
+        for (int x = 0; x < image->width(); ++x)
+            line[x] = sp[x / ratio];
+    }
+    kept.push_back({version, ratio, image});
+    return image;
+}
+} // namespace
+
+canvas::masked_copies::masked_copies(canvas& c, const bitmap& mask, const bitmap& src)
+    : c_(c), mask_(mask), src_(src) {
+    const double ratio = c.target_->pixel_ratio();
+    if (c.target_->is_null() || mask.is_null() || src.is_null() || &mask == c.target_ || &src == c.target_ ||
+        ratio != std::floor(ratio) || ratio < 1 || mask.pixel_ratio() != src.pixel_ratio())
+        return;
+    const int r = static_cast<int>(ratio);
+    const QImage* m = &mask.native()->image;
+    const QImage* s = &src.native()->image;
+    if (mask.pixel_ratio() != ratio) {
+        // The symbols of a file onto a screen's bitmap: enlarged once, not at each copy.
+        if (mask.pixel_ratio() != 1.0) return;
+        enlarged_mask_ = enlarged(mask, r);
+        enlarged_src_ = enlarged(src, r);
+        if (!enlarged_mask_ || !enlarged_src_) return;
+        m = static_cast<const QImage*>(enlarged_mask_.get());
+        s = static_cast<const QImage*>(enlarged_src_.get());
+    }
+    const auto pixels_of = [r](const QImage& i, const bitmap& b) {
+        pixels p;
+        p.first = reinterpret_cast<const std::uint32_t*>(i.constBits());
+        p.stride = static_cast<std::size_t>(i.bytesPerLine()) / 4;
+        // Only the pixels whose device pixels are all there.
+        p.width = std::min<long long>(b.width(), i.width() / r);
+        p.height = std::min<long long>(b.height(), i.height() / r);
+        return p;
+    };
+    mask_pixels_ = pixels_of(*m, mask);
+    src_pixels_ = pixels_of(*s, src);
+    c.impl_->end(*c.target_);
+    QImage& dst = c.impl_->image(*c.target_);
+    target_first_ = reinterpret_cast<std::uint32_t*>(dst.bits());
+    target_stride_ = static_cast<std::size_t>(dst.bytesPerLine()) / 4;
+    target_width_ = std::min<long long>(c.width(), dst.width() / r);
+    target_height_ = std::min<long long>(c.height(), dst.height() / r);
+    ratio_ = r;
+}
+
+void canvas::masked_copies::copy(int dx, int dy, int w, int h, int mx, int my, int sx, int sy) {
+    const auto inside = [w, h](long long x, long long y, long long width, long long height) {
+        return x >= 0 && y >= 0 && x + w <= width && y + h <= height;
+    };
+    if (ratio_ == 0 || w <= 0 || h <= 0 || !inside(dx, dy, target_width_, target_height_) ||
+        !inside(mx, my, mask_pixels_.width, mask_pixels_.height) ||
+        !inside(sx, sy, src_pixels_.width, src_pixels_.height)) {
+        c_.copy_through_mask(dx, dy, w, h, mask_, mx, my, src_, sx, sy);
+        return;
+    }
+    const auto at = [r = static_cast<std::size_t>(ratio_)](auto* first, std::size_t stride, int x, int y) {
+        return first + static_cast<std::size_t>(y) * r * stride + static_cast<std::size_t>(x) * r;
+    };
+    mask_block(at(target_first_, target_stride_, dx, dy), target_stride_,
+               at(mask_pixels_.first, mask_pixels_.stride, mx, my), mask_pixels_.stride,
+               at(src_pixels_.first, src_pixels_.stride, sx, sy), src_pixels_.stride, w * ratio_, h * ratio_);
+}
+
 colour_rgb pixel_of(const bitmap& b, int x, int y) {
     if (b.is_null() || x < 0 || y < 0 || x >= b.width() || y >= b.height()) return 0;
     const QImage& img = b.native()->image;

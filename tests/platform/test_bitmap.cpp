@@ -112,33 +112,77 @@ bool same_pixels(const bitmap& a, const bitmap& b) {
 }
 
 TEST(canvas_test, a_copy_through_a_mask_draws_what_the_and_and_the_or_draw) {
-    const bitmap mask = patterned(30, 20, 1), symbols = patterned(40, 25, 2);
     struct row {
         const char* what;
         int dx, dy, w, h, mx, my, sx, sy;
     };
     const row rows[] = {
         {"inside", 3, 4, 10, 8, 2, 1, 20, 5},
+        {"up to the canvas's, the mask's and the source's far corners", 14, 8, 10, 8, 20, 12, 30, 17},
+        {"one pixel past the canvas's right", 15, 4, 10, 8, 0, 0, 0, 0},
+        {"one pixel past the source's bottom", 1, 1, 10, 8, 0, 0, 0, 18},
         {"cut by the canvas's left and top", -4, -3, 10, 8, 0, 0, 5, 5},
         {"cut by the canvas's right and bottom", 20, 12, 10, 8, 0, 0, 0, 0},
         {"the mask cut by its own edge", 1, 1, 10, 8, 25, 15, 0, 0},
         {"the source cut by its own edge", 1, 1, 10, 8, 0, 0, 35, -2},
     };
     for (const row& r : rows)
-        for (const double ratio : {1.0, 1.5, 2.0}) {
-        SCOPED_TRACE(r.what + std::string(" at ratio ") + std::to_string(ratio));
-        bitmap two_steps = patterned(24, 16, 3, ratio), one_pass = patterned(24, 16, 3, ratio);
-        {
-            canvas c(two_steps);
-            c.copy_bits(r.dx, r.dy, r.w, r.h, mask, r.mx, r.my, raster_op::srcand);
-            c.copy_bits(r.dx, r.dy, r.w, r.h, symbols, r.sx, r.sy, raster_op::srcpaint);
-        }
-        {
-            canvas c(one_pass);
-            c.copy_through_mask(r.dx, r.dy, r.w, r.h, mask, r.mx, r.my, symbols, r.sx, r.sy);
-        }
-        EXPECT_TRUE(two_steps.native()->image == one_pass.native()->image);
+        for (const double ratio : {1.0, 1.5, 2.0})
+            for (const double strip_ratio : {1.0, ratio}) {
+                SCOPED_TRACE(r.what + std::string(" at ratio ") + std::to_string(ratio) + ", strips at " +
+                             std::to_string(strip_ratio));
+                const bitmap mask = patterned(30, 20, 1, strip_ratio), symbols = patterned(40, 25, 2, strip_ratio);
+                bitmap two_steps = patterned(24, 16, 3, ratio), one_pass = patterned(24, 16, 3, ratio),
+                       many = patterned(24, 16, 3, ratio);
+                {
+                    canvas c(two_steps);
+                    c.copy_bits(r.dx, r.dy, r.w, r.h, mask, r.mx, r.my, raster_op::srcand);
+                    c.copy_bits(r.dx, r.dy, r.w, r.h, symbols, r.sx, r.sy, raster_op::srcpaint);
+                }
+                {
+                    canvas c(one_pass);
+                    c.copy_through_mask(r.dx, r.dy, r.w, r.h, mask, r.mx, r.my, symbols, r.sx, r.sy);
+                }
+                {
+                    canvas c(many);
+                    canvas::masked_copies copies(c, mask, symbols);
+                    copies.copy(r.dx, r.dy, r.w, r.h, r.mx, r.my, r.sx, r.sy);
+                }
+                EXPECT_TRUE(two_steps.native()->image == one_pass.native()->image);
+                EXPECT_TRUE(two_steps.native()->image == many.native()->image);
+            }
+}
+
+// The symbols enlarged for a screen's ratio are those of the strips as they are at each use.
+TEST(canvas_test, copies_through_a_mask_follow_a_change_of_their_strips) {
+    bitmap mask = patterned(30, 20, 1), symbols = patterned(40, 25, 2);
+    const auto drawn = [&] {
+        bitmap b = patterned(24, 16, 3, 2.0);
+        canvas c(b);
+        canvas::masked_copies copies(c, mask, symbols);
+        copies.copy(3, 4, 10, 8, 2, 1, 20, 5);
+        copies.copy(5, 2, 10, 8, 0, 0, 0, 0);
+        return b;
+    };
+    const auto expected = [&] {
+        bitmap b = patterned(24, 16, 3, 2.0);
+        canvas c(b);
+        c.copy_through_mask(3, 4, 10, 8, mask, 2, 1, symbols, 20, 5);
+        c.copy_through_mask(5, 2, 10, 8, mask, 0, 0, symbols, 0, 0);
+        return b;
+    };
+    EXPECT_TRUE(drawn().native()->image == expected().native()->image);
+    canvas(symbols).fill_rect(20, 5, 4, 4, make_rgb(1, 2, 3));
+    canvas(mask).copy_bits(0, 0, 30, 20, patterned(30, 20, 9), 0, 0, raster_op::srccopy);
+    EXPECT_TRUE(drawn().native()->image == expected().native()->image);
+    // Many other strips in between, more than are kept enlarged.
+    for (int k = 0; k < 12; ++k) {
+        bitmap other = patterned(30, 20, 20 + static_cast<std::uint32_t>(k)), b(24, 16, 2.0);
+        canvas c(b);
+        canvas::masked_copies(c, other, symbols).copy(0, 0, 8, 8, 0, 0, 0, 0);
     }
+    symbols = patterned(40, 25, 5);
+    EXPECT_TRUE(drawn().native()->image == expected().native()->image);
 }
 
 // The device pixel (x, y) of a bitmap.
