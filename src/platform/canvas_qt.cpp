@@ -818,7 +818,8 @@ void canvas::copy_through_mask(int dx, int dy, int w, int h, const bitmap& mask,
 namespace {
 // A picture of one device pixel a pixel enlarged to `ratio` (a whole number), each device pixel
 // the nearest pixel, as a scaled copy takes it. The few pictures the map draws its cells from
-// are kept enlarged while they stay as they are; null where one would take too much memory.
+// are kept enlarged while they stay as they are. Null where it would not fit beside the
+// pictures in use: the copies then scale as they go.
 std::shared_ptr<const QImage> enlarged(const bitmap& b, int ratio) {
     struct kept_picture {
         std::pair<long long, unsigned long long> version;
@@ -831,13 +832,18 @@ std::shared_ptr<const QImage> enlarged(const bitmap& b, int ratio) {
     for (const kept_picture& k : kept)
         if (k.version == version && k.ratio == ratio) return k.image;
     const QImage& from = b.native()->image;
-    const auto bytes_of = [](const QImage& i) { return static_cast<std::size_t>(i.sizeInBytes()); };
-    const std::size_t wanted = bytes_of(from) * static_cast<std::size_t>(ratio * ratio);
-    if (from.isNull() || wanted > bytes_kept) return nullptr;
-    std::size_t bytes = wanted;
-    for (const kept_picture& k : kept)
-        bytes += bytes_of(*k.image);
-    if (kept.size() >= pictures_kept || bytes > bytes_kept) kept.clear();
+    if (from.isNull()) return nullptr;
+    const std::size_t wanted = static_cast<std::size_t>(from.sizeInBytes()) * static_cast<std::size_t>(ratio * ratio);
+    const auto bytes_kept_now = [] {
+        std::size_t n = 0;
+        for (const kept_picture& k : kept)
+            n += static_cast<std::size_t>(k.image->sizeInBytes());
+        return n;
+    };
+    // Those no copies are using make room.
+    if (kept.size() >= pictures_kept || bytes_kept_now() + wanted > bytes_kept)
+        std::erase_if(kept, [](const kept_picture& k) { return k.image.use_count() == 1; });
+    if (kept.size() >= pictures_kept || bytes_kept_now() + wanted > bytes_kept) return nullptr;
     auto image = std::make_shared<QImage>(from.width() * ratio, from.height() * ratio, from.format());
     if (image->isNull()) return nullptr;
     image->setDevicePixelRatio(ratio);
