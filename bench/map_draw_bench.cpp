@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -159,8 +160,17 @@ void set_up() {
 
 using bench_clock = std::chrono::steady_clock;
 
+// The middle one of a set of times: what a run of them costs on a machine shared with others,
+// whose bursts of load would move a mean.
+double median_ms(std::vector<double> times) {
+    if (times.empty()) return 0;
+    const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+    std::nth_element(times.begin(), middle, times.end());
+    return *middle;
+}
+
 // A plain copy of the view's device pixels at the screen ratio, the yardstick of every figure:
-// measured once per ratio in this run, as the view's own bitmaps are made.
+// measured once per ratio in this run, as the view's own bitmaps are made (the median of 100).
 double plain_copy_ms_at(double ratio) {
     static std::map<double, double> measured;
     if (auto it = measured.find(ratio); it != measured.end()) return it->second;
@@ -168,11 +178,13 @@ double plain_copy_ms_at(double ratio) {
     bitmap source(w, h), target(w + 2, h + 2);
     canvas c(target);
     c.copy_bits(0, 0, w, h, source, 0, 0, raster_op::srccopy); // first touch of the pages
-    const int n = 100;
-    const auto start = bench_clock::now();
-    for (int i = 0; i < n; ++i)
+    std::vector<double> times;
+    for (int i = 0; i < 100; ++i) {
+        const auto start = bench_clock::now();
         c.copy_bits(0, 0, w, h, source, 0, 0, raster_op::srccopy);
-    const double ms = std::chrono::duration<double, std::milli>(bench_clock::now() - start).count() / n;
+        times.push_back(std::chrono::duration<double, std::milli>(bench_clock::now() - start).count());
+    }
+    const double ms = median_ms(std::move(times));
     std::printf("plain copy of %d x %d device pixels: %.3f ms\n", w, h, ms);
     return measured[ratio] = ms;
 }
@@ -187,6 +199,15 @@ void report(benchmark::State& state, bench_clock::time_point start, const char* 
     const double copy = plain_copy_ms_at(view_pixel_ratio);
     if (state.iterations() <= 0 || copy <= 0) return;
     const double ratio = ms / static_cast<double>(state.iterations()) / copy;
+    state.counters["ratio_to_copy"] = ratio;
+    if (column) redraw_table[column][zoom_level] = ratio;
+}
+
+// The same from the time of each iteration: their median, set beside the copy's median.
+void report_median(benchmark::State& state, std::vector<double> times, const char* column) {
+    const double copy = plain_copy_ms_at(view_pixel_ratio);
+    if (times.empty() || copy <= 0) return;
+    const double ratio = median_ms(std::move(times)) / copy;
     state.counters["ratio_to_copy"] = ratio;
     if (column) redraw_table[column][zoom_level] = ratio;
 }
@@ -234,13 +255,16 @@ void quiet_full_redraws(benchmark::State& state, const char* column = nullptr, b
     scripted_responder quiet;
     zoom_level = static_cast<int>(state.range(0));
     plain_copy_ms_at(view_pixel_ratio); // measured outside the timing
-    const auto start = bench_clock::now();
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
+        const auto start = bench_clock::now();
         if (anew) forget_kept_terrain();
         redraw_map();
+        times.push_back(std::chrono::duration<double, std::milli>(bench_clock::now() - start).count());
     }
     clear_progress_log();
-    report(state, start, column);
+    report_median(state, std::move(times), column);
 }
 
 void BM_full_redraw_drawing_only(benchmark::State& state) {
