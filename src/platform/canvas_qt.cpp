@@ -585,6 +585,10 @@ struct stamp {
     bitmap mask;    // black where the shape is, white elsewhere
     bitmap picture; // the shape on black
     int x = 0, y = 0, width = 0, height = 0; // the pixels the shape covers, within the margin
+    // The device pixels of the covered part, as a stamp is never changed once made.
+    const std::uint32_t* mask_first = nullptr;
+    const std::uint32_t* picture_first = nullptr;
+    std::size_t mask_stride = 0, picture_stride = 0;
 };
 
 std::unordered_map<stamp_key, stamp, stamp_key_hash>& stamps() {
@@ -677,11 +681,27 @@ bool canvas::draw_stamped(const std::vector<canvas_point>& points) {
         }
         stamp_bytes += bytes;
         found = kept.emplace(key, std::move(made)).first;
+        stamp& s = found->second;
+        const int r = static_cast<int>(ratio);
+        const QImage& sm = s.mask.native()->image;
+        const QImage& sp = s.picture.native()->image;
+        s.mask_first = reinterpret_cast<const std::uint32_t*>(sm.constScanLine(s.y * r)) + s.x * r;
+        s.picture_first = reinterpret_cast<const std::uint32_t*>(sp.constScanLine(s.y * r)) + s.x * r;
+        s.mask_stride = static_cast<std::size_t>(sm.bytesPerLine()) / 4;
+        s.picture_stride = static_cast<std::size_t>(sp.bytesPerLine()) / 4;
     }
     const stamp& s = found->second;
-    if (s.width > 0)
-        copy_through_mask(static_cast<int>(left - margin) + s.x, static_cast<int>(top - margin) + s.y, s.width, s.height,
-                          s.mask, s.x, s.y, s.picture, s.x, s.y);
+    if (s.width <= 0) return true;
+    // The mask ANDed in and the shape ORed over it, as copy_through_mask does, straight from the
+    // stamp's pixels: the shape is wholly on the bitmap (see above), and a marker on every piece
+    // in view makes the work of a general copy cost more than the copy.
+    const int r = static_cast<int>(ratio);
+    impl_->end(*target_);
+    QImage& dst = impl_->image(*target_);
+    const long long dx = (left - margin + s.x) * r, dy = (top - margin + s.y) * r;
+    mask_block(reinterpret_cast<std::uint32_t*>(dst.scanLine(static_cast<int>(dy))) + dx,
+               static_cast<std::size_t>(dst.bytesPerLine()) / 4, s.mask_first, s.mask_stride, s.picture_first,
+               s.picture_stride, s.width * r, s.height * r);
     return true;
 }
 
