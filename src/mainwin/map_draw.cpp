@@ -136,20 +136,40 @@ void copy_symbol(canvas& c, const bitmap& strip, const symbol_struct& s, int wid
     c.copy_bits(x, y, width, height, strip, s.left[z], s.top[z], op);
 }
 
-// While a layer of the view's cells is drawn: the masked copies of its terrain symbols.
-canvas::masked_copies* terrain_copies = nullptr;
+// While the view's cells or pieces are drawn: the copies of their symbols, by kind.
+canvas::masked_copies* kind_copies[2] = {};
+
+// Copies of the symbols of a kind onto a canvas, set up once for a pass over the view.
+class copies_for_pass {
+public:
+    copies_for_pass(canvas& c, int kind)
+        : kind_(kind), copies_(c, symbols->strips[symbol_kind_mask][zoom()], symbols->strips[kind][zoom()]) {
+        kind_copies[kind_] = &copies_;
+    }
+    ~copies_for_pass() { kind_copies[kind_] = nullptr; }
+    copies_for_pass(const copies_for_pass&) = delete;
+    copies_for_pass& operator=(const copies_for_pass&) = delete;
+
+private:
+    int kind_;
+    canvas::masked_copies copies_;
+};
 
 // A symbol drawn through its mask: the mask ANDed in, then the symbol ORed over it, so that
 // the cells of neighbouring hexes show through the mask's white. Without a usable mask the
 // symbol is copied as it is.
 void draw_masked(canvas& c, int kind, const symbol_struct& s, int width, int height, int x, int y) {
     const int z = zoom();
+    canvas::masked_copies* copies = kind >= 0 && kind < 2 ? kind_copies[kind] : nullptr;
+    if (copies && !copies->onto(c)) copies = nullptr;
     if (const symbol_struct* m = mask_for(s)) {
-        if (kind == symbol_kind_terrain && terrain_copies)
-            terrain_copies->copy(x, y, width, height, m->left[z], m->top[z], s.left[z], s.top[z]);
+        if (copies)
+            copies->copy(x, y, width, height, m->left[z], m->top[z], s.left[z], s.top[z]);
         else
             c.copy_through_mask(x, y, width, height, symbols->strips[symbol_kind_mask][z], m->left[z],
                                 m->top[z], symbols->strips[kind][z], s.left[z], s.top[z]);
+    } else if (copies) {
+        copies->copy_plain(x, y, width, height, s.left[z], s.top[z]);
     } else {
         copy_symbol(c, symbols->strips[kind][z], s, width, height, x, y, raster_op::srccopy);
     }
@@ -728,16 +748,11 @@ void draw_map_area(canvas& c, int columns, int rows) {
 
         for (int step = 0; step < 8; ++step) {
             const int layer = board->draw_layer_order[step];
-            // The layers of symbols alone are drawn by masked copies only, set up once a layer.
-            std::optional<canvas::masked_copies> copies;
-            if (layer == 0 || layer == 1 || layer == 4 || layer == 5 || layer == 6) {
-                copies.emplace(c, symbols->strips[symbol_kind_mask][zoom()],
-                               symbols->strips[symbol_kind_terrain][zoom()]);
-                terrain_copies = &*copies;
+            {
+                const copies_for_pass terrain(c, symbol_kind_terrain);
+                for (const placed& p : cells)
+                    draw_layer(c, layer, p.hex, p.x, p.y);
             }
-            for (const placed& p : cells)
-                draw_layer(c, layer, p.hex, p.x, p.y);
-            terrain_copies = nullptr;
             if (layer == 7) {
                 // Labels reach past their hex: those of hexes outside this drawing that stand
                 // over it are drawn again, or the cells just drawn would cut them.
@@ -763,6 +778,7 @@ void draw_map_area(canvas& c, int columns, int rows) {
         // The pieces' records are spread over the game: those of the hexes a few ahead are
         // fetched while these are drawn.
         constexpr std::size_t list_ahead = 8, records_ahead = 4;
+        const copies_for_pass piece_copies(c, symbol_kind_piece);
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i + list_ahead < cells.size() && has_pieces(cells[i + list_ahead].hex))
                 prefetch_pieces_on_hex(cells[i + list_ahead].hex, false);

@@ -90,15 +90,17 @@ public:
     void copy_through_mask(int dx, int dy, int width, int height, const bitmap& mask, int mx, int my,
                            const bitmap& src, int sx, int sy);
 
-    // Many copies through one mask from one source, as a layer of a map's cells is drawn: the
-    // same pixels as copy_through_mask, with what each copy would work out again (where the
-    // pictures' pixels are, the symbols enlarged to this canvas's device pixels) worked out
-    // once. Only such copies and copy_bits may draw on the canvas while one is in use, and the
-    // mask and the source must not change.
+    // Many copies from one source, through one mask or plain, as the map's cells or pieces are
+    // drawn: the same pixels as copy_through_mask and as copy_bits with srccopy, with what each
+    // copy would work out again (where the pictures' pixels are, the symbols enlarged to this
+    // canvas's device pixels) worked out once. While one is in use, the canvas's bitmap must
+    // not be copied or replaced, and the mask and the source must not change.
     class masked_copies {
     public:
         masked_copies(canvas& c, const bitmap& mask, const bitmap& src);
         void copy(int dx, int dy, int width, int height, int mx, int my, int sx, int sy);
+        void copy_plain(int dx, int dy, int width, int height, int sx, int sy);
+        bool onto(const canvas& c) const { return &c == &c_; }
 
     private:
         struct pixels {

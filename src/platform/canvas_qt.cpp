@@ -149,6 +149,19 @@ __attribute__((target_clones("avx2", "default"))) void mask_block(std::uint32_t*
             d[i] = (d[i] & mp[i]) | sp[i];
 }
 
+// A plain copy of a block of rows. A symbol's rows are a few dozen pixels: a call of memcpy for
+// each would cost more than the copy, so the compiler is kept from making it one.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
+#endif
+__attribute__((target_clones("avx2", "default"))) void
+copy_block(std::uint32_t* __restrict d, std::size_t dstride, const std::uint32_t* __restrict sp, std::size_t sstride,
+           int n, int rows) {
+    for (int r = 0; r < rows; ++r, d += dstride, sp += sstride)
+        for (int i = 0; i < n; ++i)
+            d[i] = sp[i];
+}
+
 // One row of a bit-block copy.
 void combine_row(std::uint32_t* __restrict d, const std::uint32_t* __restrict sp, int n, raster_op op) {
     switch (op) {
@@ -932,6 +945,20 @@ void canvas::masked_copies::copy(int dx, int dy, int w, int h, int mx, int my, i
     mask_block(at(target_first_, target_stride_, dx, dy), target_stride_,
                at(mask_pixels_.first, mask_pixels_.stride, mx, my), mask_pixels_.stride,
                at(src_pixels_.first, src_pixels_.stride, sx, sy), src_pixels_.stride, w * ratio_, h * ratio_);
+}
+
+void canvas::masked_copies::copy_plain(int dx, int dy, int w, int h, int sx, int sy) {
+    if (ratio_ == 0 || w <= 0 || h <= 0 || dx < 0 || dy < 0 || dx + static_cast<long long>(w) > target_width_ ||
+        dy + static_cast<long long>(h) > target_height_ || sx < 0 || sy < 0 ||
+        sx + static_cast<long long>(w) > src_pixels_.width || sy + static_cast<long long>(h) > src_pixels_.height) {
+        c_.copy_bits(dx, dy, w, h, src_, sx, sy, raster_op::srccopy);
+        return;
+    }
+    const auto r = static_cast<std::size_t>(ratio_);
+    copy_block(target_first_ + static_cast<std::size_t>(dy) * r * target_stride_ + static_cast<std::size_t>(dx) * r,
+               target_stride_,
+               src_pixels_.first + static_cast<std::size_t>(sy) * r * src_pixels_.stride + static_cast<std::size_t>(sx) * r,
+               src_pixels_.stride, w * ratio_, h * ratio_);
 }
 
 colour_rgb pixel_of(const bitmap& b, int x, int y) {

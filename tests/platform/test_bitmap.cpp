@@ -111,6 +111,7 @@ bool same_pixels(const bitmap& a, const bitmap& b) {
     return true;
 }
 
+// Also the copies set up once for many: through the mask and plain.
 TEST(canvas_test, a_copy_through_a_mask_draws_what_the_and_and_the_or_draw) {
     struct row {
         const char* what;
@@ -121,6 +122,8 @@ TEST(canvas_test, a_copy_through_a_mask_draws_what_the_and_and_the_or_draw) {
         {"up to the canvas's, the mask's and the source's far corners", 14, 8, 10, 8, 20, 12, 30, 17},
         {"one pixel past the canvas's right", 15, 4, 10, 8, 0, 0, 0, 0},
         {"one pixel past the source's bottom", 1, 1, 10, 8, 0, 0, 0, 18},
+        {"one pixel past the source's right", 1, 1, 10, 8, 0, 0, 31, 0},
+        {"one pixel past the mask's right", 1, 1, 10, 8, 21, 0, 0, 0},
         {"cut by the canvas's left and top", -4, -3, 10, 8, 0, 0, 5, 5},
         {"cut by the canvas's right and bottom", 20, 12, 10, 8, 0, 0, 0, 0},
         {"the mask cut by its own edge", 1, 1, 10, 8, 25, 15, 0, 0},
@@ -150,6 +153,14 @@ TEST(canvas_test, a_copy_through_a_mask_draws_what_the_and_and_the_or_draw) {
                 }
                 EXPECT_TRUE(two_steps.native()->image == one_pass.native()->image);
                 EXPECT_TRUE(two_steps.native()->image == many.native()->image);
+                // The plain copies of the same source.
+                bitmap copied = patterned(24, 16, 3, ratio), plain_many = patterned(24, 16, 3, ratio);
+                canvas(copied).copy_bits(r.dx, r.dy, r.w, r.h, symbols, r.sx, r.sy, raster_op::srccopy);
+                {
+                    canvas c(plain_many);
+                    canvas::masked_copies(c, mask, symbols).copy_plain(r.dx, r.dy, r.w, r.h, r.sx, r.sy);
+                }
+                EXPECT_TRUE(copied.native()->image == plain_many.native()->image);
             }
 }
 
