@@ -929,13 +929,17 @@ canvas::masked_copies::masked_copies(canvas& c, const bitmap& mask, const bitmap
     ratio_ = r;
 }
 
+namespace {
+// Whether a block of w x h pixels at (x, y) lies wholly within width x height.
+bool block_inside(long long x, long long y, int w, int h, long long width, long long height) {
+    return w > 0 && h > 0 && x >= 0 && y >= 0 && x + w <= width && y + h <= height;
+}
+} // namespace
+
 void canvas::masked_copies::copy(int dx, int dy, int w, int h, int mx, int my, int sx, int sy) {
-    const auto inside = [w, h](long long x, long long y, long long width, long long height) {
-        return x >= 0 && y >= 0 && x + w <= width && y + h <= height;
-    };
-    if (ratio_ == 0 || w <= 0 || h <= 0 || !inside(dx, dy, target_width_, target_height_) ||
-        !inside(mx, my, mask_pixels_.width, mask_pixels_.height) ||
-        !inside(sx, sy, src_pixels_.width, src_pixels_.height)) {
+    if (ratio_ == 0 || !block_inside(dx, dy, w, h, target_width_, target_height_) ||
+        !block_inside(mx, my, w, h, mask_pixels_.width, mask_pixels_.height) ||
+        !block_inside(sx, sy, w, h, src_pixels_.width, src_pixels_.height)) {
         c_.copy_through_mask(dx, dy, w, h, mask_, mx, my, src_, sx, sy);
         return;
     }
@@ -948,9 +952,8 @@ void canvas::masked_copies::copy(int dx, int dy, int w, int h, int mx, int my, i
 }
 
 void canvas::masked_copies::copy_plain(int dx, int dy, int w, int h, int sx, int sy) {
-    if (ratio_ == 0 || w <= 0 || h <= 0 || dx < 0 || dy < 0 || dx + static_cast<long long>(w) > target_width_ ||
-        dy + static_cast<long long>(h) > target_height_ || sx < 0 || sy < 0 ||
-        sx + static_cast<long long>(w) > src_pixels_.width || sy + static_cast<long long>(h) > src_pixels_.height) {
+    if (ratio_ == 0 || !block_inside(dx, dy, w, h, target_width_, target_height_) ||
+        !block_inside(sx, sy, w, h, src_pixels_.width, src_pixels_.height)) {
         c_.copy_bits(dx, dy, w, h, src_, sx, sy, raster_op::srccopy);
         return;
     }
