@@ -186,6 +186,15 @@ TEST(canvas_test, copies_through_a_mask_follow_a_change_of_their_strips) {
     canvas(symbols).fill_rect(20, 5, 4, 4, make_rgb(1, 2, 3));
     canvas(mask).copy_bits(0, 0, 30, 20, patterned(30, 20, 9), 0, 0, raster_op::srccopy);
     EXPECT_TRUE(drawn().native()->image == expected().native()->image);
+    // Drawn on by a painter that stays on the strip between two uses.
+    {
+        canvas on_strip(symbols);
+        on_strip.set_pen(make_rgb(250, 250, 0), 2);
+        on_strip.line(20, 5, 30, 12);
+        EXPECT_TRUE(drawn().native()->image == expected().native()->image);
+        on_strip.line(0, 0, 8, 8);
+        EXPECT_TRUE(drawn().native()->image == expected().native()->image);
+    }
     // Many other strips in between, more than are kept enlarged.
     for (int k = 0; k < 12; ++k) {
         bitmap other = patterned(30, 20, 20 + static_cast<std::uint32_t>(k)), b(24, 16, 2.0);
