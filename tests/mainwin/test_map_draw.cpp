@@ -1442,6 +1442,13 @@ TEST_F(map_draw_test, a_full_redraw_after_any_change_is_pixel_for_pixel_a_fresh_
              l.directions_1 = static_cast<std::uint8_t>(any(r, 256));
              l.type = static_cast<std::uint8_t>(1 + any(r, 2));
          }},
+        {"a line type's pen, up to wider than a cell",
+         [&](std::mt19937& r) { board->hexline_type_array[1 + any(r, 2)].pen_width[any(r, 3)] = static_cast<std::uint8_t>(1 + any(r, 40)); }},
+        {"the cell pitch of a zoom, down to a third of the cell", [&](std::mt19937& r) {
+             const int z = any(r, 3), s = symbols->hex_size_by_zoom[z];
+             board->hex_width_by_zoom[z] = std::max(1, s / 3 + any(r, s));
+             board->hex_height_by_zoom[z] = std::max(1, s / 3 + any(r, s));
+         }},
         {"a line type's colour",
          [&](std::mt19937& r) { board->hexline_type_array[1].colour = static_cast<std::uint8_t>(any(r, 16)); }},
         {"a place name with its label", [&](std::mt19937& r) {
@@ -1592,6 +1599,16 @@ TEST_F(map_draw_test, a_full_redraw_after_any_change_is_pixel_for_pixel_a_fresh_
         // Hexes whose terrain lets what lies under it show (the base map, the background).
         for (std::int32_t h = 0; h < board->hex_count; h += 3)
             board->hex_array[static_cast<std::size_t>(h)].terrain = h % 2 ? t_green_inner : t_blue_inner;
+        // Hexsides and hexlines on many hexes, so that a wide pen reaches past the cells often.
+        board->hexside_array.clear();
+        board->hexline_array.clear();
+        for (std::int32_t h = 0; h < board->hex_count; h += 5) {
+            board->hexside_array.push_back(hexside_struct{h, 1, static_cast<std::uint8_t>(1 + h % 255)});
+            board->hexline_array.push_back(hexline_struct{h, 2, static_cast<std::uint8_t>(h % 256), 0});
+            board->hex_array[static_cast<std::size_t>(h)].flags |= 1 | 4;
+        }
+        board->hexside_array.push_back(hexside_struct{});
+        board->hexline_array.push_back(hexline_struct{});
         one_player_who_hides();
         install_map_view_hooks();
         std::mt19937 random(seed);
