@@ -215,7 +215,7 @@ void report_median(benchmark::State& state, std::vector<double> times, const cha
 void print_redraw_table() {
     static const char* const columns_in_order[] = {"scale 1", "scale 2", "with marks", "marks, scale 2",
                                                   "whole-map bitmap", "terrain anew",
-                                                  "anew, scale 2"};
+                                                  "anew, scale 2", "moved", "resized", "resized, scale 2"};
     if (redraw_table.empty()) return;
     std::printf("\nFull redraw of a 1920 x 1080 view, in plain copies of the same device pixels (goal: 4 or "
                 "fewer)\n%-6s", "zoom");
@@ -289,6 +289,58 @@ void BM_full_redraw_terrain_anew_at_screen_ratio_2(benchmark::State& state) {
     allocate_map_buffers();
 }
 BENCHMARK(BM_full_redraw_terrain_anew_at_screen_ratio_2)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Full redraws of a view moved by two columns and two rows back and forth (as "Go to" or a scroll
+// too far for a strip does), or resized by 24 pixels each way back and forth (as while a window's
+// edge is dragged): the terrain kept for the last view is copied where it serves.
+void moved_or_resized_redraws(benchmark::State& state, const char* column, bool resize) {
+    scripted_responder quiet;
+    zoom_level = static_cast<int>(state.range(0));
+    plain_copy_ms_at(view_pixel_ratio);
+    redraw_map();
+    const std::int32_t origin = view_origin_hex;
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(state.max_iterations));
+    bool there = false;
+    for (auto _ : state) {
+        there = !there;
+        if (resize) {
+            view_width = there ? 1920 - 24 : 1920;
+            view_height = there ? 1080 - 24 : 1080;
+        } else {
+            view_origin_hex = there ? origin + 2 * board->map_columns + 2 : origin;
+        }
+        const auto start = bench_clock::now();
+        redraw_map();
+        times.push_back(std::chrono::duration<double, std::milli>(bench_clock::now() - start).count());
+    }
+    view_width = 1920;
+    view_height = 1080;
+    view_origin_hex = origin;
+    clear_progress_log();
+    report_median(state, std::move(times), column);
+}
+
+void BM_full_redraw_of_a_moved_view(benchmark::State& state) {
+    set_up();
+    moved_or_resized_redraws(state, "moved", false);
+}
+BENCHMARK(BM_full_redraw_of_a_moved_view)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_full_redraw_of_a_resized_view(benchmark::State& state) {
+    set_up();
+    moved_or_resized_redraws(state, "resized", true);
+}
+BENCHMARK(BM_full_redraw_of_a_resized_view)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_full_redraw_of_a_resized_view_at_screen_ratio_2(benchmark::State& state) {
+    set_up();
+    view_pixel_ratio = 2.0;
+    moved_or_resized_redraws(state, "resized, scale 2", true);
+    view_pixel_ratio = 1.0;
+    allocate_map_buffers();
+}
+BENCHMARK(BM_full_redraw_of_a_resized_view_at_screen_ratio_2)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The same on a screen of two device pixels a pixel: four times the pixels, the symbols enlarged.
 void BM_full_redraw_at_screen_ratio_2(benchmark::State& state) {

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <type_traits>
@@ -238,10 +239,7 @@ void draw_layer(canvas& c, int layer, std::int32_t hex, int x, int y) {
             board->grid_symbol < symbols->terrain_symbol_count)
             draw_terrain_masked(c, board->grid_symbol, x, y);
         break;
-    case 7:
-        if (!fast_skip && (h.flags & 2) && game_settings.draw_options[3])
-            draw_place_name_labels(hex, x, y, c);
-        break;
+    case 7: // the labels, drawn for the whole drawing at once
     default:
         break;
     }
@@ -252,9 +250,19 @@ void draw_layer(canvas& c, int layer, std::int32_t hex, int x, int y) {
 // it instead of drawing it again. Whether it may be used is decided by comparing what it was
 // drawn from, never by being told of changes: whatever changed what the terrain is drawn from
 // makes the next full redraw draw it anew.
+// Where a whole view's terrain is drawn: the view's origin hex and size, the part filled, and
+// the hexes drawn (columns c0..c1 - 1 of rows r0..r1 - 1).
+struct terrain_geometry {
+    std::int32_t origin = 0;
+    std::int64_t columns = 0, rows = 0, width = 0, height = 0, fill_w = 0, fill_h = 0;
+    std::int64_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    double ratio = 1;
+};
+
 struct terrain_picture {
     bitmap picture;
     byte_vector drawn_from;
+    terrain_geometry geometry;
     bool valid = false;
 };
 terrain_picture kept_terrain;
@@ -292,14 +300,13 @@ void put_picture(byte_vector& out, const bitmap& b) {
 // from: the view and its cells, the settings the layers follow, the symbols and base map
 // pictures, the colours, and the records of the hexes drawn (with every place name, whose
 // labels reach in from anywhere). Its cost follows the hexes drawn.
-void terrain_drawn_from(byte_vector& out, const canvas& c, int columns, int rows, std::int64_t fill_w,
-                        std::int64_t fill_h, std::int64_t c0, std::int64_t c1, std::int64_t r0, std::int64_t r1) {
+void terrain_drawn_from(byte_vector& out, const terrain_geometry& g) {
     out.clear();
     const int z = zoom();
     if (hex_outline_tables_stale()) build_hex_geometry_tables();
-    put_bytes(out, std::array<std::int64_t, 12>{z, view_origin_hex, columns, rows, c.width(), c.height(), fill_w,
-                                                fill_h, cell_size(), cell_width(), cell_height(), board->hex_count});
-    put_bytes(out, c.target().pixel_ratio());
+    put_bytes(out, std::array<std::int64_t, 12>{z, g.origin, g.columns, g.rows, g.width, g.height, g.fill_w,
+                                                g.fill_h, cell_size(), cell_width(), cell_height(), board->hex_count});
+    put_bytes(out, g.ratio);
     put_bytes(out, std::array<std::int32_t, 4>{board->map_columns, board->map_rows, board->grid_symbol, 0});
     put_bytes(out, std::array<std::uint8_t, 4>{board->grid_type, board->background_colour, board->grid_adjustment,
                                                game_settings.fast_draw_on});
@@ -328,8 +335,8 @@ void terrain_drawn_from(byte_vector& out, const canvas& c, int columns, int rows
     // The records: every hex drawn, the hexsides and hexlines of each row drawn, the line types,
     // every place name and overlay.
     const std::int64_t mc = board->map_columns;
-    for (std::int64_t r = r0; r < r1; ++r) {
-        const auto first = static_cast<std::int32_t>(r * mc + c0), last = static_cast<std::int32_t>(r * mc + c1);
+    for (std::int64_t r = g.r0; r < g.r1; ++r) {
+        const auto first = static_cast<std::int32_t>(r * mc + g.c0), last = static_cast<std::int32_t>(r * mc + g.c1);
         put_records(out, board->hex_array.data() + first, board->hex_array.data() + last);
         put_records_of_hexes(out, board->hexside_array, first, last);
         put_records_of_hexes(out, board->hexline_array, first, last);
@@ -340,15 +347,39 @@ void terrain_drawn_from(byte_vector& out, const canvas& c, int columns, int rows
 }
 
 // Keeps the part of the view the terrain was just drawn in, with what it was drawn from.
-void keep_terrain(byte_vector& drawn_from, const bitmap& view, int width, int height) {
+void keep_terrain(byte_vector& drawn_from, const terrain_geometry& g, const bitmap& view) {
     bitmap& kept = kept_terrain.picture;
+    const int width = static_cast<int>(g.fill_w), height = static_cast<int>(g.fill_h);
     if (kept.is_null() || kept.width() != width || kept.height() != height ||
         kept.pixel_ratio() != view.pixel_ratio())
         kept = bitmap(width, height, view.pixel_ratio());
     if (kept.is_null()) return;
     canvas(kept).copy_bits(0, 0, width, height, view, 0, 0, raster_op::srccopy);
     kept_terrain.drawn_from.swap(drawn_from);
+    kept_terrain.geometry = g;
     kept_terrain.valid = true;
+}
+
+// The geometry of a drawing of columns x rows from the origin hex onto a canvas of width x height.
+// One column and row before the origin are drawn as well: their cells reach into the view.
+terrain_geometry geometry_of(std::int32_t origin, int columns, int rows, int width, int height, double ratio) {
+    terrain_geometry g;
+    g.origin = origin;
+    g.columns = columns;
+    g.rows = rows;
+    g.width = width;
+    g.height = height;
+    g.ratio = ratio;
+    const std::int64_t w = cell_width(), h = cell_height(), s = cell_size();
+    const std::int64_t mc = board->map_columns, mr = board->map_rows;
+    const std::int64_t oc = origin % mc, orow = origin / mc;
+    g.c0 = std::max<std::int64_t>(0, oc - 1);
+    g.r0 = std::max<std::int64_t>(0, orow - 1);
+    g.c1 = std::min<std::int64_t>(mc, oc + columns);
+    g.r1 = std::min<std::int64_t>(mr, orow + rows);
+    g.fill_w = std::min<std::int64_t>(width, (columns + 1) * w + s + 3);
+    g.fill_h = std::min<std::int64_t>(height, (rows + 1) * h + s + 3);
+    return g;
 }
 
 void advance_progress(int by) {
@@ -667,14 +698,48 @@ void draw_label(const placename_struct& p, int x, int y, canvas& c) {
     c.draw_text(l->x, l->y, l->width, l->height, name_of(p.name), l->ha, l->va);
 }
 
-// Draws the labels of the hexes that drawn_here(hex, x, y) leaves out and whose label boxes
-// reach into (0, 0, width, height): each hex's first record, as its own drawing would.
-template <class Drawn> void draw_labels_reaching_in(canvas& c, int width, int height, Drawn drawn_here) {
+// A rectangle of view pixels, x0..x1 - 1 by y0..y1 - 1; and one of hexes, by column and row.
+struct pixel_rect {
+    std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    bool meets(const pixel_rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+struct hex_rect {
+    std::int64_t c0 = 0, c1 = 0, r0 = 0, r1 = 0; // columns c0..c1 - 1, rows r0..r1 - 1
+    bool holds(std::int64_t column, std::int64_t row) const { return column >= c0 && column < c1 && row >= r0 && row < r1; }
+};
+
+// A drawing of the whole view's terrain limited to parts of it: only these rectangles are filled,
+// and only these hexes' cells drawn (those that reach the rectangles); the labels that reach them
+// are drawn as the whole view draws them.
+struct terrain_parts {
+    std::vector<pixel_rect> filled;
+    std::vector<hex_rect> hexes;
+    bool takes(std::int32_t hex) const {
+        const std::int64_t column = hex % board->map_columns, row = hex / board->map_columns;
+        return std::any_of(hexes.begin(), hexes.end(), [&](const hex_rect& r) { return r.holds(column, row); });
+    }
+};
+const terrain_parts* drawing_parts = nullptr; // set while draw_map_area draws only parts
+bool terrain_only = false;                     // draw_map_area leaves out the pieces and markers
+
+// Draws every label that reaches into (0, 0, width, height), whichever hex it stands for: each
+// hex's first record, in the order of the hexes, so that where labels overlap the same one is on
+// top whatever part of the board a drawing takes. Drawing parts of the view, those that reach a
+// part.
+void draw_labels_in_hex_order(canvas& c, std::int64_t width, std::int64_t height) {
     if (fast_layer_skipped() || !game_settings.draw_options[3]) return;
     // One bit a hex, kept from drawing to drawing: clearing it costs far less than a set of
     // the hexes met would.
     static std::vector<std::uint64_t> seen;
     seen.assign((static_cast<std::size_t>(std::max(0, board->hex_count)) + 63) / 64, 0);
+    struct label_at {
+        const placename_struct* p;
+        int x, y;
+    };
+    static std::vector<label_at> labels;
+    labels.clear();
+    const pixel_rect canvas_part{0, 0, width, height};
     for (const placename_struct& p : board->placename_array) {
         if (!hex_on_board(p.hex)) continue;
         std::uint64_t& word = seen[static_cast<std::size_t>(p.hex) / 64];
@@ -685,11 +750,123 @@ template <class Drawn> void draw_labels_reaching_in(canvas& c, int width, int he
         int x = 0, y = 0;
         hex_to_screen_xy(p.hex, x, y);
         constexpr int far = 1 << 24; // well past any view, and far from overflowing
-        if (x < -far || x > far || y < -far || y > far || drawn_here(p.hex, x, y)) continue;
+        if (x < -far || x > far || y < -far || y > far) continue;
         const auto l = place_of_label(p, x, y);
-        if (l && l->x < width && l->y < height && l->x + l->width > 0 && l->y + l->height > 0)
-            draw_label(p, x, y, c);
+        if (!l) continue;
+        const pixel_rect box{l->x, l->y, std::int64_t{l->x} + l->width, std::int64_t{l->y} + l->height};
+        if (!box.meets(canvas_part)) continue;
+        if (drawing_parts && std::none_of(drawing_parts->filled.begin(), drawing_parts->filled.end(),
+                                          [&](const pixel_rect& r) { return box.meets(r); }))
+            continue;
+        labels.push_back({&p, x, y});
     }
+    std::sort(labels.begin(), labels.end(), [](const label_at& a, const label_at& b) { return a.p->hex < b.p->hex; });
+    for (const label_at& l : labels)
+        draw_label(*l.p, l.x, l.y, c);
+}
+
+std::int64_t ceil_div(std::int64_t a, std::int64_t b) {
+    return (a + b - 1) / b;
+}
+
+// How far a hex's drawing reaches, in cells, before (left or above) and after its own: its cell
+// of cell_size() pixels (half a cell on in odd columns or rows) and its lines, whose pens reach
+// past their ends. pen_reach is in pixels.
+struct hex_reach {
+    std::int64_t after_x = 0, before_x = 0, after_y = 0, before_y = 0, pen_reach = 0;
+};
+hex_reach reach_of_hexes() {
+    const std::int64_t w = cell_width(), h = cell_height(), s = cell_size();
+    int pen = 0;
+    for (const hexline_type_struct& t : board->hexline_type_array)
+        pen = std::max<int>(pen, t.pen_width[zoom()]);
+    const std::int64_t pad = pen / 2 + 2;
+    return {ceil_div(w / 2 + s + pad, w), ceil_div(pad, w), ceil_div(h / 2 + s + pad, h), ceil_div(pad, h), pad};
+}
+
+// The hexes of the whole view's drawing g whose drawing may reach the view pixels r.
+hex_rect hexes_reaching(const terrain_geometry& g, const hex_reach& reach, const pixel_rect& r) {
+    const std::int64_t w = cell_width(), h = cell_height(), mc = board->map_columns;
+    const std::int64_t oc = g.origin % mc, orow = g.origin / mc;
+    hex_rect hr;
+    hr.c0 = std::max(g.c0, oc + r.x0 / w - reach.after_x);
+    hr.c1 = std::min(g.c1, oc + (r.x1 - 1) / w + reach.before_x + 1);
+    hr.r0 = std::max(g.r0, orow + r.y0 / h - reach.after_y);
+    hr.r1 = std::min(g.r1, orow + (r.y1 - 1) / h + reach.before_y + 1);
+    return hr;
+}
+
+// The whole view's terrain (drawing g onto the view's canvas c) made from the terrain kept for
+// another view of the same things, moved or resized: where both drawings draw the same, it is
+// copied; the rest is drawn. False where the kept terrain is not of the same things or does not
+// serve: the caller then draws the whole terrain.
+bool terrain_from_kept(canvas& c, const terrain_geometry& g) {
+    terrain_picture& k = kept_terrain;
+    const terrain_geometry kg = k.geometry;
+    if (!k.valid || kg.ratio != g.ratio || g.ratio != std::floor(g.ratio) ||
+        k.picture.pixel_ratio() != c.target().pixel_ratio() || g.fill_w != c.width() || g.fill_h != c.height() ||
+        kg.fill_w != kg.width || kg.fill_h != kg.height)
+        return false;
+    // The kept terrain is its view's drawing of the things as they are now (on a board of the
+    // same size: its records are looked up by its hexes).
+    if (kg.c1 > board->map_columns || kg.r1 > board->map_rows || !hex_on_board(kg.origin) ||
+        kg.r1 * board->map_columns > static_cast<std::int64_t>(board->hex_array.size()))
+        return false;
+    static byte_vector now;
+    terrain_drawn_from(now, kg);
+    if (now != k.drawn_from) return false;
+
+    const std::int64_t w = cell_width(), h = cell_height(), s = cell_size(), mc = board->map_columns;
+    const std::int64_t oc = g.origin % mc, orow = g.origin / mc, koc = kg.origin % mc, korow = kg.origin / mc;
+    const hex_reach reach = reach_of_hexes();
+    // In board pixels: where a pixel is farther than a cell and a pen's reach from each edge of
+    // either picture that the other does not share. There both drawings take every hex that
+    // reaches it (each takes a column and a row past its edges), and the painter cuts no line
+    // that reaches it otherwise than the other (it starts the dashes of a line it cuts at the
+    // edge, so a line across an edge is drawn otherwise).
+    const std::int64_t edge = s + 2 * reach.pen_reach + 1;
+    auto span = [edge](std::int64_t kp, std::int64_t ksize, std::int64_t np, std::int64_t nsize) {
+        const std::int64_t a = kp == np ? kp : std::max(kp, np) + edge;
+        const std::int64_t b = kp + ksize == np + nsize ? kp + ksize : std::min(kp + ksize, np + nsize) - edge;
+        return std::pair{std::max(a, np) - np, std::min(b, np + nsize) - np}; // in the view's pixels
+    };
+    const auto [x0, x1] = span(koc * w, kg.width, oc * w, g.width);
+    const auto [y0, y1] = span(korow * h, kg.height, orow * h, g.height);
+    const pixel_rect kept_part{x0, y0, x1, y1};
+    if (kept_part.empty()) return false;
+
+    // The rest of the view: above, below, left and right of the part copied, each with the
+    // hexes that reach it.
+    terrain_parts parts;
+    const std::int64_t W = g.width, H = g.height;
+    for (const pixel_rect& r : {pixel_rect{0, 0, W, y0}, pixel_rect{0, y1, W, H}, pixel_rect{0, y0, x0, y1},
+                                pixel_rect{x1, y0, W, y1}}) {
+        if (r.empty()) continue;
+        parts.filled.push_back(r);
+        parts.hexes.push_back(hexes_reaching(g, reach, r));
+    }
+    const auto at = [](std::int64_t v) { return static_cast<int>(v); };
+    c.copy_bits(at(x0), at(y0), at(x1 - x0), at(y1 - y0), k.picture, at(x0 + oc * w - koc * w),
+                at(y0 + orow * h - korow * h), raster_op::srccopy);
+    if (parts.filled.empty()) return true;
+    // The rest is drawn on a picture of the view's size, so that the painter cuts lines where
+    // the view does; the kept picture serves, as it is kept anew from the view after this.
+    k.valid = false;
+    if (k.picture.width() != c.width() || k.picture.height() != c.height())
+        k.picture = bitmap(c.width(), c.height(), c.target().pixel_ratio());
+    if (k.picture.is_null() || k.picture.pixel_ratio() != c.target().pixel_ratio()) return false;
+    {
+        canvas aside(k.picture);
+        drawing_parts = &parts;
+        terrain_only = true;
+        draw_map_area(aside, static_cast<int>(g.columns), static_cast<int>(g.rows));
+        drawing_parts = nullptr;
+        terrain_only = false;
+    }
+    for (const pixel_rect& r : parts.filled)
+        c.copy_bits(at(r.x0), at(r.y0), at(r.x1 - r.x0), at(r.y1 - r.y0), k.picture, at(r.x0), at(r.y0),
+                    raster_op::srccopy);
+    return true;
 }
 } // namespace
 
@@ -704,14 +881,11 @@ void draw_map_area(canvas& c, int columns, int rows) {
     const std::int64_t mc = board->map_columns, mr = board->map_rows;
     reached_past_last_column = oc + visible_columns() > mc + 2;
     reached_past_last_row = orow + visible_rows() > mr + 2;
-    // One column and row before the block as well: their cells reach into it.
-    const std::int64_t c0 = std::max<std::int64_t>(0, oc - 1), r0 = std::max<std::int64_t>(0, orow - 1);
-    const std::int64_t c1 = std::min<std::int64_t>(mc, oc + columns),
-                       r1 = std::min<std::int64_t>(mr, orow + rows);
+    const terrain_geometry g =
+        geometry_of(view_origin_hex, columns, rows, c.width(), c.height(), c.target().pixel_ratio());
+    const std::int64_t c0 = g.c0, r0 = g.r0, c1 = g.c1, r1 = g.r1, fill_w = g.fill_w, fill_h = g.fill_h;
 
     advance_progress(5);
-    const std::int64_t fill_w = std::min<std::int64_t>(c.width(), (columns + 1) * w + s + 3);
-    const std::int64_t fill_h = std::min<std::int64_t>(c.height(), (rows + 1) * h + s + 3);
 
     struct placed {
         std::int32_t hex;
@@ -731,16 +905,24 @@ void draw_map_area(canvas& c, int columns, int rows) {
     // The whole view's terrain drawn from what it was last drawn from is that drawing again.
     const bool keep = drawing_whole_view && &c == screen_save_canvas.get();
     static byte_vector drawn_from; // kept, so that each drawing reuses the memory
-    if (keep) terrain_drawn_from(drawn_from, c, columns, rows, fill_w, fill_h, c0, c1, r0, r1);
+    if (keep) terrain_drawn_from(drawn_from, g);
     if (keep && kept_terrain.valid && kept_terrain.drawn_from == drawn_from) {
         c.copy_bits(0, 0, static_cast<int>(fill_w), static_cast<int>(fill_h), kept_terrain.picture, 0, 0,
                     raster_op::srccopy);
         advance_progress(80);
+    } else if (keep && terrain_from_kept(c, g)) {
+        // The view moved or was resized: what the kept terrain shows of it is copied.
+        keep_terrain(drawn_from, g, c.target());
+        advance_progress(80);
     } else {
         kept_terrain.valid = false;
-        c.fill_rect(0, 0, static_cast<int>(fill_w), static_cast<int>(fill_h),
-                    map_colour(board->background_colour));
-        draw_base_map_block(c, 0, 0, static_cast<int>(fill_w), static_cast<int>(fill_h));
+        const std::vector<pixel_rect> whole{pixel_rect{0, 0, fill_w, fill_h}};
+        for (const pixel_rect& r : drawing_parts ? drawing_parts->filled : whole) {
+            const int x = static_cast<int>(r.x0), y = static_cast<int>(r.y0);
+            const int rw = static_cast<int>(r.x1 - r.x0), rh = static_cast<int>(r.y1 - r.y0);
+            c.fill_rect(x, y, rw, rh, map_colour(board->background_colour));
+            draw_base_map_block(c, x, y, rw, rh);
+        }
         // The indexes cover the hexes drawn (row by row, so first to last spans them all).
         const std::int32_t first_hex = cells.empty() ? 0 : cells.front().hex;
         const std::int32_t last_hex = cells.empty() ? -1 : cells.back().hex;
@@ -748,26 +930,21 @@ void draw_map_area(canvas& c, int columns, int rows) {
 
         for (int step = 0; step < 8; ++step) {
             const int layer = board->draw_layer_order[step];
-            {
-                const copies_for_pass terrain(c, symbol_kind_terrain);
-                for (const placed& p : cells)
-                    draw_layer(c, layer, p.hex, p.x, p.y);
-            }
             if (layer == 7) {
                 // Labels reach past their hex: those of hexes outside this drawing that stand
-                // over it are drawn again, or the cells just drawn would cut them.
-                auto drawn_here = [&](std::int32_t hex, int x, int y) {
-                    const std::int64_t col = hex % mc, row = hex / mc;
-                    return col >= c0 && col < c1 && row >= r0 && row < r1 && x + s > 0 && y + s > 0 &&
-                           x < c.width() && y < c.height();
-                };
-                draw_labels_reaching_in(c, static_cast<int>(fill_w), static_cast<int>(fill_h), drawn_here);
+                // over it are drawn too, or the cells just drawn would cut them.
+                draw_labels_in_hex_order(c, fill_w, fill_h);
+            } else {
+                const copies_for_pass terrain(c, symbol_kind_terrain);
+                for (const placed& p : cells)
+                    if (!drawing_parts || drawing_parts->takes(p.hex)) draw_layer(c, layer, p.hex, p.x, p.y);
             }
             advance_progress(layer == 2 || layer == 3 ? 15 : 10);
         }
-        if (keep) keep_terrain(drawn_from, c.target(), static_cast<int>(fill_w), static_cast<int>(fill_h));
+        if (keep) keep_terrain(drawn_from, g, c.target());
     }
 
+    if (terrain_only) return;
     const bool prev = drawing_area;
     drawing_area = true;
     if (pieces_shown() || !markers_hidden()) {
@@ -1203,23 +1380,6 @@ std::string place_name_font(const placename_struct& p, int z) {
     if (p.style & 32) text += ".Italic";
     if (p.style & 64) text += ".Underline";
     return text;
-}
-
-void draw_place_name_labels(std::int32_t hex, int x, int y, canvas& c) {
-    if (!hex_on_board(hex)) return;
-    if (x == -1 || y == -1) hex_to_screen_xy(hex, x, y);
-    const placename_struct* p = nullptr;
-    auto [from, to] = placename_index.of(hex);
-    if (placename_index.covers(hex)) {
-        if (from < to) p = &board->placename_array[static_cast<std::size_t>(placename_index.order[from])];
-    } else {
-        for (const auto& r : board->placename_array)
-            if (r.hex == hex) {
-                p = &r;
-                break;
-            }
-    }
-    if (p) draw_label(*p, x, y, c);
 }
 
 void draw_hex_overlays(std::int32_t hex, canvas& c) {

@@ -58,7 +58,6 @@ void draw_hex_pieces(std::int32_t hex, canvas& c);
 void get_symbol_offset_in_hex(int ws, int hs, int slot, int& dx, int& dy);
 void draw_hexsides(std::int32_t hex, int x, int y, canvas& c);
 void draw_hexlines(std::int32_t hex, int x, int y, canvas& c);
-void draw_place_name_labels(std::int32_t hex, int x, int y, canvas& c);
 void draw_hex_overlays(std::int32_t hex, canvas& c);
 // The whole board onto a canvas (the board printout); false when it is too large.
 bool draw_entire_board(canvas& c);

@@ -1414,6 +1414,19 @@ TEST_F(map_draw_test, a_full_redraw_after_any_change_is_pixel_for_pixel_a_fresh_
     };
     int label_count = 0;
     std::unique_ptr<canvas> open_on_strip; // for as long as the strip it draws on
+    const auto add_place_name = [&](std::mt19937& r) {
+        placename_struct p;
+        p.hex = any_hex(r);
+        p.terrain = any(r, 2) ? t_blue_inner : t_overlay_corner;
+        set_name(p.name, "Place " + std::to_string(++label_count));
+        p.colour = static_cast<std::uint8_t>(any(r, 16));
+        for (int z = 0; z < 3; ++z) {
+            p.font_size[z] = static_cast<std::uint8_t>(6 + any(r, 6));
+            p.label_position[z] = static_cast<std::uint8_t>(1 + any(r, 9));
+        }
+        board->placename_array.push_back(p);
+        hex_of(p.hex).flags |= 2;
+    };
     const std::vector<change> changes = {
         {"terrain of a hex", [&](std::mt19937& r) { hex_of(any_hex(r)).terrain = any(r, terrain_count); }},
         {"second terrain of a hex",
@@ -1451,19 +1464,7 @@ TEST_F(map_draw_test, a_full_redraw_after_any_change_is_pixel_for_pixel_a_fresh_
          }},
         {"a line type's colour",
          [&](std::mt19937& r) { board->hexline_type_array[1].colour = static_cast<std::uint8_t>(any(r, 16)); }},
-        {"a place name with its label", [&](std::mt19937& r) {
-             placename_struct p;
-             p.hex = any_hex(r);
-             p.terrain = any(r, 2) ? t_blue_inner : t_overlay_corner;
-             set_name(p.name, "Place " + std::to_string(++label_count));
-             p.colour = static_cast<std::uint8_t>(any(r, 16));
-             for (int z = 0; z < 3; ++z) {
-                 p.font_size[z] = static_cast<std::uint8_t>(6 + any(r, 6));
-                 p.label_position[z] = static_cast<std::uint8_t>(1 + any(r, 9));
-             }
-             board->placename_array.push_back(p);
-             hex_of(p.hex).flags |= 2;
-         }},
+        {"a place name with its label", add_place_name},
         {"a label's text", [&](std::mt19937& r) {
              if (board->placename_array.empty()) return;
              auto& p = board->placename_array[static_cast<std::size_t>(any(r, static_cast<int>(board->placename_array.size())))];
@@ -1591,7 +1592,9 @@ TEST_F(map_draw_test, a_full_redraw_after_any_change_is_pixel_for_pixel_a_fresh_
              move_path[1] = location_end;
          }},
     };
-    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+    // (Seed 27 moves the view by whole rows where a wide pen reaches up from the row below a
+    // part of the view drawn anew.)
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 27u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         open_on_strip.reset();
         new_game();
@@ -1612,10 +1615,46 @@ TEST_F(map_draw_test, a_full_redraw_after_any_change_is_pixel_for_pixel_a_fresh_
         one_player_who_hides();
         install_map_view_hooks();
         std::mt19937 random(seed);
+        // Labels enough that some overlap, wherever the view is, and shown.
+        for (int n = 0; n < 24; ++n)
+            add_place_name(random);
+        game_settings.draw_options[1] = game_settings.draw_options[2] = game_settings.draw_options[3] = 1;
         std::array<std::uint8_t, sizeof colour_table> saved_colours{};
         std::memcpy(saved_colours.data(), colour_table, sizeof colour_table);
-        for (int step = 0; step < 150; ++step) {
-            const change& c = changes[random() % changes.size()];
+        // Any change; then the view alone moved and resized, over many labels that are shown,
+        // where the terrain kept for one view is used for the next.
+        std::vector<const change*> view_changes;
+        for (const change& c : changes)
+            if (std::string_view(c.what) == "scroll" || std::string_view(c.what) == "the view moved elsewhere" ||
+                std::string_view(c.what) == "window size")
+                view_changes.push_back(&c);
+        ASSERT_EQ(view_changes.size(), 3u);
+        for (int step = 0; step < 250; ++step) {
+            if (step == 150) {
+                // Long names in large letters, which reach far past their hex.
+                for (int n = 0; n < 24; ++n) {
+                    add_place_name(random);
+                    placename_struct& p = board->placename_array.back();
+                    set_name(p.name, "WWWWWWWW MMMMMMM " + std::to_string(n));
+                    for (int z = 0; z < 3; ++z)
+                        p.font_size[z] = static_cast<std::uint8_t>(10 + any(random, 8));
+                }
+                game_settings.draw_options[1] = game_settings.draw_options[2] = game_settings.draw_options[3] = 1;
+                game_settings.fast_draw_on = 0;
+                // A hexside on every side of every hex, so that a wide pen reaches into the
+                // neighbours all round.
+                board->hexside_array.clear();
+                for (std::int32_t h = 0; h < board->hex_count; ++h) {
+                    board->hexside_array.push_back(hexside_struct{h, static_cast<std::uint8_t>(1 + h % 2), 255});
+                    hex_of(h).flags |= 4;
+                }
+                board->hexside_array.push_back(hexside_struct{});
+                for (int type = 1; type <= 2; ++type)
+                    for (int z = 0; z < 3; ++z)
+                        board->hexline_type_array[static_cast<std::size_t>(type)].pen_width[z] =
+                            static_cast<std::uint8_t>(1 + any(random, 24));
+            }
+            const change& c = step < 150 ? changes[random() % changes.size()] : *view_changes[random() % 3];
             SCOPED_TRACE(std::string("step ") + std::to_string(step) + ": " + c.what);
             c.make(random);
             redraw_map();
