@@ -257,6 +257,7 @@ struct terrain_geometry {
     std::int64_t columns = 0, rows = 0, width = 0, height = 0, fill_w = 0, fill_h = 0;
     std::int64_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
     double ratio = 1;
+    bool operator==(const terrain_geometry&) const = default;
 };
 
 struct terrain_picture {
@@ -548,7 +549,17 @@ bool allocate_map_buffers() {
     back_map.reset();
     const int back_w = std::max(600, vw * 15 / 10), back_h = std::max(400, vh * 15 / 10);
     screen_save_bitmap = bitmap(vw + 2, vh + 2, ratio);
-    back_map_bitmap = bitmap(back_w, back_h, ratio);
+    // While a window's edge is dragged the view changes size at every step: the drawing surface
+    // stays while it is large enough and not much larger, and is made with room to grow.
+    const long long area = static_cast<long long>(back_w) * back_h;
+    const bool back_serves = !back_map_bitmap.is_null() && back_map_bitmap.pixel_ratio() == ratio &&
+                             back_map_bitmap.width() >= back_w && back_map_bitmap.height() >= back_h &&
+                             static_cast<long long>(back_map_bitmap.width()) * back_map_bitmap.height() <= area * 8 / 5;
+    if (!back_serves) {
+        back_map_bitmap = bitmap();
+        back_map_bitmap = bitmap(back_w + back_w / 8, back_h + back_h / 8, ratio);
+        if (back_map_bitmap.is_null()) back_map_bitmap = bitmap(back_w, back_h, ratio);
+    }
     if (ratio != 1.0 && (screen_save_bitmap.is_null() || back_map_bitmap.is_null())) {
         // A screen of so many device pixels that the buffers cannot be had at its ratio is
         // drawn for at one device pixel a pixel, enlarged as it is shown.
@@ -800,8 +811,8 @@ hex_rect hexes_reaching(const terrain_geometry& g, const hex_reach& reach, const
 // another view of the same things, moved or resized: where both drawings draw the same, it is
 // copied; the rest is drawn. False where the kept terrain is not of the same things or does not
 // serve: the caller then draws the whole terrain.
-bool terrain_from_kept(canvas& c, const terrain_geometry& g) {
-    terrain_picture& k = kept_terrain;
+bool terrain_from_kept(canvas& c, const terrain_geometry& g, std::int64_t& drawn_anew) {
+    const terrain_picture& k = kept_terrain;
     const terrain_geometry kg = k.geometry;
     if (!k.valid || kg.ratio != g.ratio || g.ratio != std::floor(g.ratio) ||
         k.picture.pixel_ratio() != c.target().pixel_ratio() || g.fill_w != c.width() || g.fill_h != c.height() ||
@@ -848,15 +859,21 @@ bool terrain_from_kept(canvas& c, const terrain_geometry& g) {
     const auto at = [](std::int64_t v) { return static_cast<int>(v); };
     c.copy_bits(at(x0), at(y0), at(x1 - x0), at(y1 - y0), k.picture, at(x0 + oc * w - koc * w),
                 at(y0 + orow * h - korow * h), raster_op::srccopy);
+    drawn_anew = 0;
     if (parts.filled.empty()) return true;
-    // The rest is drawn on a picture of the view's size, so that the painter cuts lines where
-    // the view does; the kept picture serves, as it is kept anew from the view after this.
-    k.valid = false;
-    if (k.picture.width() != c.width() || k.picture.height() != c.height())
-        k.picture = bitmap(c.width(), c.height(), c.target().pixel_ratio());
-    if (k.picture.is_null() || k.picture.pixel_ratio() != c.target().pixel_ratio()) return false;
+    // The rest is drawn aside on a picture of the view's size, so that the painter cuts lines
+    // where the view does.
+    static bitmap aside_picture;
+    if (aside_picture.width() != c.width() || aside_picture.height() != c.height() ||
+        aside_picture.pixel_ratio() != c.target().pixel_ratio()) {
+        aside_picture = bitmap();
+        aside_picture = bitmap(c.width(), c.height(), c.target().pixel_ratio());
+    }
+    if (aside_picture.is_null() || aside_picture.pixel_ratio() != c.target().pixel_ratio()) return false;
+    for (const pixel_rect& r : parts.filled)
+        drawn_anew += (r.x1 - r.x0) * (r.y1 - r.y0);
     {
-        canvas aside(k.picture);
+        canvas aside(aside_picture);
         drawing_parts = &parts;
         terrain_only = true;
         draw_map_area(aside, static_cast<int>(g.columns), static_cast<int>(g.rows));
@@ -864,7 +881,7 @@ bool terrain_from_kept(canvas& c, const terrain_geometry& g) {
         terrain_only = false;
     }
     for (const pixel_rect& r : parts.filled)
-        c.copy_bits(at(r.x0), at(r.y0), at(r.x1 - r.x0), at(r.y1 - r.y0), k.picture, at(r.x0), at(r.y0),
+        c.copy_bits(at(r.x0), at(r.y0), at(r.x1 - r.x0), at(r.y1 - r.y0), aside_picture, at(r.x0), at(r.y0),
                     raster_op::srccopy);
     return true;
 }
@@ -896,6 +913,7 @@ void draw_map_area(canvas& c, int columns, int rows) {
     for (std::int64_t r = r0; r < r1; ++r)
         for (std::int64_t col = c0; col < c1; ++col) {
             const auto hex = static_cast<std::int32_t>(r * mc + col);
+            if (drawing_parts && !drawing_parts->takes(hex)) continue;
             int x = 0, y = 0;
             hex_to_screen_xy(hex, x, y);
             if (x + s <= 0 || y + s <= 0 || x >= c.width() || y >= c.height()) continue;
@@ -910,12 +928,17 @@ void draw_map_area(canvas& c, int columns, int rows) {
         c.copy_bits(0, 0, static_cast<int>(fill_w), static_cast<int>(fill_h), kept_terrain.picture, 0, 0,
                     raster_op::srccopy);
         advance_progress(80);
-    } else if (keep && terrain_from_kept(c, g)) {
-        // The view moved or was resized: what the kept terrain shows of it is copied.
-        keep_terrain(drawn_from, g, c.target());
+    } else if (std::int64_t drawn_anew = 0; keep && terrain_from_kept(c, g, drawn_anew)) {
+        // The view moved or was resized: what the kept terrain shows of it is copied. While the
+        // view keeps moving (a window's edge dragged) the terrain kept stays that of the view it
+        // was drawn for; it is kept anew once the view stays, or much of it had to be drawn.
+        static terrain_geometry last_made;
+        if (last_made == g || drawn_anew * 3 > g.fill_w * g.fill_h)
+            keep_terrain(drawn_from, g, c.target());
+        last_made = g;
         advance_progress(80);
     } else {
-        kept_terrain.valid = false;
+        if (keep) kept_terrain.valid = false;
         const std::vector<pixel_rect> whole{pixel_rect{0, 0, fill_w, fill_h}};
         for (const pixel_rect& r : drawing_parts ? drawing_parts->filled : whole) {
             const int x = static_cast<int>(r.x0), y = static_cast<int>(r.y0);
@@ -937,7 +960,7 @@ void draw_map_area(canvas& c, int columns, int rows) {
             } else {
                 const copies_for_pass terrain(c, symbol_kind_terrain);
                 for (const placed& p : cells)
-                    if (!drawing_parts || drawing_parts->takes(p.hex)) draw_layer(c, layer, p.hex, p.x, p.y);
+                    draw_layer(c, layer, p.hex, p.x, p.y);
             }
             advance_progress(layer == 2 || layer == 3 ? 15 : 10);
         }

@@ -1622,14 +1622,14 @@ TEST_F(map_draw_test, a_full_redraw_after_any_change_is_pixel_for_pixel_a_fresh_
         std::array<std::uint8_t, sizeof colour_table> saved_colours{};
         std::memcpy(saved_colours.data(), colour_table, sizeof colour_table);
         // Any change; then the view alone moved and resized, over many labels that are shown,
-        // where the terrain kept for one view is used for the next.
+        // where the terrain kept for one view is used for another.
         std::vector<const change*> view_changes;
         for (const change& c : changes)
             if (std::string_view(c.what) == "scroll" || std::string_view(c.what) == "the view moved elsewhere" ||
                 std::string_view(c.what) == "window size")
                 view_changes.push_back(&c);
         ASSERT_EQ(view_changes.size(), 3u);
-        for (int step = 0; step < 250; ++step) {
+        for (int step = 0; step < 320; ++step) {
             if (step == 150) {
                 // Long names in large letters, which reach far past their hex.
                 for (int n = 0; n < 24; ++n) {
@@ -1659,9 +1659,21 @@ TEST_F(map_draw_test, a_full_redraw_after_any_change_is_pixel_for_pixel_a_fresh_
             c.make(random);
             redraw_map();
             const QImage after_change = shown();
-            forget_kept_terrain();
-            redraw_map();
-            ASSERT_TRUE(after_change == shown()) << "the redraw shows what a fresh drawing would not";
+            if (step < 250) {
+                forget_kept_terrain();
+                redraw_map();
+                ASSERT_TRUE(after_change == shown()) << "the redraw shows what a fresh drawing would not";
+            } else {
+                // From here the terrain kept is left as it is, for the next steps (kept for an
+                // earlier view, or past scrolls and redrawn hexes): the fresh drawing is made on a
+                // picture of its own.
+                bitmap fresh(view_width + 2, view_height + 2, screen_save_bitmap.pixel_ratio());
+                canvas on_fresh(fresh);
+                draw_map_area(on_fresh, visible_columns() + 1, visible_rows() + 1);
+                const QImage& image = fresh.native()->image;
+                ASSERT_TRUE(after_change == image.copy(0, 0, after_change.width(), after_change.height()))
+                    << "the redraw shows what a fresh drawing would not";
+            }
         }
         open_on_strip.reset();
         std::memcpy(colour_table, saved_colours.data(), sizeof colour_table);
