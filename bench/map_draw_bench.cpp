@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -251,13 +252,16 @@ BENCHMARK(BM_full_redraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)
 // Full redraws at the state's zoom with the progress window kept off.
 // With anew, the terrain kept from the last redraw is forgotten first, as at a zoom change or a
 // window resize.
-void quiet_full_redraws(benchmark::State& state, const char* column = nullptr, bool anew = false) {
+// Before each, outside the timing, `between` changes what is drawn.
+void quiet_full_redraws(benchmark::State& state, const char* column = nullptr, bool anew = false,
+                        const std::function<void()>& between = {}) {
     scripted_responder quiet;
     zoom_level = static_cast<int>(state.range(0));
     plain_copy_ms_at(view_pixel_ratio); // measured outside the timing
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
+        if (between) between();
         const auto start = bench_clock::now();
         if (anew) forget_kept_terrain();
         redraw_map();
@@ -290,35 +294,25 @@ void BM_full_redraw_terrain_anew_at_screen_ratio_2(benchmark::State& state) {
 }
 BENCHMARK(BM_full_redraw_terrain_anew_at_screen_ratio_2)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// Full redraws of a view moved by two columns and two rows back and forth (as "Go to" or a scroll
-// too far for a strip does), or resized by 24 pixels each way back and forth (as while a window's
-// edge is dragged): the terrain kept for the last view is copied where it serves.
+// Full redraws of a view moved each time to another of the 8 hexes down and right of where it
+// started (as "Go to" does, or a scroll too far for a strip), or made each time 8 pixels smaller
+// each way than the last, 16 times, then as large again (as while a window's edge is dragged):
+// the terrain kept for an earlier view is copied where it serves.
 void moved_or_resized_redraws(benchmark::State& state, const char* column, bool resize) {
-    scripted_responder quiet;
-    zoom_level = static_cast<int>(state.range(0));
-    plain_copy_ms_at(view_pixel_ratio);
-    redraw_map();
     const std::int32_t origin = view_origin_hex;
-    std::vector<double> times;
-    times.reserve(static_cast<std::size_t>(state.max_iterations));
-    bool there = false;
-    for (auto _ : state) {
-        there = !there;
+    int step = 0;
+    quiet_full_redraws(state, column, false, [&] {
+        step = step % 16 + 1;
         if (resize) {
-            view_width = there ? 1920 - 24 : 1920;
-            view_height = there ? 1080 - 24 : 1080;
+            view_width = 1920 - 8 * step;
+            view_height = 1080 - 8 * step;
         } else {
-            view_origin_hex = there ? origin + 2 * board->map_columns + 2 : origin;
+            view_origin_hex = origin + (step % 8 + 1) * (board->map_columns + 1);
         }
-        const auto start = bench_clock::now();
-        redraw_map();
-        times.push_back(std::chrono::duration<double, std::milli>(bench_clock::now() - start).count());
-    }
+    });
     view_width = 1920;
     view_height = 1080;
     view_origin_hex = origin;
-    clear_progress_log();
-    report_median(state, std::move(times), column);
 }
 
 void BM_full_redraw_of_a_moved_view(benchmark::State& state) {
