@@ -862,14 +862,20 @@ bool terrain_from_kept(canvas& c, const terrain_geometry& g, std::int64_t& drawn
     drawn_anew = 0;
     if (parts.filled.empty()) return true;
     // The rest is drawn aside on a picture of the view's size, so that the painter cuts lines
-    // where the view does.
-    static bitmap aside_picture;
-    if (aside_picture.width() != c.width() || aside_picture.height() != c.height() ||
-        aside_picture.pixel_ratio() != c.target().pixel_ratio()) {
-        aside_picture = bitmap();
-        aside_picture = bitmap(c.width(), c.height(), c.target().pixel_ratio());
+    // where the view does: the top-left part of one kept for it while it is large enough and not
+    // much larger (a window's edge dragged changes the view's size at every step).
+    static bitmap aside_memory;
+    const double ratio = c.target().pixel_ratio();
+    const long long area = static_cast<long long>(c.width()) * c.height();
+    if (aside_memory.is_null() || aside_memory.pixel_ratio() != ratio || aside_memory.width() < c.width() ||
+        aside_memory.height() < c.height() ||
+        static_cast<long long>(aside_memory.width()) * aside_memory.height() > area * 8 / 5) {
+        aside_memory = bitmap();
+        aside_memory = bitmap(c.width() + c.width() / 8, c.height() + c.height() / 8, ratio);
+        if (aside_memory.is_null()) aside_memory = bitmap(c.width(), c.height(), ratio);
     }
-    if (aside_picture.is_null() || aside_picture.pixel_ratio() != c.target().pixel_ratio()) return false;
+    bitmap aside_picture = aside_memory.top_left_part(c.width(), c.height());
+    if (aside_picture.is_null() || aside_picture.pixel_ratio() != ratio) return false;
     for (const pixel_rect& r : parts.filled)
         drawn_anew += (r.x1 - r.x0) * (r.y1 - r.y0);
     {

@@ -49,6 +49,12 @@ public:
     // A new bitmap of the given size holding this one's top-left part; where this bitmap is
     // smaller, the rest is 0 (black).
     bitmap copy_top_left(int width, int height) const;
+    // This bitmap's top-left part as a bitmap of the given size with its edges there, in this
+    // bitmap's own memory: what is drawn on one shows in the other. Null where this bitmap is
+    // smaller. For a picture drawn on again and again at sizes that change (a view being
+    // resized), without making one each time. It must not be used once this bitmap is copied,
+    // replaced or gone.
+    bitmap top_left_part(int width, int height);
 
     // The platform's own representation, for the platform layer only.
     struct impl;

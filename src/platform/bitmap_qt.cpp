@@ -154,6 +154,21 @@ QImage read_picture_file(const std::string& path) {
     return image;
 }
 
+bitmap bitmap::top_left_part(int width, int height) {
+    bitmap part;
+    if (is_null() || width <= 0 || height <= 0) return part;
+    const double ratio = impl_->ratio;
+    const long long device_width = static_cast<long long>(std::ceil(width * ratio));
+    const long long device_height = static_cast<long long>(std::ceil(height * ratio));
+    if (device_width > impl_->image.width() || device_height > impl_->image.height()) return part;
+    // bits() makes this bitmap's pixels its own first, should they be shared.
+    part.impl_->image = QImage(impl_->image.bits(), static_cast<int>(device_width), static_cast<int>(device_height),
+                               impl_->image.bytesPerLine(), impl_->image.format());
+    part.impl_->image.setDevicePixelRatio(ratio);
+    part.impl_->ratio = ratio;
+    return part;
+}
+
 bitmap bitmap::copy_top_left(int width, int height) const {
     bitmap out(width, height);
     if (out.is_null() || is_null()) return out;

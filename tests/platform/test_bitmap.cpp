@@ -2,6 +2,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/bitmap_qt.h"
+#include "platform/canvas.h"
 
 #include "platform/files.h"
 
@@ -33,6 +34,28 @@ TEST(bitmap_test, loads_a_file_and_copies_its_top_left_part) {
     bitmap larger = b.copy_top_left(8, 5);
     EXPECT_EQ(larger.native()->image.pixel(5, 3), qRgb(255, 255, 255));
     EXPECT_EQ(larger.native()->image.pixel(7, 4), qRgb(0, 0, 0)); // beyond the picture: black
+
+    // A top-left part is the bitmap's own pixels, with its edges where it was asked for, at
+    // every pixel ratio.
+    for (const double ratio : {1.0, 2.0}) {
+        bitmap whole(20, 12, ratio);
+        bitmap part = whole.top_left_part(7, 5);
+        ASSERT_FALSE(part.is_null());
+        EXPECT_EQ(part.width(), 7);
+        EXPECT_EQ(part.height(), 5);
+        EXPECT_EQ(part.pixel_ratio(), ratio);
+        {
+            canvas c(part);
+            c.fill_rect(-3, -3, 100, 100, make_rgb(200, 10, 10)); // cut at the part's edges
+        }
+        const QImage& w = whole.native()->image;
+        const int r = static_cast<int>(ratio);
+        EXPECT_EQ(w.pixel(7 * r - 1, 5 * r - 1), qRgb(200, 10, 10));
+        EXPECT_EQ(w.pixel(7 * r, 0), qRgb(0, 0, 0));
+        EXPECT_EQ(w.pixel(0, 5 * r), qRgb(0, 0, 0));
+        EXPECT_TRUE(whole.top_left_part(21, 5).is_null());
+        EXPECT_TRUE(whole.top_left_part(20, 0).is_null());
+    }
 
     // Copies are independent values.
     bitmap copy = b;
