@@ -361,6 +361,19 @@ void keep_terrain(byte_vector& drawn_from, const terrain_geometry& g, const bitm
     kept_terrain.valid = true;
 }
 
+// Makes b a blank bitmap of at least width x height at the ratio, unless it is one already and not
+// much larger: a picture drawn on at sizes that change at every step (a window's edge dragged)
+// is not made anew each time. A new one has room to grow.
+void at_least(bitmap& b, int width, int height, double ratio) {
+    const long long area = static_cast<long long>(width) * height;
+    if (!b.is_null() && b.pixel_ratio() == ratio && b.width() >= width && b.height() >= height &&
+        static_cast<long long>(b.width()) * b.height() <= area * 8 / 5)
+        return;
+    b = bitmap();
+    b = bitmap(width + width / 8, height + height / 8, ratio);
+    if (b.is_null()) b = bitmap(width, height, ratio);
+}
+
 // The geometry of a drawing of columns x rows from the origin hex onto a canvas of width x height.
 // One column and row before the origin are drawn as well: their cells reach into the view.
 terrain_geometry geometry_of(std::int32_t origin, int columns, int rows, int width, int height, double ratio) {
@@ -549,17 +562,7 @@ bool allocate_map_buffers() {
     back_map.reset();
     const int back_w = std::max(600, vw * 15 / 10), back_h = std::max(400, vh * 15 / 10);
     screen_save_bitmap = bitmap(vw + 2, vh + 2, ratio);
-    // While a window's edge is dragged the view changes size at every step: the drawing surface
-    // stays while it is large enough and not much larger, and is made with room to grow.
-    const long long area = static_cast<long long>(back_w) * back_h;
-    const bool back_serves = !back_map_bitmap.is_null() && back_map_bitmap.pixel_ratio() == ratio &&
-                             back_map_bitmap.width() >= back_w && back_map_bitmap.height() >= back_h &&
-                             static_cast<long long>(back_map_bitmap.width()) * back_map_bitmap.height() <= area * 8 / 5;
-    if (!back_serves) {
-        back_map_bitmap = bitmap();
-        back_map_bitmap = bitmap(back_w + back_w / 8, back_h + back_h / 8, ratio);
-        if (back_map_bitmap.is_null()) back_map_bitmap = bitmap(back_w, back_h, ratio);
-    }
+    at_least(back_map_bitmap, back_w, back_h, ratio);
     if (ratio != 1.0 && (screen_save_bitmap.is_null() || back_map_bitmap.is_null())) {
         // A screen of so many device pixels that the buffers cannot be had at its ratio is
         // drawn for at one device pixel a pixel, enlarged as it is shown.
@@ -862,18 +865,10 @@ bool terrain_from_kept(canvas& c, const terrain_geometry& g, std::int64_t& drawn
     drawn_anew = 0;
     if (parts.filled.empty()) return true;
     // The rest is drawn aside on a picture of the view's size, so that the painter cuts lines
-    // where the view does: the top-left part of one kept for it while it is large enough and not
-    // much larger (a window's edge dragged changes the view's size at every step).
+    // where the view does: the top-left part of one kept for it.
     static bitmap aside_memory;
     const double ratio = c.target().pixel_ratio();
-    const long long area = static_cast<long long>(c.width()) * c.height();
-    if (aside_memory.is_null() || aside_memory.pixel_ratio() != ratio || aside_memory.width() < c.width() ||
-        aside_memory.height() < c.height() ||
-        static_cast<long long>(aside_memory.width()) * aside_memory.height() > area * 8 / 5) {
-        aside_memory = bitmap();
-        aside_memory = bitmap(c.width() + c.width() / 8, c.height() + c.height() / 8, ratio);
-        if (aside_memory.is_null()) aside_memory = bitmap(c.width(), c.height(), ratio);
-    }
+    at_least(aside_memory, c.width(), c.height(), ratio);
     bitmap aside_picture = aside_memory.top_left_part(c.width(), c.height());
     if (aside_picture.is_null() || aside_picture.pixel_ratio() != ratio) return false;
     for (const pixel_rect& r : parts.filled)
