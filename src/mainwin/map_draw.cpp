@@ -734,8 +734,8 @@ struct terrain_parts {
         return std::any_of(hexes.begin(), hexes.end(), [&](const hex_rect& r) { return r.holds(column, row); });
     }
 };
-const terrain_parts* drawing_parts = nullptr; // set while draw_map_area draws only parts
-bool terrain_only = false;                     // draw_map_area leaves out the pieces and markers
+// Set while draw_map_area draws only parts of the terrain, and no pieces or markers.
+const terrain_parts* drawing_parts = nullptr;
 
 // Draws every label that reaches into (0, 0, width, height), whichever hex it stands for: each
 // hex's first record, in the order of the hexes, so that where labels overlap the same one is on
@@ -876,10 +876,8 @@ bool terrain_from_kept(canvas& c, const terrain_geometry& g, std::int64_t& drawn
     {
         canvas aside(aside_picture);
         drawing_parts = &parts;
-        terrain_only = true;
         draw_map_area(aside, static_cast<int>(g.columns), static_cast<int>(g.rows));
         drawing_parts = nullptr;
-        terrain_only = false;
     }
     for (const pixel_rect& r : parts.filled)
         c.copy_bits(at(r.x0), at(r.y0), at(r.x1 - r.x0), at(r.y1 - r.y0), aside_picture, at(r.x0), at(r.y0),
@@ -968,7 +966,7 @@ void draw_map_area(canvas& c, int columns, int rows) {
         if (keep) keep_terrain(drawn_from, g, c.target());
     }
 
-    if (terrain_only) return;
+    if (drawing_parts) return;
     const bool prev = drawing_area;
     drawing_area = true;
     if (pieces_shown() || !markers_hidden()) {
