@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int facing_sets_max = 250;
-constexpr int facing_size_max = 40;
 
 enum class place { top, top_right, right, bottom_right, bottom, bottom_left, left, top_left };
 

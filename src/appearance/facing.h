@@ -7,6 +7,9 @@
 #include <optional>
 #include <vector>
 
+// The largest facing mark, in pixels: a set's size is held to it.
+constexpr int facing_size_max = 40;
+
 // Sets before the end record (looking at no more than 250).
 int facing_set_count();
 // A new set before the end record (direction 1, the rest for the caller to fill), or -1 with

@@ -374,8 +374,24 @@ void at_least(bitmap& b, int width, int height, double ratio) {
     if (b.is_null()) b = bitmap(width, height, ratio);
 }
 
+// How far past its hex's cell a piece or marker of the hex may be drawn, either way: a piece
+// larger than the cell by what it is larger (in a slot, or from the cell's corner), a card at a
+// corner by its size, and a facing mark past either by its own size and outline.
+struct piece_extent {
+    std::int64_t across = 0, down = 0;
+};
+piece_extent extent_of_pieces() {
+    const int z = zoom();
+    const std::int64_t s = cell_size();
+    const auto past = [s](std::int64_t piece, std::int64_t card) {
+        return std::max(std::max<std::int64_t>(0, piece - s), card) + facing_size_max + 2;
+    };
+    return {past(symbols->largest_piece_width[z], card_max_width[z]),
+            past(symbols->largest_piece_height[z], card_max_height[z])};
+}
+
 // The geometry of a drawing of columns x rows from the origin hex onto a canvas of width x height.
-// One column and row before the origin are drawn as well: their cells reach into the view.
+// The hexes around them whose cells, lines, pieces or markers reach the canvas are drawn as well.
 terrain_geometry geometry_of(std::int32_t origin, int columns, int rows, int width, int height, double ratio) {
     terrain_geometry g;
     g.origin = origin;
@@ -387,10 +403,12 @@ terrain_geometry geometry_of(std::int32_t origin, int columns, int rows, int wid
     const std::int64_t w = cell_width(), h = cell_height(), s = cell_size();
     const std::int64_t mc = board->map_columns, mr = board->map_rows;
     const std::int64_t oc = origin % mc, orow = origin / mc;
-    g.c0 = std::max<std::int64_t>(0, oc - 1);
-    g.r0 = std::max<std::int64_t>(0, orow - 1);
-    g.c1 = std::min<std::int64_t>(mc, oc + columns);
-    g.r1 = std::min<std::int64_t>(mr, orow + rows);
+    const piece_extent e = extent_of_pieces();
+    const std::int64_t before_x = (e.across + s + w - 1) / w, before_y = (e.down + s + h - 1) / h;
+    g.c0 = std::max<std::int64_t>(0, oc - 1 - before_x);
+    g.r0 = std::max<std::int64_t>(0, orow - 1 - before_y);
+    g.c1 = std::min<std::int64_t>(mc, oc + columns + (e.across + w - 1) / w);
+    g.r1 = std::min<std::int64_t>(mr, orow + rows + (e.down + h - 1) / h);
     g.fill_w = std::min<std::int64_t>(width, (columns + 1) * w + s + 3);
     g.fill_h = std::min<std::int64_t>(height, (rows + 1) * h + s + 3);
     return g;
@@ -413,6 +431,10 @@ void show_title_picture() {
     screen_save_canvas->copy_bits((view_width - title.width()) / 2, (view_height - title.height()) / 2,
                                   title.width(), title.height(), title, 0, 0, raster_op::srccopy);
 }
+
+void redraw_view_part(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::int64_t c0,
+                      std::int64_t c1, std::int64_t r0, std::int64_t r1);
+void redraw_moved_edges(int dx, int dy);
 
 // Draws a block and copies it into the screen copy; whole_view copies everything the view shows.
 void draw_block(std::int32_t first_hex, int columns, int rows, bool whole_view) {
@@ -446,39 +468,31 @@ void draw_block(std::int32_t first_hex, int columns, int rows, bool whole_view) 
         // Shown only when the drawing takes a noticeable time.
         drawing_progress_form->open("", "Drawing map/board, please wait...", 300);
     }
-    const std::int32_t saved_origin = view_origin_hex;
-    const std::int64_t oc = view_origin_column(), orow = view_origin_row();
-    const std::int64_t bc = first_hex % board->map_columns, br = first_hex / board->map_columns;
-    // A block is drawn with one more column and row before it, so that the few pixels just
-    // left of and above it, which the scrolls leave to the block, are right as well.
-    const std::int64_t ec = whole_view || bc == 0 ? 0 : 1, er = whole_view || br == 0 ? 0 : 1;
-    view_origin_hex = static_cast<std::int32_t>((br - er) * board->map_columns + (bc - ec));
-    // The whole view is drawn where it is shown from; a block is drawn aside and its part copied.
-    drawing_whole_view = whole_view;
-    draw_map_area(whole_view ? *screen_save_canvas : *back_map, columns + static_cast<int>(ec),
-                  rows + static_cast<int>(er));
-    drawing_whole_view = false;
-    view_origin_hex = saved_origin;
+    if (whole_view) {
+        // The whole view is drawn where it is shown from.
+        const std::int32_t saved_origin = view_origin_hex;
+        view_origin_hex = first_hex;
+        drawing_whole_view = true;
+        draw_map_area(*screen_save_canvas, columns, rows);
+        drawing_whole_view = false;
+        view_origin_hex = saved_origin;
+    } else {
+        // A block takes the pixels of its cells, and the few just left of and above them, which
+        // the scrolls leave to it (with one more column and row of hexes before it); at the
+        // board's last column or row also what its cells reach past it.
+        const std::int64_t oc = view_origin_column(), orow = view_origin_row();
+        const std::int64_t bc = first_hex % board->map_columns, br = first_hex / board->map_columns;
+        const std::int64_t w = cell_width(), h = cell_height(), s = cell_size();
+        const std::int64_t ec = bc == 0 ? 0 : 1, er = br == 0 ? 0 : 1;
+        const std::int64_t lead_x = ec * std::min<std::int64_t>(2, w), lead_y = er * std::min<std::int64_t>(2, h);
+        const std::int64_t x = (bc - oc) * w - lead_x, y = (br - orow) * h - lead_y;
+        const std::int64_t width = lead_x + columns * w + (bc + columns >= board->map_columns ? s : 0);
+        const std::int64_t height = lead_y + rows * h + (br + rows >= board->map_rows ? s : 0);
+        redraw_view_part(x, y, x + width, y + height, bc - ec, bc + columns, br - er, br + rows);
+    }
     if (own_progress) {
         drawing_progress_form->close();
         drawing_progress_form.reset();
-    }
-
-    const std::int64_t w = cell_width(), h = cell_height(), s = cell_size();
-    if (!whole_view) {
-        // A block at the board's last column or row also takes what its cells reach past it.
-        const std::int64_t lead_x = ec * std::min<std::int64_t>(2, w),
-                           lead_y = er * std::min<std::int64_t>(2, h);
-        const std::int64_t sx = ec * w - lead_x, sy = er * h - lead_y;
-        std::int64_t width = lead_x + columns * w + (bc + columns >= board->map_columns ? s : 0);
-        std::int64_t height = lead_y + rows * h + (br + rows >= board->map_rows ? s : 0);
-        width = std::min<std::int64_t>(width, back_map_bitmap.width() - sx);
-        height = std::min<std::int64_t>(height, back_map_bitmap.height() - sy);
-        const std::int64_t dx = (bc - oc) * w - lead_x, dy = (br - orow) * h - lead_y;
-        if (dx < view_width + 2 && dy < view_height + 2 && dx + width > 0 && dy + height > 0)
-            screen_save_canvas->copy_bits(static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(width),
-                                          static_cast<int>(height), back_map_bitmap, static_cast<int>(sx),
-                                          static_cast<int>(sy), raster_op::srccopy);
     }
     show_map_buffer();
     show_busy_cursor(false);
@@ -536,9 +550,19 @@ void install_map_view_hooks() {
         if (!allocate_map_buffers() || !screen_save_canvas) return;
         screen_save_canvas->copy_bits(tx, ty, w, h, screen_save_bitmap, fx, fy, raster_op::srccopy);
     };
+    // Past the board's end: what the view shows there, the background and whatever of the base
+    // map and the last cells reaches it.
     view_hooks.fill_background = [](int x, int y, int w, int h) {
         if (!allocate_map_buffers() || !screen_save_canvas) return;
-        screen_save_canvas->fill_rect(x, y, w, h, map_colour(board->background_colour));
+        if (!map_loaded()) {
+            screen_save_canvas->fill_rect(x, y, w, h, map_colour(board->background_colour));
+            return;
+        }
+        redraw_view_part(x, y, std::int64_t{x} + w, std::int64_t{y} + h, 0, 0, 0, 0);
+    };
+    view_hooks.redraw_moved_edges = [](int dx, int dy) {
+        if (!allocate_map_buffers() || !screen_save_canvas) return;
+        redraw_moved_edges(dx, dy);
     };
     // The scrolls count whole cells; one more column and row also covers the cells the view's
     // right and bottom edges cut, which would otherwise keep what was there before.
@@ -723,19 +747,48 @@ struct hex_rect {
     bool holds(std::int64_t column, std::int64_t row) const { return column >= c0 && column < c1 && row >= r0 && row < r1; }
 };
 
-// A drawing of the whole view's terrain limited to parts of it: only these rectangles are filled,
-// and only these hexes' cells drawn (those that reach the rectangles); the labels that reach them
-// are drawn as the whole view draws them.
+// A drawing of the whole view limited to parts of it: only these rectangles are filled, and only
+// these hexes' cells drawn (those that reach the rectangles); the labels that reach them are
+// drawn as the whole view draws them. The terrain alone, or the pieces and markers of those
+// hexes as well.
 struct terrain_parts {
     std::vector<pixel_rect> filled;
     std::vector<hex_rect> hexes;
-    bool takes(std::int32_t hex) const {
+    std::vector<hex_rect> piece_hexes; // those whose pieces and markers are drawn, if any
+    static bool any_holds(const std::vector<hex_rect>& rects, std::int32_t hex) {
         const std::int64_t column = hex % board->map_columns, row = hex / board->map_columns;
-        return std::any_of(hexes.begin(), hexes.end(), [&](const hex_rect& r) { return r.holds(column, row); });
+        return std::any_of(rects.begin(), rects.end(), [&](const hex_rect& r) { return r.holds(column, row); });
+    }
+    bool takes(std::int32_t hex) const { return any_holds(hexes, hex); }
+    bool takes_pieces(std::int32_t hex) const { return any_holds(piece_hexes, hex); }
+    // Cuts columns c0..c1 - 1 and rows r0..r1 - 1 to a rectangle that holds every hex taken.
+    void cut_to_parts(std::int64_t& c0, std::int64_t& c1, std::int64_t& r0, std::int64_t& r1) const {
+        hex_rect all{c1, c0, r1, r0};
+        for (const auto* rects : {&hexes, &piece_hexes})
+            for (const hex_rect& r : *rects) {
+                all.c0 = std::min(all.c0, r.c0);
+                all.c1 = std::max(all.c1, r.c1);
+                all.r0 = std::min(all.r0, r.r0);
+                all.r1 = std::max(all.r1, r.r1);
+            }
+        c0 = std::max(c0, all.c0);
+        c1 = std::min(c1, all.c1);
+        r0 = std::max(r0, all.r0);
+        r1 = std::min(r1, all.r1);
     }
 };
-// Set while draw_map_area draws only parts of the terrain, and no pieces or markers.
+// Set while draw_map_area draws only parts of the view.
 const terrain_parts* drawing_parts = nullptr;
+
+// A picture with the view's own edges to draw parts of the view on aside, so that the painter
+// cuts lines where the view's drawing cuts them (it starts the dashes of a line it cuts at the
+// edge): the top-left part of the one kept for drawing aside.
+bitmap view_shaped_aside() {
+    if (!screen_save_canvas) return bitmap();
+    bitmap aside = back_map_bitmap.top_left_part(screen_save_canvas->width(), screen_save_canvas->height());
+    if (aside.pixel_ratio() != screen_save_bitmap.pixel_ratio()) return bitmap();
+    return aside;
+}
 
 // Draws every label that reaches into (0, 0, width, height), whichever hex it stands for: each
 // hex's first record, in the order of the hexes, so that where labels overlap the same one is on
@@ -796,6 +849,18 @@ hex_reach reach_of_hexes() {
         pen = std::max<int>(pen, t.pen_width[zoom()]);
     const std::int64_t pad = pen / 2 + 2;
     return {ceil_div(w / 2 + s + pad, w), ceil_div(pad, w), ceil_div(h / 2 + s + pad, h), ceil_div(pad, h), pad};
+}
+
+// The same with the pieces and markers of the hexes.
+hex_reach reach_of_hexes_and_pieces() {
+    hex_reach r = reach_of_hexes();
+    const std::int64_t w = cell_width(), h = cell_height(), s = cell_size();
+    const piece_extent e = extent_of_pieces();
+    r.after_x = std::max(r.after_x, ceil_div(w / 2 + s + e.across, w));
+    r.before_x = std::max(r.before_x, ceil_div(e.across, w));
+    r.after_y = std::max(r.after_y, ceil_div(h / 2 + s + e.down, h));
+    r.before_y = std::max(r.before_y, ceil_div(e.down, h));
+    return r;
 }
 
 // The hexes of the whole view's drawing g whose drawing may reach the view pixels r.
@@ -864,13 +929,9 @@ bool terrain_from_kept(canvas& c, const terrain_geometry& g, std::int64_t& drawn
                 at(y0 + orow * h - korow * h), raster_op::srccopy);
     drawn_anew = 0;
     if (parts.filled.empty()) return true;
-    // The rest is drawn aside on a picture of the view's size, so that the painter cuts lines
-    // where the view does: the top-left part of one kept for it.
-    static bitmap aside_memory;
-    const double ratio = c.target().pixel_ratio();
-    at_least(aside_memory, c.width(), c.height(), ratio);
-    bitmap aside_picture = aside_memory.top_left_part(c.width(), c.height());
-    if (aside_picture.is_null() || aside_picture.pixel_ratio() != ratio) return false;
+    // The rest is drawn aside on a picture with the view's edges.
+    bitmap aside_picture = view_shaped_aside();
+    if (aside_picture.is_null() || &c != screen_save_canvas.get()) return false;
     for (const pixel_rect& r : parts.filled)
         drawn_anew += (r.x1 - r.x0) * (r.y1 - r.y0);
     {
@@ -884,6 +945,67 @@ bool terrain_from_kept(canvas& c, const terrain_geometry& g, std::int64_t& drawn
                     raster_op::srccopy);
     return true;
 }
+
+// Draws the view's pixels x0..x1 - 1 by y0..y1 - 1 afresh, pieces and markers too, with the
+// hexes of columns c0..c1 - 1 and rows r0..r1 - 1 and every other whose drawing reaches them,
+// and copies them into the screen copy: they are then what a drawing of the whole view shows.
+void redraw_view_part(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::int64_t c0,
+                      std::int64_t c1, std::int64_t r0, std::int64_t r1) {
+    canvas& view = *screen_save_canvas;
+    const pixel_rect r{std::max<std::int64_t>(0, x0), std::max<std::int64_t>(0, y0),
+                       std::min<std::int64_t>(view.width(), x1), std::min<std::int64_t>(view.height(), y1)};
+    if (r.empty()) return;
+    bitmap aside = view_shaped_aside();
+    if (aside.is_null()) return;
+    const int columns = visible_columns() + 1, rows = visible_rows() + 1;
+    const terrain_geometry g = geometry_of(view_origin_hex, columns, rows, view.width(), view.height(),
+                                           view.target().pixel_ratio());
+    terrain_parts part;
+    part.filled.push_back(r);
+    part.hexes = {hex_rect{c0, c1, r0, r1}, hexes_reaching(g, reach_of_hexes(), r)};
+    part.piece_hexes = {hex_rect{c0, c1, r0, r1}, hexes_reaching(g, reach_of_hexes_and_pieces(), r)};
+    {
+        canvas on_aside(aside);
+        drawing_parts = &part;
+        draw_map_area(on_aside, columns, rows);
+        drawing_parts = nullptr;
+    }
+    const auto at = [](std::int64_t v) { return static_cast<int>(v); };
+    view.copy_bits(at(r.x0), at(r.y0), at(r.x1 - r.x0), at(r.y1 - r.y0), aside, at(r.x0), at(r.y0),
+                   raster_op::srccopy);
+}
+
+// After the view's pixels moved by (dx, dy) with the view (a scroll): the pixels near an edge
+// that moved over the board, the old edges now inside and the new ones, drawn afresh. There
+// the painter cut a line at another place than the view's drawing now cuts it, and a dashed
+// line's dashes start where it is cut.
+void redraw_moved_edges(int dx, int dy) {
+    if (!map_loaded() || !screen_save_canvas) return;
+    const std::int64_t width = screen_save_canvas->width(), height = screen_save_canvas->height();
+    const std::int64_t margin = cell_size() + 2 * reach_of_hexes().pen_reach + 1;
+    // Along one axis: the spans within the margin of an edge, old or new, merged.
+    const auto spans = [margin](std::int64_t d, std::int64_t size) {
+        std::vector<std::pair<std::int64_t, std::int64_t>> out;
+        if (d == 0) return out;
+        for (const std::int64_t edge : {std::int64_t{0}, size, d, size + d}) {
+            const std::int64_t a = std::max<std::int64_t>(0, edge - margin), b = std::min(size, edge + margin);
+            if (a < b) out.emplace_back(a, b);
+        }
+        std::sort(out.begin(), out.end());
+        std::vector<std::pair<std::int64_t, std::int64_t>> merged;
+        for (const auto& span : out)
+            if (!merged.empty() && span.first <= merged.back().second)
+                merged.back().second = std::max(merged.back().second, span.second);
+            else
+                merged.push_back(span);
+        return merged;
+    };
+    for (const auto& [a, b] : spans(dx, width))
+        redraw_view_part(a, 0, b, height, 0, 0, 0, 0);
+    for (const auto& [a, b] : spans(dy, height))
+        redraw_view_part(0, a, width, b, 0, 0, 0, 0);
+}
+
 } // namespace
 
 void draw_map_area(canvas& c, int columns, int rows) {
@@ -906,17 +1028,27 @@ void draw_map_area(canvas& c, int columns, int rows) {
     struct placed {
         std::int32_t hex;
         int x, y;
+        bool terrain, pieces; // its cell and lines, its pieces and markers are drawn
     };
+    // The hexes whose drawing reaches the canvas: their cells and lines (terrain), or only
+    // their pieces and markers, which reach further. Drawing parts, only the hexes they take.
+    const piece_extent pieces_reach = extent_of_pieces();
+    const std::int64_t pen = reach_of_hexes().pen_reach, width = c.width(), height = c.height();
+    std::int64_t first_column = c0, end_column = c1, first_row = r0, end_row = r1;
+    if (drawing_parts) drawing_parts->cut_to_parts(first_column, end_column, first_row, end_row);
     std::vector<placed> cells;
-    cells.reserve(static_cast<std::size_t>((c1 - c0) * (r1 - r0)));
-    for (std::int64_t r = r0; r < r1; ++r)
-        for (std::int64_t col = c0; col < c1; ++col) {
+    cells.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, (end_column - first_column) * (end_row - first_row))));
+    for (std::int64_t r = first_row; r < end_row; ++r)
+        for (std::int64_t col = first_column; col < end_column; ++col) {
             const auto hex = static_cast<std::int32_t>(r * mc + col);
-            if (drawing_parts && !drawing_parts->takes(hex)) continue;
             int x = 0, y = 0;
             hex_to_screen_xy(hex, x, y);
-            if (x + s <= 0 || y + s <= 0 || x >= c.width() || y >= c.height()) continue;
-            cells.push_back({hex, x, y});
+            const std::int64_t across = pieces_reach.across, down = pieces_reach.down;
+            const bool pieces = x + s + across > 0 && y + s + down > 0 && x - across < width && y - down < height &&
+                                (!drawing_parts || drawing_parts->takes_pieces(hex));
+            const bool terrain = x + s + pen > 0 && y + s + pen > 0 && x - pen < width && y - pen < height &&
+                                 (!drawing_parts || drawing_parts->takes(hex));
+            if (terrain || pieces) cells.push_back({hex, x, y, terrain, pieces});
         }
 
     // The whole view's terrain drawn from what it was last drawn from is that drawing again.
@@ -959,14 +1091,14 @@ void draw_map_area(canvas& c, int columns, int rows) {
             } else {
                 const copies_for_pass terrain(c, symbol_kind_terrain);
                 for (const placed& p : cells)
-                    draw_layer(c, layer, p.hex, p.x, p.y);
+                    if (p.terrain) draw_layer(c, layer, p.hex, p.x, p.y);
             }
             advance_progress(layer == 2 || layer == 3 ? 15 : 10);
         }
         if (keep) keep_terrain(drawn_from, g, c.target());
     }
 
-    if (drawing_parts) return;
+    if (drawing_parts && drawing_parts->piece_hexes.empty()) return;
     const bool prev = drawing_area;
     drawing_area = true;
     if (pieces_shown() || !markers_hidden()) {
@@ -983,12 +1115,12 @@ void draw_map_area(canvas& c, int columns, int rows) {
                 prefetch_pieces_on_hex(cells[i + list_ahead].hex, false);
             if (i + records_ahead < cells.size() && has_pieces(cells[i + records_ahead].hex))
                 prefetch_pieces_on_hex(cells[i + records_ahead].hex, true);
-            if (has_pieces(cells[i].hex)) draw_hex_pieces(cells[i].hex, c);
+            if (cells[i].pieces && has_pieces(cells[i].hex)) draw_hex_pieces(cells[i].hex, c);
         }
     }
     if (operation_mode != op_mode::normal)
         for (const placed& p : cells)
-            draw_hex_overlays(p.hex, c);
+            if (p.pieces) draw_hex_overlays(p.hex, c);
     drawing_area = prev;
     advance_progress(15);
     advance_progress(5);

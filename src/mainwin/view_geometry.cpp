@@ -66,6 +66,10 @@ void draw_block(std::int64_t column, std::int64_t row, int block_columns, int bl
                                   block_rows);
 }
 
+void redraw_moved_edges(std::int64_t dx, std::int64_t dy) {
+    if (view_hooks.redraw_moved_edges) view_hooks.redraw_moved_edges(clamp_int(dx), clamp_int(dy));
+}
+
 void show_buffer() {
     if (view_hooks.show_map_buffer) view_hooks.show_map_buffer();
 }
@@ -212,6 +216,7 @@ void scroll_view_right(int n) {
             fill_background(view_width - shift - 1, 0, shift + 3, view_height + 2);
         else
             draw_block(oc + vc, orow, n + 1, vr);
+        redraw_moved_edges(-shift, 0);
         show_buffer();
     } else {
         set_origin(oc + n, orow);
@@ -232,6 +237,7 @@ void scroll_view_left(int n) {
     if (!redraw_entire_screen && shift < view_width - 10 - w) {
         shift_screen_copy(0, 0, view_width - shift, view_height, shift, 0);
         draw_block(oc - n, orow, n, vr);
+        redraw_moved_edges(shift, 0);
         show_buffer();
     } else {
         redraw_whole();
@@ -251,6 +257,7 @@ void scroll_view_up(int n) {
     if (!redraw_entire_screen && shift < view_height - 10) {
         shift_screen_copy(0, 0, view_width, view_height - shift, 0, shift);
         draw_block(oc, orow - n, vc, n);
+        redraw_moved_edges(0, shift);
         show_buffer();
     } else {
         redraw_whole();
@@ -276,6 +283,7 @@ void scroll_view_down(int n) {
             draw_block(oc, first_row, vc, n + 2);
         else
             fill_background(0, view_height - shift, view_width + 2, shift + 2);
+        redraw_moved_edges(0, -shift);
         show_buffer();
     } else {
         redraw_whole();

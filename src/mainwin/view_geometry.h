@@ -42,6 +42,9 @@ struct map_view_hooks {
     // Draws a block of hexes into the screen copy; first_hex is on the board, the block may
     // reach beyond its last column or row.
     std::function<void(std::int32_t first_hex, int columns, int rows)> draw_map_block;
+    // After the screen copy's pixels moved by (dx, dy) with the view: draws afresh what lies
+    // near an edge that moved over the board.
+    std::function<void(int dx, int dy)> redraw_moved_edges;
     // Copies the screen copy to the screen.
     std::function<void()> show_map_buffer;
     // Redraws the whole view.

@@ -366,7 +366,9 @@ struct canvas::impl {
 };
 
 canvas::canvas(bitmap& target) : target_(&target), impl_(std::make_unique<impl>()) {
-    impl_->font = make_font(parse_font_name("8.MS Sans Serif"));
+    // Looking the face up costs more than many drawings on a canvas made for a moment.
+    static const QFont first_font = make_font(parse_font_name("8.MS Sans Serif"));
+    impl_->font = first_font;
 }
 
 canvas::~canvas() = default;

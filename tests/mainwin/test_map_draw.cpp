@@ -761,6 +761,33 @@ TEST_F(map_draw_test, no_map_shows_the_background_and_clears_the_panels) {
 
 // Scrolling moves the screen copy and draws only the uncovered strip; the result must be what
 // a full redraw of the new view shows.
+// A piece larger than a cell stands past its hex's cell: where the cell lies wholly off the
+// view, left of it or above it, the part of the piece over the view is drawn all the same.
+TEST_F(map_draw_test, a_piece_larger_than_its_cell_shows_over_the_views_edge_from_a_hex_off_it) {
+    for (int grid : {1, 2, 3}) {
+        SCOPED_TRACE("grid " + std::to_string(grid));
+        new_game();
+        scene(grid, true, 30, 30);
+        game_settings.symbols_per_hex[0] = 1; // the big piece starts at its cell's corner
+        const std::int32_t hex = 10 * 30 + 10;
+        add_unit(p_big_purple, hex);
+        // The first origin at which the hex's cell lies wholly left of (above) the view.
+        const int w = cell_width(), h = cell_height(), size = s();
+        const int columns_off = (size + w - 1) / w, rows_off = (size + h - 1) / h;
+        ASSERT_LT(columns_off * w, 2 * size);
+        ASSERT_LT(rows_off * h, 2 * size);
+        for (const auto& [dc, dr] : {std::pair{columns_off, 0}, std::pair{0, rows_off}}) {
+            view_origin_hex = hex + dr * 30 + dc;
+            redraw_map();
+            auto [x, y] = xy(hex);
+            ASSERT_TRUE(x + size <= 0 || y + size <= 0);
+            // The piece's square is 2s from the cell's corner; a point of it within the view.
+            EXPECT_EQ(pixel_of(screen_save_bitmap, std::max(0, x + size + size / 2), std::max(0, y + size + size / 2)),
+                      purple);
+        }
+    }
+}
+
 TEST_F(map_draw_test, scrolled_view_matches_a_full_redraw) {
     for (int grid : {1, 2, 3}) {
         SCOPED_TRACE("grid " + std::to_string(grid));
@@ -770,23 +797,31 @@ TEST_F(map_draw_test, scrolled_view_matches_a_full_redraw) {
             board->hex_array[static_cast<std::size_t>(h)].second_terrain = t_green_inner;
         for (std::int32_t h = 3; h < board->hex_count; h += 11)
             add_unit(p_orange, h);
+        // Pieces larger than a cell, which stand over the view's edge from hexes off it.
+        for (std::int32_t h = 1; h < board->hex_count; h += 13)
+            add_unit(p_big_purple, h);
         install_map_view_hooks();
         view_width = 307; // not a whole number of cells of any grid
         view_height = 211;
-        redraw_map();
-        scroll_view_right(4);
-        scroll_view_down(2);
-        scroll_view_left(2);
-        scroll_view_up(2);
-        scroll_view_down(4);
-        scroll_view_right(2);
-        bitmap scrolled = screen_save_bitmap;
-        redraw_map();
-        int differing = 0;
-        for (int y = 0; y < view_height; ++y)
-            for (int x = 0; x < view_width; ++x)
-                differing += pixel_of(scrolled, x, y) != pixel_of(screen_save_bitmap, x, y);
-        EXPECT_EQ(differing, 0);
+        for (int z : {0, 1, 2}) {
+            zoom_level = z;
+            view_origin_hex = 8 * 60 + 12;
+            redraw_map();
+            const std::function<void(int)> scrolls[] = {scroll_view_right, scroll_view_down, scroll_view_left,
+                                                        scroll_view_up};
+            for (int step = 0; step < 24; ++step) {
+                SCOPED_TRACE("zoom " + std::to_string(z) + ", scroll " + std::to_string(step));
+                scrolls[step % 4](1 + step % 3);
+                bitmap scrolled = screen_save_bitmap;
+                redraw_map();
+                int differing = 0;
+                for (int y = 0; y < view_height; ++y)
+                    for (int x = 0; x < view_width; ++x)
+                        differing += pixel_of(scrolled, x, y) != pixel_of(screen_save_bitmap, x, y);
+                ASSERT_EQ(differing, 0);
+            }
+        }
+        zoom_level = 0;
     }
 }
 
@@ -1399,6 +1434,15 @@ TEST_F(map_draw_test, a_full_redraw_after_any_change_is_pixel_for_pixel_a_fresh_
         const double r = image.devicePixelRatio();
         return image.copy(0, 0, static_cast<int>(view_width * r), static_cast<int>(view_height * r));
     };
+    // The view drawn afresh on a picture of its own, as shown.
+    const auto fresh_drawing = [] {
+        bitmap fresh(view_width + 2, view_height + 2, screen_save_bitmap.pixel_ratio());
+        canvas on_fresh(fresh);
+        draw_map_area(on_fresh, visible_columns() + 1, visible_rows() + 1);
+        const QImage& image = fresh.native()->image;
+        const double r = image.devicePixelRatio();
+        return image.copy(0, 0, static_cast<int>(view_width * r), static_cast<int>(view_height * r));
+    };
     struct change {
         const char* what;
         std::function<void(std::mt19937&)> make;
@@ -1657,6 +1701,10 @@ TEST_F(map_draw_test, a_full_redraw_after_any_change_is_pixel_for_pixel_a_fresh_
             const change& c = step < 150 ? changes[random() % changes.size()] : *view_changes[random() % 3];
             SCOPED_TRACE(std::string("step ") + std::to_string(step) + ": " + c.what);
             c.make(random);
+            // A scroll draws only the strip it uncovers: the view is then a fresh drawing too.
+            if (std::string_view(c.what) == "scroll") {
+                ASSERT_TRUE(shown() == fresh_drawing()) << "the scroll shows what a fresh drawing would not";
+            }
             redraw_map();
             const QImage after_change = shown();
             if (step < 250) {
@@ -1667,12 +1715,7 @@ TEST_F(map_draw_test, a_full_redraw_after_any_change_is_pixel_for_pixel_a_fresh_
                 // From here the terrain kept is left as it is, for the next steps (kept for an
                 // earlier view, or past scrolls and redrawn hexes): the fresh drawing is made on a
                 // picture of its own.
-                bitmap fresh(view_width + 2, view_height + 2, screen_save_bitmap.pixel_ratio());
-                canvas on_fresh(fresh);
-                draw_map_area(on_fresh, visible_columns() + 1, visible_rows() + 1);
-                const QImage& image = fresh.native()->image;
-                ASSERT_TRUE(after_change == image.copy(0, 0, after_change.width(), after_change.height()))
-                    << "the redraw shows what a fresh drawing would not";
+                ASSERT_TRUE(after_change == fresh_drawing()) << "the redraw shows what a fresh drawing would not";
             }
         }
         open_on_strip.reset();
