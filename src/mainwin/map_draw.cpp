@@ -1598,23 +1598,13 @@ bool draw_entire_board(canvas& c) {
                     box_buttons::ok, box_icon::stop);
         return false;
     }
+    // Drawn at one device pixel a pixel, whatever the screen's: the board is a picture to be
+    // saved or printed, not one shown. One drawing of the whole board: drawn in pieces, the
+    // painter would cut the lines across their edges, and start the dashes of each there.
     canvas whole_canvas(whole);
-    // The tiles are drawn at one device pixel a pixel, whatever the screen's: the board is a
-    // picture to be saved or printed, not one shown.
-    bitmap tile(back_map_bitmap.width(), back_map_bitmap.height());
-    if (tile.is_null()) return false;
-    canvas tile_canvas(tile);
     const std::int32_t saved_origin = view_origin_hex;
-    const int tile_columns = std::max(1, static_cast<int>((tile.width() - s) / w) - 1);
-    const int tile_rows = std::max(1, static_cast<int>((tile.height() - s) / h) - 1);
-    for (std::int32_t r = 0; r < board->map_rows; r += tile_rows)
-        for (std::int32_t col = 0; col < board->map_columns; col += tile_columns) {
-            view_origin_hex = r * board->map_columns + col;
-            draw_map_area(tile_canvas, tile_columns, tile_rows);
-            whole_canvas.copy_bits(
-                static_cast<int>(col * w), static_cast<int>(r * h), static_cast<int>(tile_columns * w + s),
-                static_cast<int>(tile_rows * h + s), tile, 0, 0, raster_op::srccopy);
-        }
+    view_origin_hex = 0;
+    draw_map_area(whole_canvas, board->map_columns + 1, board->map_rows + 1);
     view_origin_hex = saved_origin;
     c.copy_bits(0, 0, whole.width(), whole.height(), whole, 0, 0, raster_op::srccopy);
     return true;

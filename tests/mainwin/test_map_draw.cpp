@@ -890,6 +890,44 @@ TEST_F(map_draw_test, operation_markers_and_highlight) {
     EXPECT_EQ(centre(9), ~cyan & 0xFFFFFFu);
 }
 
+// The board's picture is one drawing: inside any view of the board, away from the view's own
+// edges (where the view cuts the lines across them), it shows what the view shows. Dashed wide
+// lines on every side of every hex cross wherever the picture could have been drawn in parts.
+TEST_F(map_draw_test, the_board_picture_shows_what_any_view_shows_inside_it) {
+    scene(1, true, 60, 40);
+    zoom_level = 2;
+    board->hexside_array.clear();
+    for (std::int32_t h = 0; h < board->hex_count; ++h) {
+        board->hexside_array.push_back(hexside_struct{h, static_cast<std::uint8_t>(1 + h % 2), 255});
+        board->hex_array[static_cast<std::size_t>(h)].flags |= 4;
+    }
+    board->hexside_array.push_back(hexside_struct{});
+    game_settings.draw_options[2] = 1;
+    for (int type = 1; type <= 2; ++type)
+        board->hexline_type_array[static_cast<std::size_t>(type)].pen_width[2] = static_cast<std::uint8_t>(3 * type);
+    const int w = cell_width(), h = cell_height();
+    bitmap picture((60 + 2) * w, (40 + 2) * h);
+    canvas on_picture(picture);
+    ASSERT_TRUE(draw_entire_board(on_picture));
+    view_width = 640;
+    view_height = 480;
+    const int margin = 2 * s();
+    for (const std::int32_t origin : {0, 3 * 60 + 3, 5 * 60 + 7, 11 * 60 + 12, 17 * 60 + 24, 30 * 60 + 40}) {
+        SCOPED_TRACE("origin " + std::to_string(origin));
+        view_origin_hex = origin;
+        redraw_map();
+        const int ox = (origin % 60) * w, oy = (origin / 60) * h;
+        int differing = 0;
+        for (int y = margin; y < view_height - margin; ++y)
+            for (int x = margin; x < view_width - margin; ++x)
+                differing += pixel_of(screen_save_bitmap, x, y) != pixel_of(picture, ox + x, oy + y);
+        EXPECT_EQ(differing, 0);
+    }
+    zoom_level = 0;
+    view_width = 300;
+    view_height = 200;
+}
+
 TEST_F(map_draw_test, entire_board_onto_one_canvas) {
     scene(1, true, 30, 20);
     board->hex_array[30 * 19 + 29].terrain = t_blue;
