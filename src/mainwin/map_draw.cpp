@@ -895,7 +895,7 @@ bool terrain_from_kept(canvas& c, const terrain_geometry& g, std::int64_t& drawn
     terrain_drawn_from(now, kg);
     if (now != k.drawn_from) return false;
 
-    const std::int64_t w = cell_width(), h = cell_height(), s = cell_size(), mc = board->map_columns;
+    const std::int64_t w = cell_width(), h = cell_height(), mc = board->map_columns;
     const std::int64_t oc = g.origin % mc, orow = g.origin / mc, koc = kg.origin % mc, korow = kg.origin / mc;
     const hex_reach reach = reach_of_hexes();
     // In board pixels: where a pixel is farther than a cell and a pen's reach from each edge of
@@ -903,7 +903,7 @@ bool terrain_from_kept(canvas& c, const terrain_geometry& g, std::int64_t& drawn
     // reaches it (each takes a column and a row past its edges), and the painter cuts no line
     // that reaches it otherwise than the other (it starts the dashes of a line it cuts at the
     // edge, so a line across an edge is drawn otherwise).
-    const std::int64_t edge = s + 2 * reach.pen_reach + 1;
+    const std::int64_t edge = drawing_edge_margin();
     auto span = [edge](std::int64_t kp, std::int64_t ksize, std::int64_t np, std::int64_t nsize) {
         const std::int64_t a = kp == np ? kp : std::max(kp, np) + edge;
         const std::int64_t b = kp + ksize == np + nsize ? kp + ksize : std::min(kp + ksize, np + nsize) - edge;
@@ -982,7 +982,7 @@ void redraw_view_part(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::in
 void redraw_moved_edges(int dx, int dy) {
     if (!map_loaded() || !screen_save_canvas) return;
     const std::int64_t width = screen_save_canvas->width(), height = screen_save_canvas->height();
-    const std::int64_t margin = cell_size() + 2 * reach_of_hexes().pen_reach + 1;
+    const std::int64_t margin = drawing_edge_margin();
     // Along one axis: the spans within the margin of an edge, old or new, merged.
     const auto spans = [margin](std::int64_t d, std::int64_t size) {
         std::vector<std::pair<std::int64_t, std::int64_t>> out;
@@ -1007,6 +1007,10 @@ void redraw_moved_edges(int dx, int dy) {
 }
 
 } // namespace
+
+int drawing_edge_margin() {
+    return static_cast<int>(std::min<std::int64_t>(1 << 20, cell_size() + 2 * reach_of_hexes().pen_reach + 1));
+}
 
 void draw_map_area(canvas& c, int columns, int rows) {
     if (!map_loaded() || symbols->terrain_symbol_count <= 0 || !hex_on_board(view_origin_hex)) return;

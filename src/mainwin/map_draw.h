@@ -40,6 +40,10 @@ bool allocate_map_buffers();
 void redraw_map();
 // Lets the kept terrain go: the next full redraw draws everything (into the memory it had).
 void forget_kept_terrain();
+// How far in from the edge of a drawing its pixels may differ from those of a drawing that
+// reaches further: the painter cuts the lines across an edge, and starts a dashed one's dashes
+// where it cuts it.
+int drawing_edge_margin();
 void clear_map_view();
 void show_map_buffer();
 void draw_map_block(std::int32_t first_hex, int columns, int rows);

@@ -2164,6 +2164,16 @@ public:
 TEST_F(printing_test, the_board_prints_in_tiles_to_pdf_each_tile_the_boards_own_drawing) {
     const std::string pdf = folder + "/board.pdf";
     print_to(pdf);
+    // Lines on every side of every hex, solid and dashed, cross wherever two pages meet.
+    board->hexline_type_array = {hexline_type_struct{}, hexline_type_struct{12, {3, 5, 7}, {}, 1},
+                                 hexline_type_struct{9, {1, 1, 1}, {}, 2}, hexline_type_struct{}};
+    board->hexside_array.clear();
+    for (std::int32_t h = 0; h < board->hex_count; ++h) {
+        board->hexside_array.push_back(hexside_struct{h, static_cast<std::uint8_t>(1 + h % 2), 255});
+        board->hex_array[static_cast<std::size_t>(h)].flags |= 4;
+    }
+    board->hexside_array.push_back(hexside_struct{});
+    game_settings.draw_options[2] = 1;
     std::vector<QImage> pages;
     printed_page_observer = [&pages](const QImage& page) { pages.push_back(page); };
     when_modal<print_screen_attributes>([](print_screen_attributes& f) {
@@ -2182,20 +2192,26 @@ TEST_F(printing_test, the_board_prints_in_tiles_to_pdf_each_tile_the_boards_own_
     ASSERT_GT(grid->total(), 1);
     ASSERT_EQ(static_cast<int>(pages.size()), grid->total());
     EXPECT_EQ(pdf_pages(pdf), grid->total());
-    // Each tile holds its part of the board as the board itself draws it.
+    // Each tile holds its part of the board as the board itself draws it (over the background
+    // the printout takes), pixel for pixel: the whole drawing starts at the board's first hex,
+    // the page one hex out.
+    const std::uint8_t background = board->background_colour;
+    board->background_colour = 14;
     bitmap whole(static_cast<int>(area_w), static_cast<int>(area_h));
     canvas c(whole);
     ASSERT_TRUE(draw_entire_board(c));
+    board->background_colour = background;
+    const int w = cell_width(), h = cell_height();
     for (int i = 0; i < grid->total(); ++i) {
         SCOPED_TRACE(i);
         const page_rect r = print_page_rect(*grid, area_w, area_h, i);
-        EXPECT_EQ(pages[static_cast<std::size_t>(i)].size(), QSize(r.width, r.height));
-        // A point on the board (the whole drawing starts at the board's first hex, the page one hex out).
-        const int px = std::clamp(r.x + r.width / 2, cell_width() + 2, static_cast<int>(area_w - 3 * cell_width()));
-        const int py = std::clamp(r.y + r.height / 2, cell_height() + 2, static_cast<int>(area_h - 3 * cell_height()));
-        if (px < r.x || px >= r.x + r.width || py < r.y || py >= r.y + r.height) continue;
-        EXPECT_EQ(pages[static_cast<std::size_t>(i)].pixel(px - r.x, py - r.y) & 0xFFFFFF,
-                  pixel_of(whole, px - cell_width(), py - cell_height()));
+        const QImage& page = pages[static_cast<std::size_t>(i)];
+        ASSERT_EQ(page.size(), QSize(r.width, r.height));
+        int differing = 0;
+        for (int y = std::max(r.y, h); y < std::min<long>(r.y + r.height, area_h - h); ++y)
+            for (int x = std::max(r.x, w); x < std::min<long>(r.x + r.width, area_w - w); ++x)
+                differing += (page.pixel(x - r.x, y - r.y) & 0xFFFFFF) != pixel_of(whole, x - w, y - h);
+        EXPECT_EQ(differing, 0);
     }
 }
 

@@ -239,9 +239,14 @@ QImage print_page_picture(int what, const page_grid& grid, long area_width, long
     const std::uint8_t saved_background = board->background_colour;
     board->background_colour = 14;
     // The board picture has one hex all round: page pixel (x, y) is board pixel (x - w, y - h).
+    // The drawing reaches past the page on every side by as far as the painter's cuts at its
+    // edges may show, so that the pages join as one drawing of the board.
     const std::int64_t bx = r.x - w, by = r.y - h;
-    const std::int64_t col = std::max<std::int64_t>(0, bx / w), row = std::max<std::int64_t>(0, by / h);
-    const int columns = static_cast<int>(r.width / w + 3), rows = static_cast<int>(r.height / h + 3);
+    const std::int64_t margin = drawing_edge_margin();
+    const std::int64_t more_x = (margin + w - 1) / w + 1, more_y = (margin + h - 1) / h + 1;
+    const std::int64_t col = std::max<std::int64_t>(0, bx / w - more_x), row = std::max<std::int64_t>(0, by / h - more_y);
+    const int columns = static_cast<int>((bx - col * w + r.width) / w + 3 + more_x);
+    const int rows = static_cast<int>((by - row * h + r.height) / h + 3 + more_y);
     bitmap drawn(static_cast<int>(columns * w + s + 2), static_cast<int>(rows * h + s + 2));
     if (!drawn.is_null() && col < board->map_columns && row < board->map_rows) {
         canvas c(drawn);
