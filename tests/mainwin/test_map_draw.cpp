@@ -1,3 +1,4 @@
+#include "board_lines.h"
 #include "test_support.h"
 
 #include "data/current_player.h"
@@ -896,13 +897,7 @@ TEST_F(map_draw_test, operation_markers_and_highlight) {
 TEST_F(map_draw_test, the_board_picture_shows_what_any_view_shows_inside_it) {
     scene(1, true, 60, 40);
     zoom_level = 2;
-    board->hexside_array.clear();
-    for (std::int32_t h = 0; h < board->hex_count; ++h) {
-        board->hexside_array.push_back(hexside_struct{h, static_cast<std::uint8_t>(1 + h % 2), 255});
-        board->hex_array[static_cast<std::size_t>(h)].flags |= 4;
-    }
-    board->hexside_array.push_back(hexside_struct{});
-    game_settings.draw_options[2] = 1;
+    hexsides_on_every_side();
     for (int type = 1; type <= 2; ++type)
         board->hexline_type_array[static_cast<std::size_t>(type)].pen_width[2] = static_cast<std::uint8_t>(3 * type);
     const int w = cell_width(), h = cell_height();
@@ -1723,14 +1718,7 @@ TEST_F(map_draw_test, a_full_redraw_after_any_change_is_pixel_for_pixel_a_fresh_
                 }
                 game_settings.draw_options[1] = game_settings.draw_options[2] = game_settings.draw_options[3] = 1;
                 game_settings.fast_draw_on = 0;
-                // A hexside on every side of every hex, so that a wide pen reaches into the
-                // neighbours all round.
-                board->hexside_array.clear();
-                for (std::int32_t h = 0; h < board->hex_count; ++h) {
-                    board->hexside_array.push_back(hexside_struct{h, static_cast<std::uint8_t>(1 + h % 2), 255});
-                    hex_of(h).flags |= 4;
-                }
-                board->hexside_array.push_back(hexside_struct{});
+                hexsides_on_every_side();
                 for (int type = 1; type <= 2; ++type)
                     for (int z = 0; z < 3; ++z)
                         board->hexline_type_array[static_cast<std::size_t>(type)].pen_width[z] =

@@ -1,5 +1,6 @@
 // Play on the demo board through the real window: a click opens the piece actions, Move and a
 // path of clicks with Done moves, Attack and Defend with Done resolve a combat.
+#include "board_lines.h"
 #include "test_support.h"
 #include "window_fixture.h"
 #include "platform/picture_icons.h"
@@ -2167,13 +2168,7 @@ TEST_F(printing_test, the_board_prints_in_tiles_to_pdf_each_tile_the_boards_own_
     // Lines on every side of every hex, solid and dashed, cross wherever two pages meet.
     board->hexline_type_array = {hexline_type_struct{}, hexline_type_struct{12, {3, 5, 7}, {}, 1},
                                  hexline_type_struct{9, {1, 1, 1}, {}, 2}, hexline_type_struct{}};
-    board->hexside_array.clear();
-    for (std::int32_t h = 0; h < board->hex_count; ++h) {
-        board->hexside_array.push_back(hexside_struct{h, static_cast<std::uint8_t>(1 + h % 2), 255});
-        board->hex_array[static_cast<std::size_t>(h)].flags |= 4;
-    }
-    board->hexside_array.push_back(hexside_struct{});
-    game_settings.draw_options[2] = 1;
+    hexsides_on_every_side();
     std::vector<QImage> pages;
     printed_page_observer = [&pages](const QImage& page) { pages.push_back(page); };
     when_modal<print_screen_attributes>([](print_screen_attributes& f) {
