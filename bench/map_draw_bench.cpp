@@ -171,34 +171,22 @@ double median_ms(std::vector<double> times) {
 }
 
 // A plain copy of the view's device pixels at the screen ratio, the yardstick of every figure:
-// one copy timed, on bitmaps kept for the ratio.
-double one_plain_copy_ms(double ratio) {
-    struct pair_of_bitmaps {
-        bitmap source, target;
-    };
-    static std::map<double, pair_of_bitmaps> kept;
-    auto it = kept.find(ratio);
-    const int w = static_cast<int>(1920 * ratio), h = static_cast<int>(1080 * ratio);
-    if (it == kept.end()) {
-        it = kept.emplace(ratio, pair_of_bitmaps{bitmap(w, h), bitmap(w + 2, h + 2)}).first;
-        canvas(it->second.target).copy_bits(0, 0, w, h, it->second.source, 0, 0, raster_op::srccopy); // first touch
-    }
-    canvas c(it->second.target);
-    const auto start = bench_clock::now();
-    c.copy_bits(0, 0, w, h, it->second.source, 0, 0, raster_op::srccopy);
-    return std::chrono::duration<double, std::milli>(bench_clock::now() - start).count();
-}
-
-// The median of 100 plain copies, measured once per ratio in this run.
+// measured once per ratio in this run, as the view's own bitmaps are made (the median of 100).
 double plain_copy_ms_at(double ratio) {
     static std::map<double, double> measured;
     if (auto it = measured.find(ratio); it != measured.end()) return it->second;
+    const int w = static_cast<int>(1920 * ratio), h = static_cast<int>(1080 * ratio);
+    bitmap source(w, h), target(w + 2, h + 2);
+    canvas c(target);
+    c.copy_bits(0, 0, w, h, source, 0, 0, raster_op::srccopy); // first touch of the pages
     std::vector<double> times;
-    for (int i = 0; i < 100; ++i)
-        times.push_back(one_plain_copy_ms(ratio));
+    for (int i = 0; i < 100; ++i) {
+        const auto start = bench_clock::now();
+        c.copy_bits(0, 0, w, h, source, 0, 0, raster_op::srccopy);
+        times.push_back(std::chrono::duration<double, std::milli>(bench_clock::now() - start).count());
+    }
     const double ms = median_ms(std::move(times));
-    std::printf("plain copy of %d x %d device pixels: %.3f ms\n", static_cast<int>(1920 * ratio),
-                static_cast<int>(1080 * ratio), ms);
+    std::printf("plain copy of %d x %d device pixels: %.3f ms\n", w, h, ms);
     return measured[ratio] = ms;
 }
 
@@ -216,13 +204,10 @@ void report(benchmark::State& state, bench_clock::time_point start, const char* 
     if (column) redraw_table[column][zoom_level] = ratio;
 }
 
-// The same from the time of each iteration and of a plain copy timed after each: the ratio of
-// their medians, so that a machine shared with others loads both alike.
-void report_median(benchmark::State& state, std::vector<double> times, std::vector<double> copies,
-                   const char* column) {
-    if (times.empty() || copies.empty()) return;
-    const double copy = median_ms(std::move(copies));
-    if (copy <= 0) return;
+// The same from the time of each iteration: their median, set beside the copy's median.
+void report_median(benchmark::State& state, std::vector<double> times, const char* column) {
+    const double copy = plain_copy_ms_at(view_pixel_ratio);
+    if (times.empty() || copy <= 0) return;
     const double ratio = median_ms(std::move(times)) / copy;
     state.counters["ratio_to_copy"] = ratio;
     if (column) redraw_table[column][zoom_level] = ratio;
@@ -262,29 +247,28 @@ void BM_full_redraw(benchmark::State& state) {
 }
 BENCHMARK(BM_full_redraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// Full redraws at the state's zoom without the progress window on screen (a scripted responder
-// keeps it off), to show what the drawing itself costs, each set beside a plain copy timed after
-// it. With anew, the terrain kept from the last redraw is forgotten first, as at a zoom change.
+// The same without the progress window on screen (a scripted responder keeps it off), to
+// show what the drawing itself costs.
+// Full redraws at the state's zoom with the progress window kept off.
+// With anew, the terrain kept from the last redraw is forgotten first, as at a zoom change or a
+// window resize.
 // Before each, outside the timing, `between` changes what is drawn.
 void quiet_full_redraws(benchmark::State& state, const char* column = nullptr, bool anew = false,
                         const std::function<void()>& between = {}) {
     scripted_responder quiet;
     zoom_level = static_cast<int>(state.range(0));
-    std::vector<double> times, copies;
+    plain_copy_ms_at(view_pixel_ratio); // measured outside the timing
+    std::vector<double> times;
     times.reserve(static_cast<std::size_t>(state.max_iterations));
-    copies.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
         if (between) between();
         const auto start = bench_clock::now();
         if (anew) forget_kept_terrain();
         redraw_map();
         times.push_back(std::chrono::duration<double, std::milli>(bench_clock::now() - start).count());
-        state.PauseTiming();
-        copies.push_back(one_plain_copy_ms(view_pixel_ratio));
-        state.ResumeTiming();
     }
     clear_progress_log();
-    report_median(state, std::move(times), std::move(copies), column);
+    report_median(state, std::move(times), column);
 }
 
 void BM_full_redraw_drawing_only(benchmark::State& state) {

@@ -376,15 +376,21 @@ void at_least(bitmap& b, int width, int height, double ratio) {
 
 // How far past its hex's cell a piece or marker of the hex may be drawn, either way: a piece
 // larger than the cell by what it is larger (in a slot, or from the cell's corner), a card at a
-// corner by its size, and a facing mark past either by its own size and outline.
+// corner by its size, and past either a facing mark by its size or a status dot by half its own,
+// with their outlines.
 struct piece_extent {
     std::int64_t across = 0, down = 0;
 };
 piece_extent extent_of_pieces() {
     const int z = zoom();
     const std::int64_t s = cell_size();
-    const auto past = [s](std::int64_t piece, std::int64_t card) {
-        return std::max(std::max<std::int64_t>(0, piece - s), card) + facing_size_max + 2;
+    std::int64_t marks = 0;
+    for (const facing_set_struct& f : game->facing_set_array)
+        marks = std::max<std::int64_t>(marks, std::min<int>(f.size[z], facing_size_max));
+    for (const status_dot_struct& d : game->status_dots)
+        marks = std::max<std::int64_t>(marks, d.size[z] / 2 + 1);
+    const auto past = [s, marks](std::int64_t piece, std::int64_t card) {
+        return std::max(std::max<std::int64_t>(0, piece - s), card) + marks + 2;
     };
     return {past(symbols->largest_piece_width[z], card_max_width[z]),
             past(symbols->largest_piece_height[z], card_max_height[z])};

@@ -904,6 +904,9 @@ TEST_F(map_draw_test, the_board_picture_shows_what_any_view_shows_inside_it) {
     bitmap picture((60 + 2) * w, (40 + 2) * h);
     canvas on_picture(picture);
     ASSERT_TRUE(draw_entire_board(on_picture));
+    // The view at one device pixel a pixel, as the picture is drawn.
+    const double ratio = view_pixel_ratio;
+    view_pixel_ratio = 1.0;
     view_width = 640;
     view_height = 480;
     const int margin = 2 * s();
@@ -919,6 +922,7 @@ TEST_F(map_draw_test, the_board_picture_shows_what_any_view_shows_inside_it) {
         EXPECT_EQ(differing, 0);
     }
     zoom_level = 0;
+    view_pixel_ratio = ratio;
     view_width = 300;
     view_height = 200;
 }
