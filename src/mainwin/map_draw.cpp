@@ -374,6 +374,14 @@ void at_least(bitmap& b, int width, int height, double ratio) {
     if (b.is_null()) b = bitmap(width, height, ratio);
 }
 
+// How far past the cells the widest pen of the lines reaches.
+std::int64_t pen_reach_past_cells() {
+    int pen = 0;
+    for (const hexline_type_struct& t : board->hexline_type_array)
+        pen = std::max<int>(pen, t.pen_width[zoom()]);
+    return pen / 2 + 2;
+}
+
 // How far past its hex's cell a piece or marker of the hex may be drawn, either way: a piece
 // larger than the cell by what it is larger (in a slot, or from the cell's corner), a card at a
 // corner by its size, and past either a facing mark by its size or a status dot by half its own,
@@ -410,11 +418,12 @@ terrain_geometry geometry_of(std::int32_t origin, int columns, int rows, int wid
     const std::int64_t mc = board->map_columns, mr = board->map_rows;
     const std::int64_t oc = origin % mc, orow = origin / mc;
     const piece_extent e = extent_of_pieces();
-    const std::int64_t before_x = (e.across + s + w - 1) / w, before_y = (e.down + s + h - 1) / h;
-    g.c0 = std::max<std::int64_t>(0, oc - 1 - before_x);
-    g.r0 = std::max<std::int64_t>(0, orow - 1 - before_y);
-    g.c1 = std::min<std::int64_t>(mc, oc + columns + (e.across + w - 1) / w);
-    g.r1 = std::min<std::int64_t>(mr, orow + rows + (e.down + h - 1) / h);
+    const std::int64_t pen = pen_reach_past_cells();
+    const std::int64_t across = std::max(e.across, pen), down = std::max(e.down, pen);
+    g.c0 = std::max<std::int64_t>(0, oc - 1 - (across + s + w - 1) / w);
+    g.r0 = std::max<std::int64_t>(0, orow - 1 - (down + s + h - 1) / h);
+    g.c1 = std::min<std::int64_t>(mc, oc + columns + (across + w - 1) / w);
+    g.r1 = std::min<std::int64_t>(mr, orow + rows + (down + h - 1) / h);
     g.fill_w = std::min<std::int64_t>(width, (columns + 1) * w + s + 3);
     g.fill_h = std::min<std::int64_t>(height, (rows + 1) * h + s + 3);
     return g;
@@ -850,10 +859,7 @@ struct hex_reach {
 };
 hex_reach reach_of_hexes() {
     const std::int64_t w = cell_width(), h = cell_height(), s = cell_size();
-    int pen = 0;
-    for (const hexline_type_struct& t : board->hexline_type_array)
-        pen = std::max<int>(pen, t.pen_width[zoom()]);
-    const std::int64_t pad = pen / 2 + 2;
+    const std::int64_t pad = pen_reach_past_cells();
     return {ceil_div(w / 2 + s + pad, w), ceil_div(pad, w), ceil_div(h / 2 + s + pad, h), ceil_div(pad, h), pad};
 }
 
@@ -1043,7 +1049,7 @@ void draw_map_area(canvas& c, int columns, int rows) {
     // The hexes whose drawing reaches the canvas: their cells and lines (terrain), or only
     // their pieces and markers, which reach further. Drawing parts, only the hexes they take.
     const piece_extent pieces_reach = extent_of_pieces();
-    const std::int64_t pen = reach_of_hexes().pen_reach, width = c.width(), height = c.height();
+    const std::int64_t pen = pen_reach_past_cells(), width = c.width(), height = c.height();
     std::int64_t first_column = c0, end_column = c1, first_row = r0, end_row = r1;
     if (drawing_parts) drawing_parts->cut_to_parts(first_column, end_column, first_row, end_row);
     std::vector<placed> cells;
