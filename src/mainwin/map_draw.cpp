@@ -569,6 +569,10 @@ void install_map_view_hooks() {
     // map and the last cells reaches it.
     view_hooks.fill_background = [](int x, int y, int w, int h) {
         if (!allocate_map_buffers() || !screen_save_canvas) return;
+        if (block_in_progress) {
+            full_redraw_waiting = true;
+            return;
+        }
         if (!map_loaded()) {
             screen_save_canvas->fill_rect(x, y, w, h, map_colour(board->background_colour));
             return;
@@ -577,6 +581,10 @@ void install_map_view_hooks() {
     };
     view_hooks.redraw_moved_edges = [](int dx, int dy) {
         if (!allocate_map_buffers() || !screen_save_canvas) return;
+        if (block_in_progress) {
+            full_redraw_waiting = true;
+            return;
+        }
         redraw_moved_edges(dx, dy);
     };
     // The scrolls count whole cells; one more column and row also covers the cells the view's
