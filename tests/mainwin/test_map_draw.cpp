@@ -760,8 +760,6 @@ TEST_F(map_draw_test, no_map_shows_the_background_and_clears_the_panels) {
     EXPECT_EQ(pixel_of(screen_save_bitmap, 150, 100), background);
 }
 
-// Scrolling moves the screen copy and draws only the uncovered strip; the result must be what
-// a full redraw of the new view shows.
 // A piece larger than a cell stands past its hex's cell: where the cell lies wholly off the
 // view, left of it or above it, the part of the piece over the view is drawn all the same.
 TEST_F(map_draw_test, a_piece_larger_than_its_cell_shows_over_the_views_edge_from_a_hex_off_it) {
@@ -789,6 +787,8 @@ TEST_F(map_draw_test, a_piece_larger_than_its_cell_shows_over_the_views_edge_fro
     }
 }
 
+// Scrolling moves the screen copy and draws the uncovered strip and what lies near the edges
+// that moved; the result must be what a full redraw of the new view shows.
 TEST_F(map_draw_test, scrolled_view_matches_a_full_redraw) {
     for (int grid : {1, 2, 3}) {
         SCOPED_TRACE("grid " + std::to_string(grid));
@@ -1731,7 +1731,8 @@ TEST_F(map_draw_test, a_full_redraw_after_any_change_is_pixel_for_pixel_a_fresh_
             const change& c = step < 150 ? changes[random() % changes.size()] : *view_changes[random() % 3];
             SCOPED_TRACE(std::string("step ") + std::to_string(step) + ": " + c.what);
             c.make(random);
-            // A scroll draws only the strip it uncovers: the view is then a fresh drawing too.
+            // A scroll draws only the strip it uncovers and what lies near the edges that moved:
+            // the view is then a fresh drawing too.
             if (std::string_view(c.what) == "scroll") {
                 ASSERT_TRUE(shown() == fresh_drawing()) << "the scroll shows what a fresh drawing would not";
             }
