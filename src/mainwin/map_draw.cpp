@@ -1029,7 +1029,7 @@ void redraw_moved_edges(int dx, int dy) {
 } // namespace
 
 int drawing_edge_margin() {
-    return static_cast<int>(std::min<std::int64_t>(1 << 20, cell_size() + 2 * reach_of_hexes().pen_reach + 1));
+    return static_cast<int>(std::min<std::int64_t>(1 << 20, cell_size() + 2 * pen_reach_past_cells() + 1));
 }
 
 void draw_map_area(canvas& c, int columns, int rows) {

@@ -1,7 +1,9 @@
 // Drawing the board and what stands on it into the map view.
 //
-// Everything is drawn into back_map first; finished blocks are copied into the screen copy
-// (screen_save_bitmap), and the map frame's paint only copies the screen copy to the screen.
+// The whole view is drawn into the screen copy (screen_save_bitmap); a block of it (a hex
+// redrawn, a strip a scroll uncovers) is drawn aside on the top-left part of back_map_bitmap,
+// which has the view's own edges, and copied in. The map frame's paint only copies the screen
+// copy to the screen.
 #pragma once
 
 #include "data/symbols.h"

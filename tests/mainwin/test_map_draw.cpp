@@ -213,6 +213,14 @@ protected:
         return pixel_of(screen_save_bitmap, x + dx, y + dy);
     }
     static colour_rgb centre(std::int32_t hex) { return at(hex, s() / 2, s() / 2); }
+    // The view's pixels that differ between an earlier copy of the screen copy and the screen copy.
+    static int differing_from_shown(const bitmap& earlier) {
+        int n = 0;
+        for (int y = 0; y < view_height; ++y)
+            for (int x = 0; x < view_width; ++x)
+                n += pixel_of(earlier, x, y) != pixel_of(screen_save_bitmap, x, y);
+        return n;
+    }
     static int count_colour(int x, int y, int w, int h, colour_rgb c) {
         int n = 0;
         for (int j = y; j < y + h; ++j)
@@ -798,9 +806,11 @@ TEST_F(map_draw_test, scrolled_view_matches_a_full_redraw) {
             board->hex_array[static_cast<std::size_t>(h)].second_terrain = t_green_inner;
         for (std::int32_t h = 3; h < board->hex_count; h += 11)
             add_unit(p_orange, h);
-        // Pieces larger than a cell, which stand over the view's edge from hexes off it.
+        // Pieces larger than a cell, which stand over the view's edge from hexes off it, and
+        // lines that cross every edge the view has had.
         for (std::int32_t h = 1; h < board->hex_count; h += 13)
             add_unit(p_big_purple, h);
+        hexsides_on_every_side();
         install_map_view_hooks();
         view_width = 307; // not a whole number of cells of any grid
         view_height = 211;
@@ -815,11 +825,7 @@ TEST_F(map_draw_test, scrolled_view_matches_a_full_redraw) {
                 scrolls[step % 4](1 + step % 3);
                 bitmap scrolled = screen_save_bitmap;
                 redraw_map();
-                int differing = 0;
-                for (int y = 0; y < view_height; ++y)
-                    for (int x = 0; x < view_width; ++x)
-                        differing += pixel_of(scrolled, x, y) != pixel_of(screen_save_bitmap, x, y);
-                ASSERT_EQ(differing, 0);
+                ASSERT_EQ(differing_from_shown(scrolled), 0);
             }
         }
         zoom_level = 0;
@@ -842,11 +848,7 @@ TEST_F(map_draw_test, redraw_hex_shows_a_change_even_just_after_a_full_redraw) {
     EXPECT_EQ(centre(2 * 20 + 6), cyan);
     bitmap partial = screen_save_bitmap;
     redraw_map();
-    int differing = 0;
-    for (int y = 0; y < view_height; ++y)
-        for (int x = 0; x < view_width; ++x)
-            differing += pixel_of(partial, x, y) != pixel_of(screen_save_bitmap, x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differing_from_shown(partial), 0);
 }
 
 TEST_F(map_draw_test, operation_markers_and_highlight) {
