@@ -352,8 +352,11 @@ void keep_terrain(byte_vector& drawn_from, const terrain_geometry& g, const bitm
     bitmap& kept = kept_terrain.picture;
     const int width = static_cast<int>(g.fill_w), height = static_cast<int>(g.fill_h);
     if (kept.is_null() || kept.width() != width || kept.height() != height ||
-        kept.pixel_ratio() != view.pixel_ratio())
-        kept = bitmap(width, height, view.pixel_ratio());
+        kept.pixel_ratio() != view.pixel_ratio()) {
+        static bitmap_memory kept_memory; // kept at each size a resized view stays at
+        kept = bitmap();
+        kept = kept_memory.make(width, height, view.pixel_ratio());
+    }
     if (kept.is_null()) return;
     canvas(kept).copy_bits(0, 0, width, height, view, 0, 0, raster_op::srccopy);
     kept_terrain.drawn_from.swap(drawn_from);
@@ -608,7 +611,11 @@ bool allocate_map_buffers() {
     screen_save_canvas.reset();
     back_map.reset();
     const int back_w = std::max(600, vw * 15 / 10), back_h = std::max(400, vh * 15 / 10);
-    screen_save_bitmap = bitmap(vw + 2, vh + 2, ratio);
+    // Made at each size of a window whose edge is dragged: in the memory of the last one, which
+    // is let go first.
+    static bitmap_memory screen_save_memory;
+    screen_save_bitmap = bitmap();
+    screen_save_bitmap = screen_save_memory.make(vw + 2, vh + 2, ratio);
     at_least(back_map_bitmap, back_w, back_h, ratio);
     if (ratio != 1.0 && (screen_save_bitmap.is_null() || back_map_bitmap.is_null())) {
         // A screen of so many device pixels that the buffers cannot be had at its ratio is

@@ -5,6 +5,7 @@
 // bitmaps without files.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,6 +63,20 @@ public:
 
 private:
     std::unique_ptr<impl> impl_;
+};
+
+// Memory that bitmaps of a size that keeps changing (a view being resized) are made in one after
+// another, without new memory for each while they fit. A bitmap made here is like any other: it
+// and its copies keep their memory, and while one of them is held, the next bitmap is made in new
+// memory; so the last one is let go first.
+class bitmap_memory {
+public:
+    // A blank bitmap as bitmap(width, height, pixel_ratio) makes it, every pixel 0.
+    bitmap make(int width, int height, double pixel_ratio);
+
+private:
+    std::shared_ptr<std::uint32_t[]> pixels_;
+    long long capacity_ = 0; // in device pixels
 };
 
 // Loads a picture file; nullopt when it cannot be read.

@@ -48,6 +48,52 @@ bitmap::bitmap(int width, int height, double pixel_ratio) : impl_(std::make_uniq
     impl_->image.fill(0);
 }
 
+namespace {
+// Where bitmap_memory's pixels are let go by the last image made in them (and its copies).
+void release_pixels(void* info) {
+    delete static_cast<std::shared_ptr<std::uint32_t[]>*>(info);
+}
+} // namespace
+
+bitmap bitmap_memory::make(int width, int height, double pixel_ratio) {
+    bitmap out;
+    const double ratio = bitmap::ratio_for_screen(pixel_ratio);
+    if (!size_acceptable(width, height)) return out;
+    const long long device_width = static_cast<long long>(std::ceil(width * ratio));
+    const long long device_height = static_cast<long long>(std::ceil(height * ratio));
+    if (device_width > bitmap_max_side || device_height > bitmap_max_side ||
+        device_width * device_height > bitmap_max_pixels)
+        return out;
+    const long long needed = device_width * device_height;
+    // Memory no bitmap holds any more, and not much larger than needed, is used again; new memory
+    // has room to grow.
+    if (!pixels_ || pixels_.use_count() != 1 || capacity_ < needed || capacity_ > needed * 8 / 5) {
+        pixels_.reset();
+        capacity_ = 0;
+        for (const long long room : {std::min(bitmap_max_pixels, needed + needed / 4), needed}) {
+            pixels_ = std::shared_ptr<std::uint32_t[]>(new (std::nothrow) std::uint32_t[static_cast<std::size_t>(room)]);
+            if (pixels_) {
+                capacity_ = room;
+                break;
+            }
+        }
+        if (!pixels_) return out;
+    }
+    auto* held = new std::shared_ptr<std::uint32_t[]>(pixels_);
+    QImage image(reinterpret_cast<uchar*>(pixels_.get()), static_cast<int>(device_width),
+                 static_cast<int>(device_height), static_cast<qsizetype>(device_width) * 4, QImage::Format_RGB32,
+                 release_pixels, held);
+    if (image.isNull()) {
+        delete held;
+        return out;
+    }
+    image.setDevicePixelRatio(ratio);
+    image.fill(0);
+    out.native()->image = std::move(image);
+    out.native()->ratio = ratio;
+    return out;
+}
+
 bitmap::~bitmap() = default;
 bitmap::bitmap(const bitmap& other) : impl_(std::make_unique<impl>(*other.impl_)) {}
 bitmap& bitmap::operator=(const bitmap& other) {

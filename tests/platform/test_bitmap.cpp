@@ -68,6 +68,51 @@ TEST(bitmap_test, loads_a_file_and_copies_its_top_left_part) {
     EXPECT_TRUE(bitmap(bitmap_max_side + 1, 1).is_null());
 }
 
+// Bitmaps made one after another in one memory (a view resized): each is blank, as a new one is,
+// at its size and ratio; the memory is used again once the last one is let go, never while it or
+// a copy of it is held, and what is held outlives the memory it was made in.
+TEST(bitmap_test, bitmaps_made_in_one_memory_are_blank_and_never_write_over_one_held) {
+    const auto pixels_of = [](const bitmap& b) { return b.native()->image.constBits(); };
+    const auto blank = [](const bitmap& b, int width, int height, double ratio) {
+        return b.width() == width && b.height() == height && b.pixel_ratio() == ratio &&
+               b.native()->image == bitmap(width, height, ratio).native()->image;
+    };
+    const colour_rgb red = make_rgb(200, 10, 10), green = make_rgb(10, 200, 10);
+    for (const double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        bitmap held;
+        {
+            bitmap_memory memory;
+            bitmap a = memory.make(40, 30, ratio);
+            ASSERT_TRUE(blank(a, 40, 30, ratio));
+            canvas(a).fill_rect(0, 0, 40, 30, red);
+            const uchar* first = pixels_of(a);
+            a = bitmap();
+            bitmap b = memory.make(36, 28, ratio);
+            EXPECT_EQ(pixels_of(b), first) << "the memory let go is used again";
+            EXPECT_TRUE(blank(b, 36, 28, ratio));
+
+            canvas(b).fill_rect(0, 0, 5, 5, green);
+            held = b;
+            b = bitmap();
+            bitmap c = memory.make(38, 29, ratio);
+            EXPECT_NE(pixels_of(c), pixels_of(held)) << "the memory of a bitmap held is not used again";
+            EXPECT_TRUE(blank(c, 38, 29, ratio));
+            canvas(c).fill_rect(0, 0, 38, 29, red);
+            c = bitmap();
+            bitmap larger = memory.make(400, 300, ratio);
+            EXPECT_TRUE(blank(larger, 400, 300, ratio));
+        }
+        const int r = static_cast<int>(ratio);
+        EXPECT_EQ(held.native()->image.pixel(5 * r - 1, 5 * r - 1), qRgb(10, 200, 10));
+        EXPECT_EQ(held.native()->image.pixel(5 * r, 5 * r), qRgb(0, 0, 0));
+    }
+    bitmap_memory memory;
+    EXPECT_TRUE(memory.make(0, 5, 1.0).is_null());
+    EXPECT_TRUE(memory.make(bitmap_max_side + 1, 1, 1.0).is_null());
+    EXPECT_TRUE(memory.make(bitmap_max_side, bitmap_max_side, 1.0).is_null()) << "more pixels than a bitmap holds";
+}
+
 TEST(bitmap_test, pictures_are_read_only_from_regular_files_and_never_block) {
     const std::string folder = make_temp_folder();
     const std::string fifo = folder + "/Demo-T1.BMP", big = folder + "/big.bmp";
