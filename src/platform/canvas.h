@@ -138,5 +138,9 @@ private:
 // are the same either way. For tests and benchmarks.
 void set_shape_stamps(bool on);
 
+// The memory the enlarged copies of pictures drawn from at a screen ratio above 1 take now:
+// those of pictures that are gone or changed are let go first.
+std::size_t enlarged_picture_bytes();
+
 // The pixel at (x, y) of a bitmap (0 outside it).
 colour_rgb pixel_of(const bitmap& b, int x, int y);

@@ -855,14 +855,20 @@ namespace {
 // the nearest pixel, as a scaled copy takes it. The few pictures the map draws its cells from
 // are kept enlarged while they stay as they are. Null where it would not fit beside the
 // pictures in use: the copies then scale as they go.
+struct kept_picture {
+    std::pair<long long, unsigned long long> version;
+    int ratio;
+    std::shared_ptr<const QImage> image;
+    // The picture it was enlarged from, sharing its pixels: once no one else holds them (the
+    // picture is gone, or was changed and so made its own copy), the enlarged one is let go.
+    QImage source;
+};
+std::vector<kept_picture> kept_enlarged;
+
 std::shared_ptr<const QImage> enlarged(const bitmap& b, int ratio) {
-    struct kept_picture {
-        std::pair<long long, unsigned long long> version;
-        int ratio;
-        std::shared_ptr<const QImage> image;
-    };
     constexpr std::size_t pictures_kept = 8, bytes_kept = 64u << 20;
-    static std::vector<kept_picture> kept;
+    auto& kept = kept_enlarged;
+    std::erase_if(kept, [](const kept_picture& k) { return k.source.isDetached(); });
     const auto version = b.version();
     for (const kept_picture& k : kept)
         if (k.version == version && k.ratio == ratio) return k.image;
@@ -888,10 +894,18 @@ std::shared_ptr<const QImage> enlarged(const bitmap& b, int ratio) {
         for (int x = 0; x < image->width(); ++x)
             line[x] = sp[x / ratio];
     }
-    kept.push_back({version, ratio, image});
+    kept.push_back({version, ratio, image, from});
     return image;
 }
 } // namespace
+
+std::size_t enlarged_picture_bytes() {
+    std::erase_if(kept_enlarged, [](const kept_picture& k) { return k.source.isDetached(); });
+    std::size_t n = 0;
+    for (const kept_picture& k : kept_enlarged)
+        n += static_cast<std::size_t>(k.image->sizeInBytes());
+    return n;
+}
 
 canvas::masked_copies::masked_copies(canvas& c, const bitmap& mask, const bitmap& src)
     : c_(c), mask_(mask), src_(src) {

@@ -273,6 +273,26 @@ TEST(canvas_test, copies_through_a_mask_follow_a_change_of_their_strips) {
     EXPECT_TRUE(drawn().native()->image == expected().native()->image);
 }
 
+// The enlarged copies of the strips a screen of ratio 2 draws from go with their strips: once a
+// strip is changed or gone.
+TEST(canvas_test, enlarged_strips_are_let_go_once_their_strips_are_changed_or_gone) {
+    // (Other pictures may be kept from before: only the changes are counted.)
+    const std::size_t mask_bytes = 4 * 300 * 200 * 4, symbol_bytes = 4 * 400 * 250 * 4; // twice each way
+    std::size_t with_both = 0;
+    {
+        bitmap mask = patterned(300, 200, 1), symbols = patterned(400, 250, 2), b(24, 16, 2.0);
+        canvas c(b);
+        canvas::masked_copies(c, mask, symbols).copy(0, 0, 8, 8, 0, 0, 0, 0);
+        with_both = enlarged_picture_bytes();
+        ASSERT_GE(with_both, mask_bytes + symbol_bytes);
+        canvas(symbols).fill_rect(0, 0, 3, 3, make_rgb(1, 2, 3));
+        EXPECT_EQ(enlarged_picture_bytes(), with_both - symbol_bytes);
+        canvas::masked_copies(c, mask, symbols).copy(0, 0, 8, 8, 0, 0, 0, 0);
+        EXPECT_EQ(enlarged_picture_bytes(), with_both);
+    }
+    EXPECT_EQ(enlarged_picture_bytes(), with_both - mask_bytes - symbol_bytes);
+}
+
 // The device pixel (x, y) of a bitmap.
 colour_rgb device_pixel(const bitmap& b, int x, int y) {
     return b.native()->image.pixel(x, y) & 0xffffffu;
