@@ -407,6 +407,34 @@ piece_extent extent_of_pieces() {
             past(symbols->largest_piece_height[z], card_max_height[z])};
 }
 
+std::int64_t ceil_div(std::int64_t a, std::int64_t b) {
+    return (a + b - 1) / b;
+}
+
+// How far a hex's drawing reaches, in cells, before (left or above) and after its own: its cell
+// of cell_size() pixels (half a cell on in odd columns or rows) and its lines, whose pens reach
+// past their ends. pen_reach is in pixels.
+struct hex_reach {
+    std::int64_t after_x = 0, before_x = 0, after_y = 0, before_y = 0, pen_reach = 0;
+};
+hex_reach reach_of_hexes() {
+    const std::int64_t w = cell_width(), h = cell_height(), s = cell_size();
+    const std::int64_t pad = pen_reach_past_cells();
+    return {ceil_div(w / 2 + s + pad, w), ceil_div(pad, w), ceil_div(h / 2 + s + pad, h), ceil_div(pad, h), pad};
+}
+
+// The same with the pieces and markers of the hexes.
+hex_reach reach_of_hexes_and_pieces() {
+    hex_reach r = reach_of_hexes();
+    const std::int64_t w = cell_width(), h = cell_height(), s = cell_size();
+    const piece_extent e = extent_of_pieces();
+    r.after_x = std::max(r.after_x, ceil_div(w / 2 + s + e.across, w));
+    r.before_x = std::max(r.before_x, ceil_div(e.across, w));
+    r.after_y = std::max(r.after_y, ceil_div(h / 2 + s + e.down, h));
+    r.before_y = std::max(r.before_y, ceil_div(e.down, h));
+    return r;
+}
+
 // The geometry of a drawing of columns x rows from the origin hex onto a canvas of width x height.
 // The hexes around them whose cells, lines, pieces or markers reach the canvas are drawn as well.
 terrain_geometry geometry_of(std::int32_t origin, int columns, int rows, int width, int height, double ratio) {
@@ -420,13 +448,12 @@ terrain_geometry geometry_of(std::int32_t origin, int columns, int rows, int wid
     const std::int64_t w = cell_width(), h = cell_height(), s = cell_size();
     const std::int64_t mc = board->map_columns, mr = board->map_rows;
     const std::int64_t oc = origin % mc, orow = origin / mc;
-    const piece_extent e = extent_of_pieces();
-    const std::int64_t pen = pen_reach_past_cells();
-    const std::int64_t across = std::max(e.across, pen), down = std::max(e.down, pen);
-    g.c0 = std::max<std::int64_t>(0, oc - 1 - (across + s + w - 1) / w);
-    g.r0 = std::max<std::int64_t>(0, orow - 1 - (down + s + h - 1) / h);
-    g.c1 = std::min<std::int64_t>(mc, oc + columns + (across + w - 1) / w);
-    g.r1 = std::min<std::int64_t>(mr, orow + rows + (down + h - 1) / h);
+    // A column and a row more before the canvas than a drawing reaches.
+    const hex_reach reach = reach_of_hexes_and_pieces();
+    g.c0 = std::max<std::int64_t>(0, oc - 1 - reach.after_x);
+    g.r0 = std::max<std::int64_t>(0, orow - 1 - reach.after_y);
+    g.c1 = std::min<std::int64_t>(mc, oc + columns + reach.before_x);
+    g.r1 = std::min<std::int64_t>(mr, orow + rows + reach.before_y);
     g.fill_w = std::min<std::int64_t>(width, (columns + 1) * w + s + 3);
     g.fill_h = std::min<std::int64_t>(height, (rows + 1) * h + s + 3);
     return g;
@@ -860,34 +887,6 @@ void draw_labels_in_hex_order(canvas& c, std::int64_t width, std::int64_t height
     std::sort(labels.begin(), labels.end(), [](const label_at& a, const label_at& b) { return a.p->hex < b.p->hex; });
     for (const label_at& l : labels)
         draw_label(*l.p, l.x, l.y, c);
-}
-
-std::int64_t ceil_div(std::int64_t a, std::int64_t b) {
-    return (a + b - 1) / b;
-}
-
-// How far a hex's drawing reaches, in cells, before (left or above) and after its own: its cell
-// of cell_size() pixels (half a cell on in odd columns or rows) and its lines, whose pens reach
-// past their ends. pen_reach is in pixels.
-struct hex_reach {
-    std::int64_t after_x = 0, before_x = 0, after_y = 0, before_y = 0, pen_reach = 0;
-};
-hex_reach reach_of_hexes() {
-    const std::int64_t w = cell_width(), h = cell_height(), s = cell_size();
-    const std::int64_t pad = pen_reach_past_cells();
-    return {ceil_div(w / 2 + s + pad, w), ceil_div(pad, w), ceil_div(h / 2 + s + pad, h), ceil_div(pad, h), pad};
-}
-
-// The same with the pieces and markers of the hexes.
-hex_reach reach_of_hexes_and_pieces() {
-    hex_reach r = reach_of_hexes();
-    const std::int64_t w = cell_width(), h = cell_height(), s = cell_size();
-    const piece_extent e = extent_of_pieces();
-    r.after_x = std::max(r.after_x, ceil_div(w / 2 + s + e.across, w));
-    r.before_x = std::max(r.before_x, ceil_div(e.across, w));
-    r.after_y = std::max(r.after_y, ceil_div(h / 2 + s + e.down, h));
-    r.before_y = std::max(r.before_y, ceil_div(e.down, h));
-    return r;
 }
 
 // The hexes of the whole view's drawing g whose drawing may reach the view pixels r.
