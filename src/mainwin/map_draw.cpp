@@ -131,10 +131,77 @@ template <class Record> std::size_t first_record_of(const std::vector<Record>& l
     return static_cast<std::size_t>(it - list.begin());
 }
 
+// A rectangle of view pixels, x0..x1 - 1 by y0..y1 - 1; and one of hexes, by column and row.
+struct pixel_rect {
+    std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    bool meets(const pixel_rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+struct hex_rect {
+    std::int64_t c0 = 0, c1 = 0, r0 = 0, r1 = 0; // columns c0..c1 - 1, rows r0..r1 - 1
+    bool holds(std::int64_t column, std::int64_t row) const { return column >= c0 && column < c1 && row >= r0 && row < r1; }
+};
+
+// A drawing of the whole view limited to parts of it: only these rectangles are filled, and only
+// these hexes' cells drawn (those that reach the rectangles); the labels that reach them are
+// drawn as the whole view draws them. The terrain alone, or the pieces and markers of those
+// hexes as well.
+struct terrain_parts {
+    std::vector<pixel_rect> filled;
+    std::vector<hex_rect> hexes;
+    std::vector<hex_rect> piece_hexes; // those whose pieces and markers are drawn, if any
+    static bool any_holds(const std::vector<hex_rect>& rects, std::int32_t hex) {
+        const std::int64_t column = hex % board->map_columns, row = hex / board->map_columns;
+        return std::any_of(rects.begin(), rects.end(), [&](const hex_rect& r) { return r.holds(column, row); });
+    }
+    bool takes(std::int32_t hex) const { return any_holds(hexes, hex); }
+    bool takes_pieces(std::int32_t hex) const { return any_holds(piece_hexes, hex); }
+    // Cuts columns c0..c1 - 1 and rows r0..r1 - 1 to a rectangle that holds every hex taken.
+    void cut_to_parts(std::int64_t& c0, std::int64_t& c1, std::int64_t& r0, std::int64_t& r1) const {
+        hex_rect all{c1, c0, r1, r0};
+        for (const auto* rects : {&hexes, &piece_hexes})
+            for (const hex_rect& r : *rects) {
+                all.c0 = std::min(all.c0, r.c0);
+                all.c1 = std::max(all.c1, r.c1);
+                all.r0 = std::min(all.r0, r.r0);
+                all.r1 = std::max(all.r1, r.r1);
+            }
+        c0 = std::max(c0, all.c0);
+        c1 = std::min(c1, all.c1);
+        r0 = std::max(r0, all.r0);
+        r1 = std::min(r1, all.r1);
+    }
+};
+// Set while draw_map_area draws only parts of the view.
+const terrain_parts* drawing_parts = nullptr;
+
+// Does copy(x, y, width, height, left, top) for the part of a copy of width x height at (x, y)
+// within each part of the view being drawn, left and top being how far that part is cut in from
+// the copy's own: a symbol's copy goes pixel by pixel, so that within the parts it gives what the
+// whole copy gives, and the rest of the picture aside is never shown. Whole, and once, when the
+// whole view is drawn or where a pixel is not a whole number of device pixels.
+template <class Copy> void within_parts(const canvas& c, int x, int y, int width, int height, Copy copy) {
+    const double ratio = c.target().pixel_ratio();
+    if (!drawing_parts || ratio != std::floor(ratio)) {
+        copy(x, y, width, height, 0, 0);
+        return;
+    }
+    const pixel_rect whole{x, y, std::int64_t{x} + width, std::int64_t{y} + height};
+    for (const pixel_rect& r : drawing_parts->filled) {
+        const pixel_rect cut{std::max(whole.x0, r.x0), std::max(whole.y0, r.y0), std::min(whole.x1, r.x1),
+                             std::min(whole.y1, r.y1)};
+        if (cut.empty()) continue;
+        copy(static_cast<int>(cut.x0), static_cast<int>(cut.y0), static_cast<int>(cut.x1 - cut.x0),
+             static_cast<int>(cut.y1 - cut.y0), static_cast<int>(cut.x0 - x), static_cast<int>(cut.y0 - y));
+    }
+}
+
 void copy_symbol(canvas& c, const bitmap& strip, const symbol_struct& s, int width, int height, int x, int y,
                  raster_op op) {
     const int z = zoom();
-    c.copy_bits(x, y, width, height, strip, s.left[z], s.top[z], op);
+    within_parts(c, x, y, width, height, [&](int cx, int cy, int cw, int ch, int left, int top) {
+        c.copy_bits(cx, cy, cw, ch, strip, s.left[z] + left, s.top[z] + top, op);
+    });
 }
 
 // While the view's cells or pieces are drawn: the copies of their symbols, by kind.
@@ -164,13 +231,18 @@ void draw_masked(canvas& c, int kind, const symbol_struct& s, int width, int hei
     canvas::masked_copies* copies = kind >= 0 && kind < 2 ? kind_copies[kind] : nullptr;
     if (copies && !copies->onto(c)) copies = nullptr;
     if (const symbol_struct* m = mask_for(s)) {
-        if (copies)
-            copies->copy(x, y, width, height, m->left[z], m->top[z], s.left[z], s.top[z]);
-        else
-            c.copy_through_mask(x, y, width, height, symbols->strips[symbol_kind_mask][z], m->left[z],
-                                m->top[z], symbols->strips[kind][z], s.left[z], s.top[z]);
+        within_parts(c, x, y, width, height, [&](int cx, int cy, int cw, int ch, int left, int top) {
+            const int mx = m->left[z] + left, my = m->top[z] + top, sx = s.left[z] + left, sy = s.top[z] + top;
+            if (copies)
+                copies->copy(cx, cy, cw, ch, mx, my, sx, sy);
+            else
+                c.copy_through_mask(cx, cy, cw, ch, symbols->strips[symbol_kind_mask][z], mx, my,
+                                    symbols->strips[kind][z], sx, sy);
+        });
     } else if (copies) {
-        copies->copy_plain(x, y, width, height, s.left[z], s.top[z]);
+        within_parts(c, x, y, width, height, [&](int cx, int cy, int cw, int ch, int left, int top) {
+            copies->copy_plain(cx, cy, cw, ch, s.left[z] + left, s.top[z] + top);
+        });
     } else {
         copy_symbol(c, symbols->strips[kind][z], s, width, height, x, y, raster_op::srccopy);
     }
@@ -792,50 +864,6 @@ void draw_label(const placename_struct& p, int x, int y, canvas& c) {
     c.set_text_colour(map_colour(p.colour));
     c.draw_text(l->x, l->y, l->width, l->height, name_of(p.name), l->ha, l->va);
 }
-
-// A rectangle of view pixels, x0..x1 - 1 by y0..y1 - 1; and one of hexes, by column and row.
-struct pixel_rect {
-    std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool empty() const { return x0 >= x1 || y0 >= y1; }
-    bool meets(const pixel_rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-struct hex_rect {
-    std::int64_t c0 = 0, c1 = 0, r0 = 0, r1 = 0; // columns c0..c1 - 1, rows r0..r1 - 1
-    bool holds(std::int64_t column, std::int64_t row) const { return column >= c0 && column < c1 && row >= r0 && row < r1; }
-};
-
-// A drawing of the whole view limited to parts of it: only these rectangles are filled, and only
-// these hexes' cells drawn (those that reach the rectangles); the labels that reach them are
-// drawn as the whole view draws them. The terrain alone, or the pieces and markers of those
-// hexes as well.
-struct terrain_parts {
-    std::vector<pixel_rect> filled;
-    std::vector<hex_rect> hexes;
-    std::vector<hex_rect> piece_hexes; // those whose pieces and markers are drawn, if any
-    static bool any_holds(const std::vector<hex_rect>& rects, std::int32_t hex) {
-        const std::int64_t column = hex % board->map_columns, row = hex / board->map_columns;
-        return std::any_of(rects.begin(), rects.end(), [&](const hex_rect& r) { return r.holds(column, row); });
-    }
-    bool takes(std::int32_t hex) const { return any_holds(hexes, hex); }
-    bool takes_pieces(std::int32_t hex) const { return any_holds(piece_hexes, hex); }
-    // Cuts columns c0..c1 - 1 and rows r0..r1 - 1 to a rectangle that holds every hex taken.
-    void cut_to_parts(std::int64_t& c0, std::int64_t& c1, std::int64_t& r0, std::int64_t& r1) const {
-        hex_rect all{c1, c0, r1, r0};
-        for (const auto* rects : {&hexes, &piece_hexes})
-            for (const hex_rect& r : *rects) {
-                all.c0 = std::min(all.c0, r.c0);
-                all.c1 = std::max(all.c1, r.c1);
-                all.r0 = std::min(all.r0, r.r0);
-                all.r1 = std::max(all.r1, r.r1);
-            }
-        c0 = std::max(c0, all.c0);
-        c1 = std::min(c1, all.c1);
-        r0 = std::max(r0, all.r0);
-        r1 = std::min(r1, all.r1);
-    }
-};
-// Set while draw_map_area draws only parts of the view.
-const terrain_parts* drawing_parts = nullptr;
 
 // A picture with the view's own edges to draw parts of the view on aside, so that the painter
 // cuts lines where the view's drawing cuts them (it starts the dashes of a line it cuts at the

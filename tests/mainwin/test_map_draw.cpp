@@ -798,12 +798,19 @@ TEST_F(map_draw_test, a_piece_larger_than_its_cell_shows_over_the_views_edge_fro
 // Scrolling moves the screen copy and draws the uncovered strip and what lies near the edges
 // that moved; the result must be what a full redraw of the new view shows.
 TEST_F(map_draw_test, scrolled_view_matches_a_full_redraw) {
-    for (int grid : {1, 2, 3}) {
-        SCOPED_TRACE("grid " + std::to_string(grid));
+    // Symbols drawn through their masks, and square ones copied as they are.
+    for (const auto& [grid, hex_shape] : {std::pair{1, true}, std::pair{2, true}, std::pair{3, true}, std::pair{1, false}}) {
+        SCOPED_TRACE("grid " + std::to_string(grid) + (hex_shape ? " hex-shaped" : " square"));
         new_game();
-        scene(grid, true, 60, 40);
+        scene(grid, hex_shape, 60, 40);
         for (std::int32_t h = 0; h < board->hex_count; h += 7)
             board->hex_array[static_cast<std::size_t>(h)].second_terrain = t_green_inner;
+        if (!hex_shape) {
+            // A symbol with no mask, not of one colour: copied as it is, in parts at the edges.
+            symbols->terrain_symbols[t_green_inner].mask = 0;
+            for (std::int32_t h = 2; h < board->hex_count; h += 5)
+                board->hex_array[static_cast<std::size_t>(h)].terrain = t_green_inner;
+        }
         for (std::int32_t h = 3; h < board->hex_count; h += 11)
             add_unit(p_orange, h);
         // Pieces larger than a cell, which stand over the view's edge from hexes off it, and
