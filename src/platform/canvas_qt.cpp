@@ -851,10 +851,6 @@ void canvas::copy_through_mask(int dx, int dy, int w, int h, const bitmap& mask,
 }
 
 namespace {
-// A picture of one device pixel a pixel enlarged to `ratio` (a whole number), each device pixel
-// the nearest pixel, as a scaled copy takes it. The few pictures the map draws its cells from
-// are kept enlarged while they stay as they are. Null where it would not fit beside the
-// pictures in use: the copies then scale as they go.
 struct kept_picture {
     std::pair<long long, unsigned long long> version;
     int ratio;
@@ -865,26 +861,35 @@ struct kept_picture {
 };
 std::vector<kept_picture> kept_enlarged;
 
+void let_go_enlarged_of_gone_pictures() {
+    std::erase_if(kept_enlarged, [](const kept_picture& k) { return k.source.isDetached(); });
+}
+
+std::size_t bytes_of_kept_enlarged() {
+    std::size_t n = 0;
+    for (const kept_picture& k : kept_enlarged)
+        n += static_cast<std::size_t>(k.image->sizeInBytes());
+    return n;
+}
+
+// A picture of one device pixel a pixel enlarged to `ratio` (a whole number), each device pixel
+// the nearest pixel, as a scaled copy takes it. The few pictures the map draws its cells from
+// are kept enlarged while they stay as they are. Null where it would not fit beside the
+// pictures in use: the copies then scale as they go.
 std::shared_ptr<const QImage> enlarged(const bitmap& b, int ratio) {
     constexpr std::size_t pictures_kept = 8, bytes_kept = 64u << 20;
     auto& kept = kept_enlarged;
-    std::erase_if(kept, [](const kept_picture& k) { return k.source.isDetached(); });
+    let_go_enlarged_of_gone_pictures();
     const auto version = b.version();
     for (const kept_picture& k : kept)
         if (k.version == version && k.ratio == ratio) return k.image;
     const QImage& from = b.native()->image;
     if (from.isNull()) return nullptr;
     const std::size_t wanted = static_cast<std::size_t>(from.sizeInBytes()) * static_cast<std::size_t>(ratio * ratio);
-    const auto bytes_kept_now = [] {
-        std::size_t n = 0;
-        for (const kept_picture& k : kept)
-            n += static_cast<std::size_t>(k.image->sizeInBytes());
-        return n;
-    };
     // Those no copies are using make room.
-    if (kept.size() >= pictures_kept || bytes_kept_now() + wanted > bytes_kept)
+    if (kept.size() >= pictures_kept || bytes_of_kept_enlarged() + wanted > bytes_kept)
         std::erase_if(kept, [](const kept_picture& k) { return k.image.use_count() == 1; });
-    if (kept.size() >= pictures_kept || bytes_kept_now() + wanted > bytes_kept) return nullptr;
+    if (kept.size() >= pictures_kept || bytes_of_kept_enlarged() + wanted > bytes_kept) return nullptr;
     auto image = std::make_shared<QImage>(from.width() * ratio, from.height() * ratio, from.format());
     if (image->isNull()) return nullptr;
     image->setDevicePixelRatio(ratio);
@@ -900,11 +905,8 @@ std::shared_ptr<const QImage> enlarged(const bitmap& b, int ratio) {
 } // namespace
 
 std::size_t enlarged_picture_bytes() {
-    std::erase_if(kept_enlarged, [](const kept_picture& k) { return k.source.isDetached(); });
-    std::size_t n = 0;
-    for (const kept_picture& k : kept_enlarged)
-        n += static_cast<std::size_t>(k.image->sizeInBytes());
-    return n;
+    let_go_enlarged_of_gone_pictures();
+    return bytes_of_kept_enlarged();
 }
 
 canvas::masked_copies::masked_copies(canvas& c, const bitmap& mask, const bitmap& src)
