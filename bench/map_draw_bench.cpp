@@ -193,24 +193,25 @@ double plain_copy_ms_at(double ratio) {
 // The full redraws' ratios, by the column of the table printed at the end and the zoom.
 std::map<std::string, std::map<int, double>> redraw_table;
 
-// Time per iteration divided by the plain copy's time at the view's screen ratio; with a column,
+// A redraw's time divided by the plain copy's time at the view's screen ratio; with a column,
 // the ratio goes into the table too.
-void report(benchmark::State& state, bench_clock::time_point start, const char* column = nullptr) {
-    const double ms = std::chrono::duration<double, std::milli>(bench_clock::now() - start).count();
+void report_ms(benchmark::State& state, double ms, const char* column) {
     const double copy = plain_copy_ms_at(view_pixel_ratio);
-    if (state.iterations() <= 0 || copy <= 0) return;
-    const double ratio = ms / static_cast<double>(state.iterations()) / copy;
+    if (copy <= 0) return;
+    const double ratio = ms / copy;
     state.counters["ratio_to_copy"] = ratio;
     if (column) redraw_table[column][zoom_level] = ratio;
 }
 
-// The same from the time of each iteration: their median, set beside the copy's median.
+// The mean time per iteration since start.
+void report(benchmark::State& state, bench_clock::time_point start, const char* column = nullptr) {
+    const double ms = std::chrono::duration<double, std::milli>(bench_clock::now() - start).count();
+    if (state.iterations() > 0) report_ms(state, ms / static_cast<double>(state.iterations()), column);
+}
+
+// The median of the times of each iteration, set beside the copy's median.
 void report_median(benchmark::State& state, std::vector<double> times, const char* column) {
-    const double copy = plain_copy_ms_at(view_pixel_ratio);
-    if (times.empty() || copy <= 0) return;
-    const double ratio = median_ms(std::move(times)) / copy;
-    state.counters["ratio_to_copy"] = ratio;
-    if (column) redraw_table[column][zoom_level] = ratio;
+    if (!times.empty()) report_ms(state, median_ms(std::move(times)), column);
 }
 
 void print_redraw_table() {
@@ -247,10 +248,8 @@ void BM_full_redraw(benchmark::State& state) {
 }
 BENCHMARK(BM_full_redraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The same without the progress window on screen (a scripted responder keeps it off), to
-// show what the drawing itself costs.
-// Full redraws at the state's zoom with the progress window kept off.
-// With anew, the terrain kept from the last redraw is forgotten first, as at a zoom change or a
+// Full redraws at the state's zoom without the progress window on screen (a scripted responder
+// keeps it off), to show what the drawing itself costs. With anew, the terrain kept from the last redraw is forgotten first, as at a zoom change or a
 // window resize.
 // Before each, outside the timing, `between` changes what is drawn.
 void quiet_full_redraws(benchmark::State& state, const char* column = nullptr, bool anew = false,

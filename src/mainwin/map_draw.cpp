@@ -485,14 +485,14 @@ std::int64_t ceil_div(std::int64_t a, std::int64_t b) {
 
 // How far a hex's drawing reaches, in cells, before (left or above) and after its own: its cell
 // of cell_size() pixels (half a cell on in odd columns or rows) and its lines, whose pens reach
-// past their ends. pen_reach is in pixels.
+// past their ends.
 struct hex_reach {
-    std::int64_t after_x = 0, before_x = 0, after_y = 0, before_y = 0, pen_reach = 0;
+    std::int64_t after_x = 0, before_x = 0, after_y = 0, before_y = 0;
 };
 hex_reach reach_of_hexes() {
     const std::int64_t w = cell_width(), h = cell_height(), s = cell_size();
     const std::int64_t pad = pen_reach_past_cells();
-    return {ceil_div(w / 2 + s + pad, w), ceil_div(pad, w), ceil_div(h / 2 + s + pad, h), ceil_div(pad, h), pad};
+    return {ceil_div(w / 2 + s + pad, w), ceil_div(pad, w), ceil_div(h / 2 + s + pad, h), ceil_div(pad, h)};
 }
 
 // The same with the pieces and markers of the hexes.
@@ -662,6 +662,19 @@ const symbol_struct* mask_for(const symbol_struct& s) {
     return symbols->mask_of(shifted);
 }
 
+namespace {
+// Whether a scroll's own drawing may go into the screen copy now: not while another drawing is
+// under way, after which the whole view is drawn.
+bool screen_copy_free() {
+    if (!allocate_map_buffers() || !screen_save_canvas) return false;
+    if (block_in_progress) {
+        full_redraw_waiting = true;
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 void install_map_view_hooks() {
     view_hooks.shift_screen_copy = [](int fx, int fy, int w, int h, int tx, int ty) {
         if (!allocate_map_buffers() || !screen_save_canvas) return;
@@ -670,11 +683,7 @@ void install_map_view_hooks() {
     // Past the board's end: what the view shows there, the background and whatever of the base
     // map and the last cells reaches it.
     view_hooks.fill_background = [](int x, int y, int w, int h) {
-        if (!allocate_map_buffers() || !screen_save_canvas) return;
-        if (block_in_progress) {
-            full_redraw_waiting = true;
-            return;
-        }
+        if (!screen_copy_free()) return;
         if (!map_loaded()) {
             screen_save_canvas->fill_rect(x, y, w, h, map_colour(board->background_colour));
             return;
@@ -682,12 +691,7 @@ void install_map_view_hooks() {
         redraw_view_part(x, y, std::int64_t{x} + w, std::int64_t{y} + h, 0, 0, 0, 0);
     };
     view_hooks.redraw_moved_edges = [](int dx, int dy) {
-        if (!allocate_map_buffers() || !screen_save_canvas) return;
-        if (block_in_progress) {
-            full_redraw_waiting = true;
-            return;
-        }
-        redraw_moved_edges(dx, dy);
+        if (screen_copy_free()) redraw_moved_edges(dx, dy);
     };
     // The scrolls count whole cells; one more column and row also covers the cells the view's
     // right and bottom edges cut, which would otherwise keep what was there before.
