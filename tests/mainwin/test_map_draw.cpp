@@ -1560,6 +1560,11 @@ TEST_F(map_draw_test, a_full_redraw_after_any_change_is_pixel_for_pixel_a_fresh_
              auto& p = board->placename_array[static_cast<std::size_t>(any(r, static_cast<int>(board->placename_array.size())))];
              p.name[0] = static_cast<char>('A' + any(r, 26));
          }},
+        {"a hex's place name shown or not", [&](std::mt19937& r) {
+             if (board->placename_array.empty()) return;
+             hex_of(board->placename_array[static_cast<std::size_t>(any(r, static_cast<int>(board->placename_array.size())))].hex)
+                 .flags ^= 2;
+         }},
         {"a place name's symbol", [&](std::mt19937& r) {
              if (board->placename_array.empty()) return;
              board->placename_array[static_cast<std::size_t>(any(r, static_cast<int>(board->placename_array.size())))]
@@ -1736,6 +1741,7 @@ TEST_F(map_draw_test, a_full_redraw_after_any_change_is_pixel_for_pixel_a_fresh_
                     for (int z = 0; z < 3; ++z)
                         board->hexline_type_array[static_cast<std::size_t>(type)].pen_width[z] =
                             static_cast<std::uint8_t>(1 + any(random, 24));
+                redraw_map(); // as the program redraws after any change, before a scroll moves what is shown
             }
             const change& c = step < 150 ? changes[random() % changes.size()] : *view_changes[random() % 3];
             SCOPED_TRACE(std::string("step ") + std::to_string(step) + ": " + c.what);
@@ -1748,6 +1754,9 @@ TEST_F(map_draw_test, a_full_redraw_after_any_change_is_pixel_for_pixel_a_fresh_
             redraw_map();
             const QImage after_change = shown();
             if (step < 250) {
+                // Drawn again, from the terrain kept by the redraw: the same.
+                redraw_map();
+                ASSERT_TRUE(after_change == shown()) << "the terrain kept is not what the redraw showed";
                 forget_kept_terrain();
                 redraw_map();
                 ASSERT_TRUE(after_change == shown()) << "the redraw shows what a fresh drawing would not";
