@@ -151,12 +151,12 @@ struct terrain_parts {
     std::vector<pixel_rect> filled;
     std::vector<hex_rect> hexes;
     std::vector<hex_rect> piece_hexes; // those whose pieces and markers are drawn, if any
-    static bool any_holds(const std::vector<hex_rect>& rects, std::int32_t hex) {
-        const std::int64_t column = hex % board->map_columns, row = hex / board->map_columns;
+    static bool any_holds(const std::vector<hex_rect>& rects, std::int64_t column, std::int64_t row) {
         return std::any_of(rects.begin(), rects.end(), [&](const hex_rect& r) { return r.holds(column, row); });
     }
-    bool takes(std::int32_t hex) const { return any_holds(hexes, hex); }
-    bool takes_pieces(std::int32_t hex) const { return any_holds(piece_hexes, hex); }
+    // Whether the hex at a column and row is drawn, or its pieces and markers are.
+    bool takes(std::int64_t column, std::int64_t row) const { return any_holds(hexes, column, row); }
+    bool takes_pieces(std::int64_t column, std::int64_t row) const { return any_holds(piece_hexes, column, row); }
     // Cuts columns c0..c1 - 1 and rows r0..r1 - 1 to a rectangle that holds every hex taken.
     void cut_to_parts(std::int64_t& c0, std::int64_t& c1, std::int64_t& r0, std::int64_t& r1) const {
         hex_rect all{c1, c0, r1, r0};
@@ -905,6 +905,7 @@ void draw_labels_in_hex_order(canvas& c, std::int64_t width, std::int64_t height
     static std::vector<label_at> labels;
     labels.clear();
     const pixel_rect canvas_part{0, 0, width, height};
+    const hex_places places = view_hex_places();
     for (const placename_struct& p : board->placename_array) {
         if (!hex_on_board(p.hex)) continue;
         std::uint64_t& word = seen[static_cast<std::size_t>(p.hex) / 64];
@@ -913,7 +914,7 @@ void draw_labels_in_hex_order(canvas& c, std::int64_t width, std::int64_t height
         word |= bit;
         if (!(board->hex_array[static_cast<std::size_t>(p.hex)].flags & 2)) continue;
         int x = 0, y = 0;
-        hex_to_screen_xy(p.hex, x, y);
+        places.xy(p.hex, x, y);
         constexpr int far = 1 << 24; // well past any view, and far from overflowing
         if (x < -far || x > far || y < -far || y > far) continue;
         const auto l = place_of_label(p, x, y);
@@ -1243,16 +1244,17 @@ void draw_map_area(canvas& c, int columns, int rows) {
     if (drawing_parts) drawing_parts->cut_to_parts(first_column, end_column, first_row, end_row);
     std::vector<placed> cells;
     cells.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, (end_column - first_column) * (end_row - first_row))));
+    const hex_places places = view_hex_places();
     for (std::int64_t r = first_row; r < end_row; ++r)
         for (std::int64_t col = first_column; col < end_column; ++col) {
             const auto hex = static_cast<std::int32_t>(r * mc + col);
             int x = 0, y = 0;
-            hex_to_screen_xy(hex, x, y);
+            places.xy(col, r, x, y);
             const std::int64_t across = pieces_reach.across, down = pieces_reach.down;
             const bool pieces = x + s + across > 0 && y + s + down > 0 && x - across < width && y - down < height &&
-                                (!drawing_parts || drawing_parts->takes_pieces(hex));
+                                (!drawing_parts || drawing_parts->takes_pieces(col, r));
             const bool terrain = x + s + pen > 0 && y + s + pen > 0 && x - pen < width && y - pen < height &&
-                                 (!drawing_parts || drawing_parts->takes(hex));
+                                 (!drawing_parts || drawing_parts->takes(col, r));
             if (terrain || pieces) cells.push_back({hex, x, y, terrain, pieces});
         }
 
@@ -1323,7 +1325,7 @@ void draw_map_area(canvas& c, int columns, int rows) {
                 prefetch_pieces_on_hex(cells[i + list_ahead].hex, false);
             if (i + records_ahead < cells.size() && has_pieces(cells[i + records_ahead].hex))
                 prefetch_pieces_on_hex(cells[i + records_ahead].hex, true);
-            if (cells[i].pieces && has_pieces(cells[i].hex)) draw_hex_pieces(cells[i].hex, c);
+            if (cells[i].pieces && has_pieces(cells[i].hex)) draw_hex_pieces_at(cells[i].hex, cells[i].x, cells[i].y, c);
         }
     }
     if (operation_mode != op_mode::normal)
@@ -1430,6 +1432,12 @@ void redraw_hex_contents(std::int32_t hex, canvas& c) {
 }
 
 void draw_hex_pieces(std::int32_t hex, canvas& c) {
+    int x = 0, y = 0;
+    hex_to_screen_xy(hex, x, y);
+    draw_hex_pieces_at(hex, x, y, c);
+}
+
+void draw_hex_pieces_at(std::int32_t hex, int x, int y, canvas& c) {
     selected_piece_marks[0] = piece_mark{}; // the marks are of this hex's drawing from here on
     if (!hex_on_board(hex)) return;
     const int z = zoom();
@@ -1484,8 +1492,8 @@ void draw_hex_pieces(std::int32_t hex, canvas& c) {
     int drawn = n;
     if (stack_symbol >= 0 && !overlay_stack) drawn = slots - 1;
 
-    set_hex_screen_pos(hex);
-    const int x = hex_screen_x, y = hex_screen_y;
+    hex_screen_x = x;
+    hex_screen_y = y;
     const int shown = std::min(n, 4);
     struct drawn_box {
         std::int32_t piece;

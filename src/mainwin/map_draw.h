@@ -60,6 +60,8 @@ void redraw_hex_contents(std::int32_t hex, canvas& c);
 // a hex with no place on the screen waits 800 ms instead.
 void flash_hex(std::int32_t hex);
 void draw_hex_pieces(std::int32_t hex, canvas& c);
+// The same for a hex whose top-left pixel in the view (x, y) the caller has at hand.
+void draw_hex_pieces_at(std::int32_t hex, int x, int y, canvas& c);
 // Where a symbol of ws x hs pixels stands in its hex's box for a slot code.
 void get_symbol_offset_in_hex(int ws, int hs, int slot, int& dx, int& dy);
 void draw_hexsides(std::int32_t hex, int x, int y, canvas& c);

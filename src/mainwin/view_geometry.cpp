@@ -128,18 +128,21 @@ std::int32_t view_origin_row() {
     return view_origin_hex / columns();
 }
 
+hex_places view_hex_places() {
+    hex_places p;
+    p.loaded = map_loaded();
+    if (!p.loaded) return p;
+    p.columns = columns();
+    p.cell_w = cell_width();
+    p.cell_h = cell_height();
+    p.origin_column = view_origin_column();
+    p.origin_row = view_origin_row();
+    p.grid_type = board->grid_type;
+    return p;
+}
+
 int hex_to_screen_xy(std::int32_t hex, int& x, int& y) {
-    x = 0;
-    y = 0;
-    if (!map_loaded()) return 1;
-    const std::int64_t w = cell_width(), h = cell_height();
-    const std::int64_t column = hex % columns(), row = hex / columns();
-    std::int64_t px = (column - view_origin_column()) * w;
-    std::int64_t py = (row - view_origin_row()) * h;
-    if (board->grid_type == 1 && column % 2 != 0) py += h / 2;
-    if (board->grid_type == 2 && row % 2 != 0) px += w / 2;
-    x = clamp_int(px);
-    y = clamp_int(py);
+    view_hex_places().xy(hex, x, y);
     return 1;
 }
 

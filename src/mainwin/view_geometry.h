@@ -6,6 +6,8 @@
 
 #include "data/view_state.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <functional>
 
@@ -60,6 +62,29 @@ int visible_columns();
 int visible_rows();
 std::int32_t view_origin_column();
 std::int32_t view_origin_row();
+
+// Where the view puts its hexes, worked out once for a drawing of many: the places
+// hex_to_screen_xy gives, without its divisions for each hex.
+struct hex_places {
+    bool loaded = false;
+    std::int64_t columns = 1, cell_w = 0, cell_h = 0, origin_column = 0, origin_row = 0;
+    int grid_type = 0;
+
+    // Top-left pixel of the hex at a column and row (0, 0 without a map).
+    void xy(std::int64_t column, std::int64_t row, int& x, int& y) const {
+        if (!loaded) {
+            x = y = 0;
+            return;
+        }
+        std::int64_t px = (column - origin_column) * cell_w, py = (row - origin_row) * cell_h;
+        if (grid_type == 1 && column % 2 != 0) py += cell_h / 2;
+        if (grid_type == 2 && row % 2 != 0) px += cell_w / 2;
+        x = static_cast<int>(std::clamp<std::int64_t>(px, INT_MIN, INT_MAX));
+        y = static_cast<int>(std::clamp<std::int64_t>(py, INT_MIN, INT_MAX));
+    }
+    void xy(std::int32_t hex, int& x, int& y) const { xy(hex % columns, hex / columns, x, y); }
+};
+hex_places view_hex_places();
 
 // Top-left pixel of a hex relative to the view; may lie outside it. Always returns 1.
 int hex_to_screen_xy(std::int32_t hex, int& x, int& y);
