@@ -95,24 +95,6 @@ bool byte_reader::skip(std::size_t n) {
     return true;
 }
 
-bool byte_reader::name(char* field, std::size_t width) {
-    std::memset(field, 0, width);
-    if (width == 0) return true;
-    if (failed_) return false;
-    // Up to the first 0 (taken too) or the field's width, whichever comes first.
-    const std::size_t n = std::min(width, remaining());
-    const std::uint8_t* from = data_ + pos_;
-    const auto* zero = static_cast<const std::uint8_t*>(std::memchr(from, 0, n));
-    const std::size_t taken = zero ? static_cast<std::size_t>(zero - from) : n;
-    std::memcpy(field, from, taken);
-    pos_ += zero ? taken + 1 : taken;
-    if (!zero && n < width) {
-        failed_ = true; // the bytes ended inside the name
-        return false;
-    }
-    return true;
-}
-
 bool byte_reader::expect(std::uint8_t marker) {
     std::uint8_t b;
     if (!byte(b)) return false;

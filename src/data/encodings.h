@@ -63,14 +63,26 @@ public:
         return true;
     }
     bool num2(std::int32_t& out) {
-        if (!need(2)) return false;
+        if (!need(2) || !num2_at(data_ + pos_, out)) return false;
+        pos_ += 2;
+        return true;
+    }
+    // The next n bytes, passed over, for a record's fields of fixed size to be read from at once;
+    // null (and failed) when fewer are left.
+    const std::uint8_t* take(std::size_t n) {
+        if (!need(n)) return nullptr;
+        const std::uint8_t* at = data_ + pos_;
+        pos_ += n;
+        return at;
+    }
+    // A num2 from two bytes taken.
+    bool num2_at(const std::uint8_t* at, std::int32_t& out) {
         // A low digit of 250 or more is no base-250 digit: damage, not a number past the range.
-        if (data_[pos_ + 1] >= 250) {
+        if (at[1] >= 250) {
             failed_ = true;
             return false;
         }
-        out = data_[pos_] * 250 + data_[pos_ + 1];
-        pos_ += 2;
+        out = at[0] * 250 + at[1];
         return true;
     }
     // A num4 whose digits give more than 2^31 - 1 is damage.
@@ -84,8 +96,28 @@ public:
         return true;
     }
     bool skip(std::size_t n);
-    // Clears the field, then reads bytes until a 0 or the field's width.
-    bool name(char* field, std::size_t width);
+    // Clears the field, then reads bytes until a 0 or the field's width. (Inline: the readers
+    // of whole files read a name for each of tens of thousands of records, most a few letters.)
+    bool name(char* field, std::size_t width) {
+        // Up to the first 0 (taken too) or the field's width, whichever comes first.
+        const std::size_t n = failed_ ? 0 : std::min(width, remaining());
+        const std::uint8_t* from = data_ + pos_;
+        std::size_t taken = 0;
+        while (taken < n && from[taken] != 0) {
+            field[taken] = static_cast<char>(from[taken]);
+            ++taken;
+        }
+        for (std::size_t i = taken; i < width; ++i)
+            field[i] = 0;
+        if (failed_) return false;
+        const bool zero = taken < n;
+        pos_ += zero ? taken + 1 : taken;
+        if (!zero && n < width) {
+            failed_ = true; // the bytes ended inside the name
+            return false;
+        }
+        return true;
+    }
     template <std::size_t N> bool name(char (&field)[N]) { return name(field, N); }
     // The next byte must be this marker.
     bool expect(std::uint8_t marker);

@@ -625,12 +625,17 @@ bool game_file_reader::read_classes() {
         return fail(label, failure::memory);
     }
     for (auto& c : a) {
-        std::int32_t symbol;
-        if (!in_.num2(symbol) || !in_.name(c.name, 25)) return fail(label);
-        if (!in_.raw(c.values[0].data(), sizeof c.values)) return fail(label); // the eight values, in a row
-        std::int32_t hidden;
-        if (!in_.raw(c.value_types, 8) || !in_.byte(c.owner) || !in_.num2(hidden) || !in_.byte(c.facing_set))
+        std::int32_t symbol, hidden;
+        // After the name: the eight values in a row, their types, the owner, the hidden symbol
+        // and the facing set.
+        constexpr std::size_t after_name = sizeof c.values + 8 + 1 + 2 + 1;
+        const std::uint8_t* t = nullptr;
+        if (!in_.num2(symbol) || !in_.name(c.name, 25) || !(t = in_.take(after_name)) || !in_.num2_at(t + 41, hidden))
             return fail(label);
+        std::memcpy(c.values[0].data(), t, sizeof c.values);
+        std::memcpy(c.value_types, t + 32, 8);
+        c.owner = t[40];
+        c.facing_set = t[43];
         // An end value before the last record would hide the classes after it.
         c.symbol = symbol >= class_end ? class_free : symbol;
         c.hidden_symbol = hidden;
@@ -657,11 +662,18 @@ bool game_file_reader::read_pieces() {
         return fail(label, failure::memory);
     }
     for (auto& p : a) {
-        if (!in_.name(p.name, 25) || !in_.num2(p.class_index)) return fail(label);
-        if (!in_.raw(p.values[0].data(), sizeof p.values)) return fail(label); // the eight values, in a row
-        if (!in_.raw(p.value_types, 8) || !in_.byte(p.hidden) || !in_.num2(p.second_location) ||
-            !in_.num2(p.location) || !in_.byte(p.flags) || !in_.byte(p.facing))
+        // After the name: the class, the eight values in a row, their types, the hidden flag, the
+        // two locations, the flags and the facing.
+        constexpr std::size_t after_name = 2 + sizeof p.values + 8 + 1 + 2 + 2 + 1 + 1;
+        const std::uint8_t* t = nullptr;
+        if (!in_.name(p.name, 25) || !(t = in_.take(after_name)) || !in_.num2_at(t, p.class_index) ||
+            !in_.num2_at(t + 43, p.second_location) || !in_.num2_at(t + 45, p.location))
             return fail(label);
+        std::memcpy(p.values[0].data(), t + 2, sizeof p.values);
+        std::memcpy(p.value_types, t + 34, 8);
+        p.hidden = t[42];
+        p.flags = t[47];
+        p.facing = t[48];
         // An end value before the last record would hide the pieces after it.
         if (p.location == location_end) p.location = location_free;
         if (p.location != location_free && p.is_card()) ++lg_.card_records;
