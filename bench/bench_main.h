@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -46,6 +48,15 @@ private:
 // once only to see that it still runs (ZEL_BENCH_SMOKE set), which takes seconds.
 inline int bench_size(int full, int smoke) {
     return std::getenv("ZEL_BENCH_SMOKE") ? smoke : full;
+}
+
+// The middle one of a set of times: what a run of them costs on a machine shared with others,
+// whose bursts of load would move a mean.
+inline double median_ms(std::vector<double> times) {
+    if (times.empty()) return 0;
+    const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+    std::nth_element(times.begin(), middle, times.end());
+    return *middle;
 }
 
 // The benchmarks the command line names, with the ratios.

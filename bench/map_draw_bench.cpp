@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -161,32 +162,38 @@ void set_up() {
 
 using bench_clock = std::chrono::steady_clock;
 
-// The middle one of a set of times: what a run of them costs on a machine shared with others,
-// whose bursts of load would move a mean.
-double median_ms(std::vector<double> times) {
-    if (times.empty()) return 0;
-    const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
-    std::nth_element(times.begin(), middle, times.end());
-    return *middle;
+// A plain copy of the view's device pixels at the screen ratio, the yardstick of every figure,
+// between two bitmaps of its own, kept for the run.
+double one_plain_copy_ms_at(double ratio) {
+    struct pictures {
+        bitmap source, target;
+        std::unique_ptr<canvas> onto;
+    };
+    static std::map<double, pictures> kept;
+    const int w = static_cast<int>(1920 * ratio), h = static_cast<int>(1080 * ratio);
+    pictures& p = kept[ratio];
+    if (!p.onto) {
+        p.source = bitmap(w, h);
+        p.target = bitmap(w + 2, h + 2);
+        p.onto = std::make_unique<canvas>(p.target);
+        p.onto->copy_bits(0, 0, w, h, p.source, 0, 0, raster_op::srccopy); // first touch of the pages
+    }
+    const auto start = bench_clock::now();
+    p.onto->copy_bits(0, 0, w, h, p.source, 0, 0, raster_op::srccopy);
+    return std::chrono::duration<double, std::milli>(bench_clock::now() - start).count();
 }
 
-// A plain copy of the view's device pixels at the screen ratio, the yardstick of every figure:
-// measured once per ratio in this run, as the view's own bitmaps are made (the median of 100).
+// The same measured once per ratio in this run (the median of 100), for the figures that are not
+// medians of their own.
 double plain_copy_ms_at(double ratio) {
     static std::map<double, double> measured;
     if (auto it = measured.find(ratio); it != measured.end()) return it->second;
-    const int w = static_cast<int>(1920 * ratio), h = static_cast<int>(1080 * ratio);
-    bitmap source(w, h), target(w + 2, h + 2);
-    canvas c(target);
-    c.copy_bits(0, 0, w, h, source, 0, 0, raster_op::srccopy); // first touch of the pages
     std::vector<double> times;
-    for (int i = 0; i < 100; ++i) {
-        const auto start = bench_clock::now();
-        c.copy_bits(0, 0, w, h, source, 0, 0, raster_op::srccopy);
-        times.push_back(std::chrono::duration<double, std::milli>(bench_clock::now() - start).count());
-    }
+    for (int i = 0; i < 100; ++i)
+        times.push_back(one_plain_copy_ms_at(ratio));
     const double ms = median_ms(std::move(times));
-    std::printf("plain copy of %d x %d device pixels: %.3f ms\n", w, h, ms);
+    std::printf("plain copy of %d x %d device pixels: %.3f ms\n", static_cast<int>(1920 * ratio),
+                static_cast<int>(1080 * ratio), ms);
     return measured[ratio] = ms;
 }
 
@@ -195,10 +202,10 @@ std::map<std::string, std::map<int, double>> redraw_table;
 
 // A redraw's time divided by the plain copy's time at the view's screen ratio; with a column,
 // the ratio goes into the table too.
-void report_ms(benchmark::State& state, double ms, const char* column) {
-    const double copy = plain_copy_ms_at(view_pixel_ratio);
-    if (copy <= 0) return;
-    const double ratio = ms / copy;
+void report_ms(benchmark::State& state, double ms, const char* column, double copy_ms) {
+    if (copy_ms <= 0) return;
+    const double ratio = ms / copy_ms;
+    state.counters["copy_ms"] = copy_ms;
     state.counters["ratio_to_copy"] = ratio;
     if (column) redraw_table[column][zoom_level] = ratio;
 }
@@ -206,12 +213,8 @@ void report_ms(benchmark::State& state, double ms, const char* column) {
 // The mean time per iteration since start.
 void report(benchmark::State& state, bench_clock::time_point start, const char* column = nullptr) {
     const double ms = std::chrono::duration<double, std::milli>(bench_clock::now() - start).count();
-    if (state.iterations() > 0) report_ms(state, ms / static_cast<double>(state.iterations()), column);
-}
-
-// The median of the times of each iteration, set beside the copy's median.
-void report_median(benchmark::State& state, std::vector<double> times, const char* column) {
-    if (!times.empty()) report_ms(state, median_ms(std::move(times)), column);
+    if (state.iterations() > 0)
+        report_ms(state, ms / static_cast<double>(state.iterations()), column, plain_copy_ms_at(view_pixel_ratio));
 }
 
 void print_redraw_table() {
@@ -257,18 +260,23 @@ void quiet_full_redraws(benchmark::State& state, const char* column = nullptr, b
                         const std::function<void()>& between = {}) {
     scripted_responder quiet;
     zoom_level = static_cast<int>(state.range(0));
-    plain_copy_ms_at(view_pixel_ratio); // measured outside the timing
-    std::vector<double> times;
+    // Each redraw is followed by a plain copy, outside its timing, so that the machine's load,
+    // which moves both, is the same for the two medians: the second of two back to back, as the
+    // redraw has pushed the first one's pictures out of the caches.
+    std::vector<double> times, copies;
     times.reserve(static_cast<std::size_t>(state.max_iterations));
+    copies.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
         if (between) between();
         const auto start = bench_clock::now();
         if (anew) forget_kept_terrain();
         redraw_map();
         times.push_back(std::chrono::duration<double, std::milli>(bench_clock::now() - start).count());
+        one_plain_copy_ms_at(view_pixel_ratio);
+        copies.push_back(one_plain_copy_ms_at(view_pixel_ratio));
     }
     clear_progress_log();
-    report_median(state, std::move(times), column);
+    if (!times.empty()) report_ms(state, median_ms(std::move(times)), column, median_ms(std::move(copies)));
 }
 
 void BM_full_redraw_drawing_only(benchmark::State& state) {

@@ -71,28 +71,34 @@ void write_large_game(benchmark::State& state) {
     state.SetBytesProcessed(bytes);
 }
 
-// Milliseconds per iteration of the open and of the plain read of the same file, for the ratio
-// printed at the end.
+// The medians of the open and of the plain read of the same file, for the ratio printed at the
+// end.
 double open_ms = 0, plain_read_ms = 0;
 
-double ms_per_iteration(const benchmark::State& state, std::chrono::steady_clock::time_point start) {
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    return state.iterations() > 0 ? ms / static_cast<double>(state.iterations()) : 0;
-}
-
-// The open of the game: its file read, checked and taken in, its history walked.
+// The open of the game: its file read, checked and taken in, its history walked. Each open is
+// followed by a plain read of the file, outside its timing, so that the machine's load, which
+// moves both, is the same for the two medians of the ratio.
 void read_large_game(benchmark::State& state) {
     build_large_game();
     current_game_path = bench_path();
     if (!write_saved_game()) state.SkipWithError("write failed");
     const auto size = static_cast<std::int64_t>(std::filesystem::file_size(current_game_path));
     std::int64_t bytes = 0;
-    const auto start = std::chrono::steady_clock::now();
+    std::vector<double> opens, reads;
+    const auto ms_since = [](std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         if (!read_saved_game()) state.SkipWithError("read failed");
+        opens.push_back(ms_since(start));
         bytes += size;
+        start = std::chrono::steady_clock::now();
+        if (!read_whole_file(current_game_path)) state.SkipWithError("read failed");
+        reads.push_back(ms_since(start));
     }
-    open_ms = ms_per_iteration(state, start);
+    open_ms = median_ms(std::move(opens));
+    plain_read_ms = median_ms(std::move(reads));
     state.SetBytesProcessed(bytes);
     state.counters["file_MB"] = static_cast<double>(size) / 1e6;
 }
@@ -102,10 +108,8 @@ void plain_read_of_the_file(benchmark::State& state) {
     build_large_game();
     current_game_path = bench_path();
     if (!write_saved_game()) state.SkipWithError("write failed");
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         if (!read_whole_file(current_game_path)) state.SkipWithError("read failed");
-    plain_read_ms = ms_per_iteration(state, start);
 }
 
 BENCHMARK(write_large_game)->Unit(benchmark::kMillisecond)->UseRealTime();
