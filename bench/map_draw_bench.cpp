@@ -272,8 +272,10 @@ void quiet_full_redraws(benchmark::State& state, const char* column = nullptr, b
         if (anew) forget_kept_terrain();
         redraw_map();
         times.push_back(std::chrono::duration<double, std::milli>(bench_clock::now() - start).count());
+        state.PauseTiming();
         one_plain_copy_ms_at(view_pixel_ratio);
         copies.push_back(one_plain_copy_ms_at(view_pixel_ratio));
+        state.ResumeTiming();
     }
     clear_progress_log();
     if (!times.empty()) report_ms(state, median_ms(std::move(times)), column, median_ms(std::move(copies)));

@@ -93,9 +93,11 @@ void read_large_game(benchmark::State& state) {
         if (!read_saved_game()) state.SkipWithError("read failed");
         opens.push_back(ms_since(start));
         bytes += size;
+        state.PauseTiming();
         start = std::chrono::steady_clock::now();
         if (!read_whole_file(current_game_path)) state.SkipWithError("read failed");
         reads.push_back(ms_since(start));
+        state.ResumeTiming();
     }
     open_ms = median_ms(std::move(opens));
     plain_read_ms = median_ms(std::move(reads));
