@@ -220,8 +220,7 @@ void report(benchmark::State& state, bench_clock::time_point start, const char* 
 void print_redraw_table() {
     static const char* const columns_in_order[] = {"scale 1", "scale 2", "with marks", "marks, scale 2",
                                                   "whole-map bitmap", "terrain anew",
-                                                  "anew, scale 2", "moved", "resized", "resized, scale 2",
-                                                  "hex changed"};
+                                                  "anew, scale 2", "moved", "resized", "resized, scale 2"};
     if (redraw_table.empty()) return;
     std::printf("\nFull redraw of a 1920 x 1080 view, in plain copies of the same device pixels (goal: 4 or "
                 "fewer)\n%-6s", "zoom");
@@ -345,19 +344,6 @@ void BM_full_redraw_of_a_resized_view_at_screen_ratio_2(benchmark::State& state)
     allocate_map_buffers();
 }
 BENCHMARK(BM_full_redraw_of_a_resized_view_at_screen_ratio_2)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-
-// Full redraws each after the terrain of one hex in the middle of the view changed (as the map
-// editor's changes and their undo do): the terrain kept is copied and that hex's cell drawn anew.
-void BM_full_redraw_after_a_hex_changed(benchmark::State& state) {
-    set_up();
-    const std::int32_t hex = view_origin_hex + 20 * columns + 40;
-    hex_struct& h = board->hex_array[static_cast<std::size_t>(hex)];
-    const std::int32_t was = h.terrain;
-    redraw_map();
-    quiet_full_redraws(state, "hex changed", false, [&] { h.terrain = (h.terrain + 1) % terrain_count; });
-    h.terrain = was;
-}
-BENCHMARK(BM_full_redraw_after_a_hex_changed)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The same on a screen of two device pixels a pixel: four times the pixels, the symbols enlarged.
 void BM_full_redraw_at_screen_ratio_2(benchmark::State& state) {

@@ -10,5 +10,5 @@ cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_TESTS=OFF -D
 cmake --build build/bench --target map_draw_bench saved_game_bench
 export QT_QPA_PLATFORM=offscreen
 build/bench/bench/map_draw_bench \
-    --benchmark_filter='BM_full_redraw_(drawing_only|terrain_anew|at_screen_ratio_2|with_marks|over_whole_map_bitmap|of_a_moved_view|of_a_resized_view|after_a_hex_changed)|BM_plain_copy' "$@"
+    --benchmark_filter='BM_full_redraw_(drawing_only|terrain_anew|at_screen_ratio_2|with_marks|over_whole_map_bitmap|of_a_moved_view|of_a_resized_view)|BM_plain_copy' "$@"
 build/bench/bench/saved_game_bench --benchmark_filter='read_large_game|plain_read_of_the_file' "$@"

@@ -29,7 +29,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -336,7 +335,6 @@ struct terrain_geometry {
 struct terrain_picture {
     bitmap picture;
     byte_vector drawn_from;
-    std::vector<std::size_t> row_starts; // where each row's records start in drawn_from, then the rest
     terrain_geometry geometry;
     bool valid = false;
 };
@@ -374,11 +372,9 @@ void put_picture(byte_vector& out, const bitmap& b) {
 // Everything the terrain of a drawing of columns x rows at the view's origin on `c` is drawn
 // from: the view and its cells, the settings the layers follow, the symbols and base map
 // pictures, the colours, and the records of the hexes drawn (with every place name, whose
-// labels reach in from anywhere). Its cost follows the hexes drawn. With row_starts, where the
-// records of each row drawn start in it, and where the records after the rows start.
-void terrain_drawn_from(byte_vector& out, const terrain_geometry& g, std::vector<std::size_t>* row_starts = nullptr) {
+// labels reach in from anywhere). Its cost follows the hexes drawn.
+void terrain_drawn_from(byte_vector& out, const terrain_geometry& g) {
     out.clear();
-    if (row_starts) row_starts->clear();
     const int z = zoom();
     if (hex_outline_tables_stale()) build_hex_geometry_tables();
     put_bytes(out, std::array<std::int64_t, 12>{z, g.origin, g.columns, g.rows, g.width, g.height, g.fill_w,
@@ -413,21 +409,18 @@ void terrain_drawn_from(byte_vector& out, const terrain_geometry& g, std::vector
     // every place name and overlay.
     const std::int64_t mc = board->map_columns;
     for (std::int64_t r = g.r0; r < g.r1; ++r) {
-        if (row_starts) row_starts->push_back(out.size());
         const auto first = static_cast<std::int32_t>(r * mc + g.c0), last = static_cast<std::int32_t>(r * mc + g.c1);
         put_records(out, board->hex_array.data() + first, board->hex_array.data() + last);
         put_records_of_hexes(out, board->hexside_array, first, last);
         put_records_of_hexes(out, board->hexline_array, first, last);
     }
-    if (row_starts) row_starts->push_back(out.size());
     put_records(out, board->hexline_type_array);
     put_records(out, board->placename_array);
     put_records(out, board->hex_overlay_array);
 }
 
 // Keeps the part of the view the terrain was just drawn in, with what it was drawn from.
-void keep_terrain(byte_vector& drawn_from, std::vector<std::size_t>& row_starts, const terrain_geometry& g,
-                  const bitmap& view) {
+void keep_terrain(byte_vector& drawn_from, const terrain_geometry& g, const bitmap& view) {
     bitmap& kept = kept_terrain.picture;
     const int width = static_cast<int>(g.fill_w), height = static_cast<int>(g.fill_h);
     if (kept.is_null() || kept.width() != width || kept.height() != height ||
@@ -439,7 +432,6 @@ void keep_terrain(byte_vector& drawn_from, std::vector<std::size_t>& row_starts,
     if (kept.is_null()) return;
     canvas(kept).copy_bits(0, 0, width, height, view, 0, 0, raster_op::srccopy);
     kept_terrain.drawn_from.swap(drawn_from);
-    kept_terrain.row_starts.swap(row_starts);
     kept_terrain.geometry = g;
     kept_terrain.valid = true;
 }
@@ -772,7 +764,6 @@ void forget_kept_terrain() {
     // As a zoom change does: the picture's memory stays for the next drawing to keep its terrain in.
     kept_terrain.valid = false;
     kept_terrain.drawn_from.clear();
-    kept_terrain.row_starts.clear();
 }
 
 void redraw_map() {
@@ -1014,140 +1005,6 @@ bool terrain_from_kept(canvas& c, const terrain_geometry& g, std::int64_t& drawn
     return true;
 }
 
-// The records of one kind in a row of what the terrain was drawn from (as terrain_drawn_from
-// puts them: their count, then the records), read from `at` on; false past `end`.
-template <class T> bool take_records(const byte_vector& from, std::size_t& at, std::size_t end, std::vector<T>& out) {
-    std::int64_t n = 0;
-    if (at > end || end > from.size() || end - at < sizeof n) return false;
-    std::memcpy(&n, from.data() + at, sizeof n);
-    at += sizeof n;
-    if (n < 0 || static_cast<std::uint64_t>(n) > (end - at) / sizeof(T)) return false;
-    out.resize(static_cast<std::size_t>(n));
-    if (n > 0) std::memcpy(out.data(), from.data() + at, static_cast<std::size_t>(n) * sizeof(T));
-    at += static_cast<std::size_t>(n) * sizeof(T);
-    return true;
-}
-
-// Adds each hex whose records differ in two lists sorted by hex; false where either is not sorted.
-template <class T> bool add_hexes_whose_records_differ(const std::vector<T>& was, const std::vector<T>& now,
-                                                      std::vector<std::int32_t>& hexes) {
-    const auto by_hex = [](const T& a, const T& b) { return a.hex < b.hex; };
-    if (!std::is_sorted(was.begin(), was.end(), by_hex) || !std::is_sorted(now.begin(), now.end(), by_hex))
-        return false;
-    std::size_t i = 0, j = 0;
-    while (i < was.size() || j < now.size()) {
-        const std::int32_t hex = std::min(i < was.size() ? was[i].hex : INT32_MAX, j < now.size() ? now[j].hex : INT32_MAX);
-        std::size_t i_end = i, j_end = j;
-        while (i_end < was.size() && was[i_end].hex == hex) ++i_end;
-        while (j_end < now.size() && now[j_end].hex == hex) ++j_end;
-        if (i_end - i != j_end - j || std::memcmp(was.data() + i, now.data() + j, (i_end - i) * sizeof(T)) != 0)
-            hexes.push_back(hex);
-        i = i_end, j = j_end;
-    }
-    return true;
-}
-
-// The hexes whose own records (the hex, its hexsides and hexlines) differ between two drawings'
-// descriptions of the same rows, each with its row starts; false where anything else differs (a
-// setting, a symbol, a place name, a line type), a label comes or goes (it reaches far past its
-// hex), or more than `most` hexes differ. A hex's drawing is its own cell and lines, nothing else.
-bool hexes_changed_since(const byte_vector& was, const std::vector<std::size_t>& was_rows, const byte_vector& now,
-                         const std::vector<std::size_t>& now_rows, const terrain_geometry& g, std::size_t most,
-                         std::vector<std::int32_t>& hexes) {
-    hexes.clear();
-    if (was_rows.empty() || was_rows.size() != now_rows.size() ||
-        static_cast<std::int64_t>(now_rows.size()) != g.r1 - g.r0 + 1 || was_rows.back() > was.size() ||
-        now_rows.back() > now.size())
-        return false;
-    // All but the rows: the same.
-    if (was_rows.front() != now_rows.front() || was.size() - was_rows.back() != now.size() - now_rows.back() ||
-        !std::equal(was.begin(), was.begin() + static_cast<std::ptrdiff_t>(was_rows.front()), now.begin()) ||
-        !std::equal(was.begin() + static_cast<std::ptrdiff_t>(was_rows.back()), was.end(),
-                    now.begin() + static_cast<std::ptrdiff_t>(now_rows.back())))
-        return false;
-    static std::vector<hex_struct> was_hexes, now_hexes;
-    static std::vector<hexside_struct> was_sides, now_sides;
-    static std::vector<hexline_struct> was_lines, now_lines;
-    for (std::size_t k = 0; k + 1 < now_rows.size(); ++k) {
-        const std::size_t wa = was_rows[k], we = was_rows[k + 1], na = now_rows[k], ne = now_rows[k + 1];
-        if (wa > we || na > ne) return false;
-        if (we - wa == ne - na && std::equal(was.begin() + static_cast<std::ptrdiff_t>(wa),
-                                             was.begin() + static_cast<std::ptrdiff_t>(we),
-                                             now.begin() + static_cast<std::ptrdiff_t>(na)))
-            continue;
-        std::size_t w = wa, n = na;
-        if (!take_records(was, w, we, was_hexes) || !take_records(was, w, we, was_sides) ||
-            !take_records(was, w, we, was_lines) || w != we || !take_records(now, n, ne, now_hexes) ||
-            !take_records(now, n, ne, now_sides) || !take_records(now, n, ne, now_lines) || n != ne ||
-            was_hexes.size() != now_hexes.size() || static_cast<std::int64_t>(now_hexes.size()) != g.c1 - g.c0)
-            return false;
-        const std::int64_t first = (g.r0 + static_cast<std::int64_t>(k)) * board->map_columns + g.c0;
-        for (std::size_t i = 0; i < now_hexes.size(); ++i) {
-            if (std::memcmp(&was_hexes[i], &now_hexes[i], sizeof(hex_struct)) == 0) continue;
-            if ((was_hexes[i].flags ^ now_hexes[i].flags) & 2) return false; // a label came or went
-            hexes.push_back(static_cast<std::int32_t>(first + static_cast<std::int64_t>(i)));
-        }
-        if (!add_hexes_whose_records_differ(was_sides, now_sides, hexes) ||
-            !add_hexes_whose_records_differ(was_lines, now_lines, hexes))
-            return false;
-        if (hexes.size() > most) return false;
-    }
-    return true;
-}
-
-// The whole view's terrain (drawing g onto the view's canvas c) made from the terrain kept for
-// the same view where only some hexes' own records changed since (a hex's terrain, its hexsides
-// or lines): the kept terrain is copied, the cells of those hexes with all that reaches them
-// drawn anew into it and into the kept terrain. False where that does not serve: the caller
-// then draws the whole terrain.
-bool terrain_from_kept_where_hexes_changed(canvas& c, const terrain_geometry& g, byte_vector& drawn_from,
-                                           std::vector<std::size_t>& row_starts) {
-    terrain_picture& k = kept_terrain;
-    if (!k.valid || !(k.geometry == g) || g.ratio != std::floor(g.ratio) ||
-        k.picture.pixel_ratio() != c.target().pixel_ratio() || &c != screen_save_canvas.get())
-        return false;
-    // Past a few dozen hexes the parts cost as much as the whole.
-    constexpr std::size_t most = 48;
-    static std::vector<std::int32_t> hexes;
-    if (!hexes_changed_since(k.drawn_from, k.row_starts, drawn_from, row_starts, g, most, hexes)) return false;
-    bitmap aside_picture = view_shaped_aside();
-    if (aside_picture.is_null()) return false;
-
-    // Each changed hex's cell with its pens' reach, and the hexes that reach it.
-    const std::int64_t s = cell_size(), pad = pen_reach_past_cells();
-    const hex_reach reach = reach_of_hexes();
-    terrain_parts parts;
-    for (const std::int32_t hex : hexes) {
-        int x = 0, y = 0;
-        hex_to_screen_xy(hex, x, y);
-        const pixel_rect r{std::max<std::int64_t>(0, x - pad), std::max<std::int64_t>(0, y - pad),
-                           std::min<std::int64_t>(g.fill_w, x + s + pad), std::min<std::int64_t>(g.fill_h, y + s + pad)};
-        if (r.empty()) continue;
-        parts.filled.push_back(r);
-        parts.hexes.push_back(hexes_reaching(g, reach, r));
-    }
-    const auto at = [](std::int64_t v) { return static_cast<int>(v); };
-    c.copy_bits(0, 0, at(g.fill_w), at(g.fill_h), k.picture, 0, 0, raster_op::srccopy);
-    if (!parts.filled.empty()) {
-        {
-            canvas aside(aside_picture);
-            drawing_parts = &parts;
-            draw_map_area(aside, static_cast<int>(g.columns), static_cast<int>(g.rows));
-            drawing_parts = nullptr;
-        }
-        canvas kept(k.picture);
-        for (const pixel_rect& r : parts.filled) {
-            c.copy_bits(at(r.x0), at(r.y0), at(r.x1 - r.x0), at(r.y1 - r.y0), aside_picture, at(r.x0), at(r.y0),
-                        raster_op::srccopy);
-            kept.copy_bits(at(r.x0), at(r.y0), at(r.x1 - r.x0), at(r.y1 - r.y0), aside_picture, at(r.x0),
-                           at(r.y0), raster_op::srccopy);
-        }
-    }
-    k.drawn_from.swap(drawn_from);
-    k.row_starts.swap(row_starts);
-    return true;
-}
-
 // Draws the view's pixels x0..x1 - 1 by y0..y1 - 1 afresh, pieces and markers too, with the
 // hexes of columns c0..c1 - 1 and rows r0..r1 - 1 and every other whose drawing reaches them,
 // and copies them into the screen copy: they are then what a drawing of the whole view shows.
@@ -1261,13 +1118,10 @@ void draw_map_area(canvas& c, int columns, int rows) {
     // The whole view's terrain drawn from what it was last drawn from is that drawing again.
     const bool keep = drawing_whole_view && &c == screen_save_canvas.get();
     static byte_vector drawn_from; // kept, so that each drawing reuses the memory
-    static std::vector<std::size_t> drawn_rows;
-    if (keep) terrain_drawn_from(drawn_from, g, &drawn_rows);
+    if (keep) terrain_drawn_from(drawn_from, g);
     if (keep && kept_terrain.valid && kept_terrain.drawn_from == drawn_from) {
         c.copy_bits(0, 0, static_cast<int>(fill_w), static_cast<int>(fill_h), kept_terrain.picture, 0, 0,
                     raster_op::srccopy);
-        advance_progress(80);
-    } else if (keep && terrain_from_kept_where_hexes_changed(c, g, drawn_from, drawn_rows)) {
         advance_progress(80);
     } else if (std::int64_t drawn_anew = 0; keep && terrain_from_kept(c, g, drawn_anew)) {
         // The view moved or was resized: what the kept terrain shows of it is copied. While the
@@ -1275,7 +1129,7 @@ void draw_map_area(canvas& c, int columns, int rows) {
         // was drawn for; it is kept anew once the view stays, or much of it had to be drawn.
         static terrain_geometry last_made;
         if (last_made == g || drawn_anew * 3 > g.fill_w * g.fill_h)
-            keep_terrain(drawn_from, drawn_rows, g, c.target());
+            keep_terrain(drawn_from, g, c.target());
         last_made = g;
         advance_progress(80);
     } else {
@@ -1305,7 +1159,7 @@ void draw_map_area(canvas& c, int columns, int rows) {
             }
             advance_progress(layer == 2 || layer == 3 ? 15 : 10);
         }
-        if (keep) keep_terrain(drawn_from, drawn_rows, g, c.target());
+        if (keep) keep_terrain(drawn_from, g, c.target());
     }
 
     if (drawing_parts && drawing_parts->piece_hexes.empty()) return;
