@@ -214,7 +214,8 @@ void report_ms(benchmark::State& state, double ms, const char* column, double co
 void report(benchmark::State& state, bench_clock::time_point start, const char* column = nullptr) {
     const double ms = std::chrono::duration<double, std::milli>(bench_clock::now() - start).count();
     if (state.iterations() > 0)
-        report_ms(state, ms / static_cast<double>(state.iterations()), column, plain_copy_ms_at(view_pixel_ratio));
+        report_ms(state, ms / static_cast<double>(state.iterations()), column,
+                  plain_copy_ms_at(view_pixel_ratio));
 }
 
 void print_redraw_table() {

@@ -109,6 +109,7 @@ public:
         }
         for (std::size_t i = taken; i < width; ++i)
             field[i] = 0;
+        if (width == 0) return true;
         if (failed_) return false;
         const bool zero = taken < n;
         pos_ += zero ? taken + 1 : taken;

@@ -630,7 +630,8 @@ bool game_file_reader::read_classes() {
         // and the facing set.
         constexpr std::size_t after_name = sizeof c.values + 8 + 1 + 2 + 1;
         const std::uint8_t* t = nullptr;
-        if (!in_.num2(symbol) || !in_.name(c.name, 25) || !(t = in_.take(after_name)) || !in_.num2_at(t + 41, hidden))
+        if (!in_.num2(symbol) || !in_.name(c.name, 25) || !(t = in_.take(after_name)) ||
+            !in_.num2_at(t + 41, hidden))
             return fail(label);
         std::memcpy(c.values[0].data(), t, sizeof c.values);
         std::memcpy(c.value_types, t + 32, 8);

@@ -155,7 +155,9 @@ struct terrain_parts {
     }
     // Whether the hex at a column and row is drawn, or its pieces and markers are.
     bool takes(std::int64_t column, std::int64_t row) const { return any_holds(hexes, column, row); }
-    bool takes_pieces(std::int64_t column, std::int64_t row) const { return any_holds(piece_hexes, column, row); }
+    bool takes_pieces(std::int64_t column, std::int64_t row) const {
+        return any_holds(piece_hexes, column, row);
+    }
     // Cuts columns c0..c1 - 1 and rows r0..r1 - 1 to a rectangle that holds every hex taken.
     void cut_to_parts(std::int64_t& c0, std::int64_t& c1, std::int64_t& r0, std::int64_t& r1) const {
         hex_rect all{c1, c0, r1, r0};
@@ -1108,8 +1110,8 @@ void draw_map_area(canvas& c, int columns, int rows) {
             int x = 0, y = 0;
             places.xy(col, r, x, y);
             const std::int64_t across = pieces_reach.across, down = pieces_reach.down;
-            const bool pieces = x + s + across > 0 && y + s + down > 0 && x - across < width && y - down < height &&
-                                (!drawing_parts || drawing_parts->takes_pieces(col, r));
+            const bool pieces = x + s + across > 0 && y + s + down > 0 && x - across < width &&
+                                y - down < height && (!drawing_parts || drawing_parts->takes_pieces(col, r));
             const bool terrain = x + s + pen > 0 && y + s + pen > 0 && x - pen < width && y - pen < height &&
                                  (!drawing_parts || drawing_parts->takes(col, r));
             if (terrain || pieces) cells.push_back({hex, x, y, terrain, pieces});
@@ -1179,7 +1181,8 @@ void draw_map_area(canvas& c, int columns, int rows) {
                 prefetch_pieces_on_hex(cells[i + list_ahead].hex, false);
             if (i + records_ahead < cells.size() && has_pieces(cells[i + records_ahead].hex))
                 prefetch_pieces_on_hex(cells[i + records_ahead].hex, true);
-            if (cells[i].pieces && has_pieces(cells[i].hex)) draw_hex_pieces_at(cells[i].hex, cells[i].x, cells[i].y, c);
+            if (cells[i].pieces && has_pieces(cells[i].hex))
+                draw_hex_pieces_at(cells[i].hex, cells[i].x, cells[i].y, c);
         }
     }
     if (operation_mode != op_mode::normal)
