@@ -28,10 +28,6 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) {
     return q;
 }
 
-int clamp_int(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
-}
-
 // A map is there and the zoom has a usable cell size: every division below is safe.
 bool view_usable() {
     return map_loaded() && cell_width() > 0 && cell_height() > 0;

@@ -63,6 +63,11 @@ int visible_rows();
 std::int32_t view_origin_column();
 std::int32_t view_origin_row();
 
+// A pixel position worked out in 64 bits, held to what an int holds.
+inline int clamp_int(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+}
+
 // Where the view puts its hexes, worked out once for a drawing of many: the places
 // hex_to_screen_xy gives, without its divisions for each hex.
 struct hex_places {
@@ -79,8 +84,8 @@ struct hex_places {
         std::int64_t px = (column - origin_column) * cell_w, py = (row - origin_row) * cell_h;
         if (grid_type == 1 && column % 2 != 0) py += cell_h / 2;
         if (grid_type == 2 && row % 2 != 0) px += cell_w / 2;
-        x = static_cast<int>(std::clamp<std::int64_t>(px, INT_MIN, INT_MAX));
-        y = static_cast<int>(std::clamp<std::int64_t>(py, INT_MIN, INT_MAX));
+        x = clamp_int(px);
+        y = clamp_int(py);
     }
     void xy(std::int32_t hex, int& x, int& y) const { xy(hex % columns, hex / columns, x, y); }
 };

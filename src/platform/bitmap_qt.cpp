@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 bitmap_loader current_loader;
@@ -28,24 +30,34 @@ bool size_acceptable(int width, int height) {
     return width > 0 && height > 0 && width <= bitmap_max_side && height <= bitmap_max_side &&
            static_cast<long long>(width) * height <= bitmap_max_pixels;
 }
+
+// The device pixels of a bitmap of width x height at a screen ratio; none past the limits.
+std::optional<std::pair<int, int>> device_size(int width, int height, double ratio) {
+    if (!size_acceptable(width, height)) return std::nullopt;
+    const long long device_width = static_cast<long long>(std::ceil(width * ratio));
+    const long long device_height = static_cast<long long>(std::ceil(height * ratio));
+    if (device_width > bitmap_max_side || device_height > bitmap_max_side ||
+        device_width * device_height > bitmap_max_pixels)
+        return std::nullopt;
+    return std::pair{static_cast<int>(device_width), static_cast<int>(device_height)};
+}
+
+// A new image taken as a bitmap's pixels, blank, at the ratio.
+void take_blank(bitmap::impl& into, QImage image, double ratio) {
+    if (image.isNull()) return;
+    image.setDevicePixelRatio(ratio);
+    image.fill(0);
+    into.image = std::move(image);
+    into.ratio = ratio;
+}
 } // namespace
 
 bitmap::bitmap() : impl_(std::make_unique<impl>()) {}
 
 bitmap::bitmap(int width, int height, double pixel_ratio) : impl_(std::make_unique<impl>()) {
     const double ratio = ratio_for_screen(pixel_ratio);
-    if (!size_acceptable(width, height)) return;
-    const long long device_width = static_cast<long long>(std::ceil(width * ratio));
-    const long long device_height = static_cast<long long>(std::ceil(height * ratio));
-    if (device_width > bitmap_max_side || device_height > bitmap_max_side ||
-        device_width * device_height > bitmap_max_pixels)
-        return;
-    impl_->image =
-        QImage(static_cast<int>(device_width), static_cast<int>(device_height), QImage::Format_RGB32);
-    if (impl_->image.isNull()) return;
-    impl_->image.setDevicePixelRatio(ratio);
-    impl_->ratio = ratio;
-    impl_->image.fill(0);
+    if (const auto size = device_size(width, height, ratio))
+        take_blank(*impl_, QImage(size->first, size->second, QImage::Format_RGB32), ratio);
 }
 
 namespace {
@@ -58,13 +70,10 @@ void release_pixels(void* info) {
 bitmap bitmap_memory::make(int width, int height, double pixel_ratio) {
     bitmap out;
     const double ratio = bitmap::ratio_for_screen(pixel_ratio);
-    if (!size_acceptable(width, height)) return out;
-    const long long device_width = static_cast<long long>(std::ceil(width * ratio));
-    const long long device_height = static_cast<long long>(std::ceil(height * ratio));
-    if (device_width > bitmap_max_side || device_height > bitmap_max_side ||
-        device_width * device_height > bitmap_max_pixels)
-        return out;
-    const long long needed = device_width * device_height;
+    const auto size = device_size(width, height, ratio);
+    if (!size) return out;
+    const auto [device_width, device_height] = *size;
+    const long long needed = static_cast<long long>(device_width) * device_height;
     // Memory no bitmap holds any more, and not much larger than needed, is used again; new memory
     // has room to grow.
     if (!pixels_ || pixels_.use_count() != 1 || capacity_ < needed || capacity_ > needed * 8 / 5) {
@@ -80,17 +89,13 @@ bitmap bitmap_memory::make(int width, int height, double pixel_ratio) {
         if (!pixels_) return out;
     }
     auto* held = new std::shared_ptr<std::uint32_t[]>(pixels_);
-    QImage image(reinterpret_cast<uchar*>(pixels_.get()), static_cast<int>(device_width),
-                 static_cast<int>(device_height), static_cast<qsizetype>(device_width) * 4, QImage::Format_RGB32,
-                 release_pixels, held);
+    QImage image(reinterpret_cast<uchar*>(pixels_.get()), device_width, device_height,
+                 static_cast<qsizetype>(device_width) * 4, QImage::Format_RGB32, release_pixels, held);
     if (image.isNull()) {
         delete held;
         return out;
     }
-    image.setDevicePixelRatio(ratio);
-    image.fill(0);
-    out.native()->image = std::move(image);
-    out.native()->ratio = ratio;
+    take_blank(*out.native(), std::move(image), ratio);
     return out;
 }
 
